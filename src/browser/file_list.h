@@ -1,0 +1,39 @@
+// The file list: drives, "..", subdirectories and picture files of the current directory, and
+// update_file_list, which rebuilds it (mode 1) or makes one step of the description fill.
+#pragma once
+
+#include "platform/short_string.h"
+
+#include <array>
+#include <cstdint>
+
+struct Program;
+
+namespace entry_kind {
+constexpr uint8_t kDrive = 0;
+constexpr uint8_t kDirectory = 1;
+constexpr uint8_t kPicture = 2;
+} // namespace entry_kind
+using EntryKind = uint8_t;
+
+struct FileEntry {
+    ShortString<13> name;
+    ShortString<124> description;
+    EntryKind kind = 0;
+};
+
+constexpr int kFileListSlots = 4096;
+
+struct FileList {
+    std::array<FileEntry*, kFileListSlots> entries{};
+    int16_t count = 0;
+    int16_t top = 0;
+    int16_t cursor = 0;
+    uint16_t fill_next = 0;
+    bool fill_done = false;
+};
+
+void update_file_list(Program& p, uint8_t mode);
+
+// 122 zero bytes: 61 cells of character 00h in attribute 00h.
+ShortString<124> empty_description();

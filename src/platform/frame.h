@@ -1,0 +1,21 @@
+// One displayed frame of the text screen, as the frontends show it and the headless frontend
+// records it: the text memory and the registers that were in force for that frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct Frame {
+    uint64_t number = 0;
+    std::array<uint8_t, 32768> text{};
+    uint16_t start_address = 0;  // latched at the retrace before this frame
+    uint8_t preset_row_scan = 0; // written during that retrace
+    std::array<uint8_t, 768> dac{};
+    uint16_t cursor_location = 0;
+    uint8_t cursor_start = 0x0D, cursor_end = 0x0E; // bit 5 of cursor_start hides the cursor
+
+    // Attribute bit 7 shows the foreground for 16 frames, then hides it for 16.
+    bool blink_on() const { return (number / 16) % 2 == 0; }
+    // The hardware cursor flashes every 8 frames.
+    bool cursor_on() const { return (number / 8) % 2 == 0 && !(cursor_start & 0x20); }
+};

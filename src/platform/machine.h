@@ -1,0 +1,72 @@
+// The Machine: the small PC the program runs on. It holds every device, the clock and the
+// frontend, and gives the program what a DOS program has: ports, segments, interrupts, DOS.
+// Every port read, key test and delay is a polling point: frames are presented at each retrace,
+// input is taken in, and after a run of polls with nothing else happening the Machine sleeps
+// until the next input or frame edge.
+#pragma once
+
+#include "platform/bios_data.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/crtc.h"
+#include "platform/dac.h"
+#include "platform/dos.h"
+#include "platform/frame.h"
+#include "platform/frame_clock.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/pc_keys.h"
+#include "platform/regs.h"
+#include "platform/video_memory.h"
+
+#include <cstdint>
+
+class Frontend;
+class DosBackend;
+
+struct Machine {
+    Clock clock;
+    FrameClock frames;
+    VideoMemory vram;
+    Crtc crtc;
+    Dac dac;
+    Keyboard keyboard;
+    BiosData bios;
+    MouseDriver mouse;
+    Console console;
+    Dos dos;
+    Heap heap;
+    Frontend* frontend = nullptr;
+
+    uint64_t activity = 0; // counts DOS calls, register writes and console output
+    uint64_t activity_at_last_poll = 0;
+    int idle_polls = 0;
+    int64_t last_pump = 0;
+    bool interrupts_enabled = true;
+    Frame frame; // the frame being presented (reused to avoid a 32 KiB copy on the stack)
+
+    uint8_t in8(uint16_t port);
+    void out8(uint16_t port, uint8_t value);
+    // B800h: the 32 KiB of text memory; 0040h: the 256 bytes of the BIOS data area.
+    uint8_t* segment(uint16_t seg);
+    void intr(uint8_t number, Regs& r); // interrupts 10h, 21h (IOCTL 44h), 2Fh, 33h
+    void cli() { interrupts_enabled = false; }
+    void sti() { interrupts_enabled = true; }
+    void poll(); // a polling point
+};
+
+// Powers the Machine on in mode 3 with the given frontend and DOS backend (either may be null
+// for tests that need neither); the clock is virtual when asked.
+void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual_clock);
+
+// Brings the frame state up to the clock: begins and ends retraces, latching the start address
+// and preset row scan and presenting the frame as on the VGA.
+void machine_update_frames(Machine& m);
+
+// Input from the frontend.
+void machine_key_press(Machine& m, const PcKey& k);   // make code to port 60h, keystroke to the buffer
+void machine_key_repeat(Machine& m, const PcKey& k);  // the same again, as the typematic does
+void machine_key_release(Machine& m, const PcKey& k); // break code to port 60h
+void machine_port60(Machine& m, uint8_t byte);        // a raw byte from the keyboard
+void machine_ctrl_break(Machine& m);

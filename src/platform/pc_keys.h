@@ -1,0 +1,23 @@
+// The keys of the PC keyboard as the frontends report them: set-1 make code (with the E0h
+// prefix for the grey keys) and the BIOS keystroke that a press enters into the buffer.
+#pragma once
+
+#include <cstdint>
+
+struct PcKey {
+    uint8_t make = 0;      // set-1 make code; the break code is make + 80h
+    bool extended = false; // grey key: E0h is sent before make and break
+    uint8_t ch = 0;        // BIOS character code (0 for extended keys)
+    uint8_t scan = 0;      // BIOS scan code
+};
+
+enum class Key : uint8_t {
+    Escape, Enter, Backspace, Tab, Up, Down, Left, Right, PageUp, PageDown, Home, End,
+    Insert, Delete, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Keypad5,
+};
+
+// A named key; grey selects the cursor-block key over the keypad one where both exist.
+PcKey pc_key(Key k, bool grey = true);
+// A printable character typed on a US layout (shift and control as needed): its make code and
+// keystroke; characters outside 20h..7Eh give make code 0 and the character as it is.
+PcKey pc_char_key(uint8_t ascii);

@@ -1,0 +1,18 @@
+// The register block of a software interrupt call (int 10h, 21h, 2Fh, 33h).
+#pragma once
+
+#include <cstdint>
+
+struct Regs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+    bool carry = false;
+
+    uint8_t ah() const { return ax >> 8; }
+    uint8_t al() const { return ax & 0xFF; }
+    uint8_t bh() const { return bx >> 8; }
+    uint8_t bl() const { return bx & 0xFF; }
+    uint8_t ch() const { return cx >> 8; }
+    uint8_t cl() const { return cx & 0xFF; }
+    void set_ah(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | (v << 8)); }
+    void set_al(uint8_t v) { ax = static_cast<uint16_t>((ax & 0xFF00) | v); }
+};

@@ -1,0 +1,42 @@
+// The program's state: every single instance the program keeps, in one record that the
+// procedures work on, so that a test can make a fresh program on a fresh Machine.
+#pragma once
+
+#include "ansi/interpreter.h"
+#include "browser/drives.h"
+#include "browser/file_list.h"
+#include "browser/sauce.h"
+#include "platform/machine.h"
+#include "platform/short_string.h"
+#include "screen/video_kit.h"
+#include "viewer/scroll_viewer.h"
+
+#include <cstdint>
+#include <string>
+
+// The segment that stands for the list image when it is the video kit's target screen.
+constexpr uint16_t kListScreenSegment = 0x9000;
+
+struct Program {
+    explicit Program(Machine& machine) : m(machine) {}
+
+    Machine& m;
+    VideoKit kit;
+    FileList list;
+    DriveTable drives;
+    SauceRecord sauce;
+    InterpreterState interp;
+    ParamTable params;
+    InterpretRun run;
+    uint16_t rendered_rows = 0;
+    ViewerState viewer;
+
+    uint8_t* load_buffer = nullptr;   // LoadBuffer: 65001 bytes
+    uint16_t load_length = 0;
+    uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes
+    uint8_t* list_screen = nullptr;   // ListScreen: 4000 bytes
+
+    std::string start_dir; // drive, ":", "\" and the path current at start-up, kept whole
+    PString focus_name;
+    uint8_t last_key = 0;
+};
