@@ -8,5 +8,5 @@ struct BiosData {
     std::array<uint8_t, 256> bytes{};
 };
 
-void bios_data_default(BiosData& b); // one floppy drive, 80x25 colour
+void bios_data_default(BiosData& b);            // one floppy drive, 80x25 colour
 void bios_set_floppies(BiosData& b, int count); // 1 to 4: bits 7 and 6 of the equipment word

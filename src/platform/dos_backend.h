@@ -20,9 +20,21 @@ struct Dta {
 
 // Every call a backend answers, so that tests can name the one to fail.
 enum class DosCall : uint8_t {
-    CurrentDrive, SelectDrive, GetCurrentDir, ChangeDir, FindFirst, FindNext,
-    Open, FileSize, Seek, Read, Close,
-    IoctlRemovable, IoctlRemote, CdromInstallCheck, CdromDriveCheck,
+    CurrentDrive,
+    SelectDrive,
+    GetCurrentDir,
+    ChangeDir,
+    FindFirst,
+    FindNext,
+    Open,
+    FileSize,
+    Seek,
+    Read,
+    Close,
+    IoctlRemovable,
+    IoctlRemote,
+    CdromInstallCheck,
+    CdromDriveCheck,
     Count
 };
 
@@ -31,13 +43,13 @@ class DosBackend {
     virtual ~DosBackend() = default;
 
     // Drives are counted from 0 for A here, as functions 0Eh and 19h count them.
-    virtual uint8_t current_drive() = 0;                // 19h
-    virtual uint8_t select_drive(uint8_t drive) = 0;    // 0Eh; returns the number of drive letters
+    virtual uint8_t current_drive() = 0;             // 19h
+    virtual uint8_t select_drive(uint8_t drive) = 0; // 0Eh; returns the number of drive letters
     // 47h: drive 0 is the current one, 1 is A; the path without drive and leading backslash.
     virtual uint16_t get_current_dir(uint8_t drive, std::string& path) = 0;
-    virtual uint16_t change_dir(std::string_view path) = 0;                     // 3Bh
-    virtual uint16_t find_first(std::string_view spec, uint8_t attr, Dta& dta) = 0; // 4Eh
-    virtual uint16_t find_next(Dta& dta) = 0;                                   // 4Fh
+    virtual uint16_t change_dir(std::string_view path) = 0;                           // 3Bh
+    virtual uint16_t find_first(std::string_view spec, uint8_t attr, Dta& dta) = 0;   // 4Eh
+    virtual uint16_t find_next(Dta& dta) = 0;                                         // 4Fh
     virtual uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle) = 0; // 3Dh
     virtual uint16_t file_size(uint16_t handle, uint32_t& size) = 0;
     virtual uint16_t seek(uint16_t handle, uint32_t position) = 0;

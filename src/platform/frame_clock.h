@@ -10,8 +10,8 @@ constexpr int64_t kRetraceNs = 63600;        // 2 of the 449 lines of a frame
 constexpr int64_t kRetraceGraceNs = 1000000;
 
 struct FrameClock {
-    int64_t origin = 0;     // clock time of frame edge 0
-    uint64_t frame = 0;     // index of the last retrace begun
+    int64_t origin = 0; // clock time of frame edge 0
+    uint64_t frame = 0; // index of the last retrace begun
     bool in_retrace = false;
     bool retrace_seen = false;
     uint64_t presented = 0; // frames presented so far

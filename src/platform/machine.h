@@ -53,7 +53,8 @@ struct Machine {
     void intr(uint8_t number, Regs& r); // interrupts 10h, 21h (IOCTL 44h), 2Fh, 33h
     void cli() { interrupts_enabled = false; }
     void sti() { interrupts_enabled = true; }
-    void poll(); // a polling point
+    // A polling point; a sleep it makes ends by the deadline at the latest.
+    void poll(int64_t deadline = INT64_MAX);
 };
 
 // Powers the Machine on in mode 3 with the given frontend and DOS backend (either may be null
@@ -65,7 +66,8 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
 void machine_update_frames(Machine& m);
 
 // Input from the frontend.
-void machine_key_press(Machine& m, const PcKey& k);   // make code to port 60h, keystroke to the buffer
+void machine_key_press(Machine& m,
+                       const PcKey& k); // make code to port 60h, keystroke to the buffer
 void machine_key_repeat(Machine& m, const PcKey& k);  // the same again, as the typematic does
 void machine_key_release(Machine& m, const PcKey& k); // break code to port 60h
 void machine_port60(Machine& m, uint8_t byte);        // a raw byte from the keyboard

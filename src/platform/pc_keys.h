@@ -12,8 +12,33 @@ struct PcKey {
 };
 
 enum class Key : uint8_t {
-    Escape, Enter, Backspace, Tab, Up, Down, Left, Right, PageUp, PageDown, Home, End,
-    Insert, Delete, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Keypad5,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Keypad5,
 };
 
 // A named key; grey selects the cursor-block key over the keypad one where both exist.

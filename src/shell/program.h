@@ -31,7 +31,7 @@ struct Program {
     uint16_t rendered_rows = 0;
     ViewerState viewer;
 
-    uint8_t* load_buffer = nullptr;   // LoadBuffer: 65001 bytes
+    uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes
     uint16_t load_length = 0;
     uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes
     uint8_t* list_screen = nullptr;   // ListScreen: 4000 bytes

@@ -1,0 +1,221 @@
+// The Machine: power-on, ports, segments, interrupts, polling and the frame cycle.
+#include "platform/machine.h"
+
+#include "platform/dos_backend.h"
+#include "platform/dos_errors.h"
+#include "platform/frontend_port.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIdlePollsBeforeSleep = 3;
+constexpr int64_t kPumpIntervalNs = 500000;
+
+void present(Machine& m) {
+    Frame& f = m.frame;
+    f.number = m.frames.frame;
+    f.text = m.vram.bytes;
+    f.start_address = m.crtc.latched_start;
+    f.preset_row_scan = m.crtc.latched_preset;
+    f.dac = m.dac.rgb;
+    f.cursor_location = crtc_cursor_location(m.crtc);
+    f.cursor_start = m.crtc.reg[0x0A];
+    f.cursor_end = m.crtc.reg[0x0B];
+    ++m.frames.presented;
+    if (m.frontend) m.frontend->present(m, f);
+}
+
+void pump(Machine& m, bool now_anyway) {
+    if (!m.frontend) return;
+    int64_t now = clock_now(m.clock);
+    if (!now_anyway && !m.clock.is_virtual && now - m.last_pump < kPumpIntervalNs) return;
+    m.last_pump = now;
+    m.frontend->pump(m);
+}
+
+void interrupt_10h(Machine& m, Regs& r) {
+    if (r.ah() == 0x01) { // set cursor type: CH start line (bit 5 hides), CL end line
+        m.crtc.reg[0x0A] = r.ch();
+        m.crtc.reg[0x0B] = r.cl();
+    }
+}
+
+void interrupt_21h(Machine& m, Regs& r) {
+    DosBackend* b = m.dos.backend;
+    if (r.ax == 0x4408 || r.ax == 0x4409) {
+        if (!b) {
+            r.carry = true;
+            r.ax = dos_error::kInvalidDrive;
+            return;
+        }
+        if (r.ax == 0x4408) {
+            uint16_t ax = r.ax;
+            r.carry = b->ioctl_removable(r.bl(), ax);
+            r.ax = ax;
+        } else {
+            uint16_t dx = r.dx;
+            r.carry = b->ioctl_remote(r.bl(), dx);
+            r.dx = dx;
+            if (r.carry) r.ax = dos_error::kInvalidDrive;
+        }
+    }
+}
+
+void interrupt_2fh(Machine& m, Regs& r) {
+    DosBackend* b = m.dos.backend;
+    if (r.ax == 0x1500) {
+        r.bx = b ? b->cdrom_installation_check() : 0;
+    } else if (r.ax == 0x150B) {
+        r.ax = b ? b->cdrom_drive_check(r.cx) : 0;
+        r.bx = 0xADAD;
+    }
+}
+
+void interrupt_33h(Machine& m, Regs& r) {
+    MouseDriver& mouse = m.mouse;
+    if (r.ax == 0x0000) {
+        ++mouse.resets;
+        if (mouse.installed) {
+            mouse.cursor_level = -1;
+            r.ax = 0xFFFF;
+            r.bx = 2;
+        }
+    } else if (r.ax == 0x0002) {
+        ++mouse.hides;
+        --mouse.cursor_level;
+    }
+}
+
+} // namespace
+
+void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual_clock) {
+    m.clock.is_virtual = virtual_clock;
+    m.frontend = frontend;
+    m.frames = FrameClock{};
+    m.frames.origin = clock_now(m.clock);
+    video_memory_blank(m.vram);
+    crtc_mode3(m.crtc);
+    dac_default(m.dac);
+    bios_data_default(m.bios);
+    m.keyboard = Keyboard{};
+    m.console = Console{};
+    m.dos.backend = dos;
+    m.dos.activity = &m.activity;
+    m.last_pump = m.frames.origin;
+}
+
+void machine_update_frames(Machine& m) {
+    FrameClock& f = m.frames;
+    int64_t now = clock_now(m.clock);
+    if (now < f.origin) return;
+    uint64_t latest = static_cast<uint64_t>((now - f.origin) / kFramePeriodNs);
+    if (f.in_retrace) {
+        int64_t end = frame_edge(f, f.frame) + kRetraceNs;
+        bool over = now >= end && (f.retrace_seen || now >= end + kRetraceGraceNs);
+        if (over || latest > f.frame) {
+            // The display of the next frame begins: the preset row scan written during the
+            // retrace applies to it.
+            f.in_retrace = false;
+            m.crtc.latched_preset = m.crtc.reg[0x08] & 0x1F;
+            present(m);
+        }
+    }
+    if (!f.in_retrace && latest > f.frame) {
+        f.frame = latest;
+        f.in_retrace = true;
+        f.retrace_seen = false;
+        m.crtc.latched_start = crtc_start_address(m.crtc);
+    }
+}
+
+void Machine::poll(int64_t deadline) {
+    machine_update_frames(*this);
+    pump(*this, false);
+    if (activity != activity_at_last_poll) {
+        activity_at_last_poll = activity;
+        idle_polls = 0;
+        return;
+    }
+    if (++idle_polls < kIdlePollsBeforeSleep) return;
+    int64_t target = std::min(frame_next_event(frames), deadline);
+    if (target > clock_now(clock)) {
+        if (frontend) {
+            frontend->wait(*this, target);
+        } else {
+            clock_advance_to(clock, target);
+        }
+    }
+    machine_update_frames(*this);
+    pump(*this, true);
+}
+
+uint8_t Machine::in8(uint16_t port) {
+    switch (port) {
+        case 0x3DA: {
+            poll();
+            if (!frames.in_retrace) return 0x00;
+            frames.retrace_seen = true;
+            return 0x09;
+        }
+        case 0x60: poll(); return keyboard.port60;
+        case 0x3D4: return crtc.index;
+        case 0x3D5: return crtc_read(crtc);
+        case 0x3C8: return dac.write_index;
+        case 0x3C9: return dac_read_data(dac);
+        default: return 0xFF;
+    }
+}
+
+void Machine::out8(uint16_t port, uint8_t value) {
+    ++activity;
+    switch (port) {
+        case 0x3D4: crtc.index = value; break;
+        case 0x3D5: crtc_write(crtc, value); break;
+        case 0x3C7: dac_set_read_index(dac, value); break;
+        case 0x3C8: dac_set_write_index(dac, value); break;
+        case 0x3C9: dac_write_data(dac, value); break;
+        default: break;
+    }
+}
+
+uint8_t* Machine::segment(uint16_t seg) {
+    if (seg == 0xB800) return vram.bytes.data();
+    if (seg == 0x0040) return bios.bytes.data();
+    return nullptr;
+}
+
+void Machine::intr(uint8_t number, Regs& r) {
+    ++activity;
+    switch (number) {
+        case 0x10: interrupt_10h(*this, r); break;
+        case 0x21: interrupt_21h(*this, r); break;
+        case 0x2F: interrupt_2fh(*this, r); break;
+        case 0x33: interrupt_33h(*this, r); break;
+        default: break;
+    }
+}
+
+void machine_key_press(Machine& m, const PcKey& k) {
+    if (k.extended) m.keyboard.port60 = 0xE0;
+    m.keyboard.port60 = k.make;
+    if (k.ch || k.scan) keyboard_push(m.keyboard, KeyStroke{k.ch, k.scan});
+}
+
+void machine_key_repeat(Machine& m, const PcKey& k) {
+    machine_key_press(m, k);
+}
+
+void machine_key_release(Machine& m, const PcKey& k) {
+    if (k.extended) m.keyboard.port60 = 0xE0;
+    m.keyboard.port60 = static_cast<uint8_t>(k.make | 0x80);
+}
+
+void machine_port60(Machine& m, uint8_t byte) {
+    m.keyboard.port60 = byte;
+}
+
+void machine_ctrl_break(Machine& m) {
+    m.keyboard.break_flag = true;
+    keyboard_push(m.keyboard, KeyStroke{0, 0});
+}
