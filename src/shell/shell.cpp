@@ -35,6 +35,8 @@ void reset_mouse(Program& p) {
     }
 }
 
+} // namespace
+
 void interpreter_start_values(Program& p) {
     InterpreterState& s = p.interp;
     s.min_x = 0;
@@ -46,6 +48,8 @@ void interpreter_start_values(Program& p) {
     s.attribute = 0x07;
     s.bold_bit = 0;
 }
+
+namespace {
 
 uint8_t* allocate(Program& p, std::size_t n) {
     uint8_t* block = heap_get(p.m.heap, n);
@@ -59,6 +63,13 @@ void copy_list_screen_to_video(Program& p) {
 
 } // namespace
 
+void allocate_buffers(Program& p) {
+    p.load_buffer = allocate(p, 65001);
+    p.render_buffer = allocate(p, 64000);
+    std::memset(p.render_buffer, 0, 64000);
+    p.list_screen = allocate(p, 4000);
+}
+
 void start_up(Program& p) {
     console_start(p.m);
     con_clear(p.m);
@@ -69,10 +80,7 @@ void start_up(Program& p) {
     interpreter_start_values(p);
     p.list.top = 0;
     p.list.cursor = 0;
-    p.load_buffer = allocate(p, 65001);
-    p.render_buffer = allocate(p, 64000);
-    std::memset(p.render_buffer, 0, 64000);
-    p.list_screen = allocate(p, 4000);
+    allocate_buffers(p);
     show_list(p);
 }
 

@@ -10,4 +10,7 @@ void start_up(Program& p);
 void main_loop(Program& p);
 [[noreturn]] void shut_down(Program& p);
 void show_list(Program& p);
+// Start-up steps that tests of single operations also need.
+void interpreter_start_values(Program& p);
+void allocate_buffers(Program& p); // LoadBuffer, RenderBuffer and ListScreen, or run-time error 203
 void prefill_descriptions(Program& p);

@@ -1,0 +1,40 @@
+// A fresh program on a fresh headless Machine for tests of single operations: virtual clock,
+// console started, the interpreter's start values set and the three buffers allocated.
+#pragma once
+
+#include "frontend/headless/headless_frontend.h"
+#include "platform/console.h"
+#include "platform/dos_backend.h"
+#include "platform/machine.h"
+#include "shell/program.h"
+#include "shell/shell.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+struct TestProgram {
+    Machine m;
+    HeadlessFrontend fe;
+    std::unique_ptr<Program> prog;
+
+    explicit TestProgram(DosBackend* dos = nullptr) {
+        machine_start(m, &fe, dos, true);
+        console_start(m);
+        prog = std::make_unique<Program>(m);
+        interpreter_start_values(*prog);
+        allocate_buffers(*prog);
+    }
+    Program& p() { return *prog; }
+
+    // Screen cells: columns and rows from 1, as the program counts them.
+    uint8_t* video() { return m.segment(0xB800); }
+    uint8_t video_char(int col, int row) { return video()[(row - 1) * 160 + (col - 1) * 2]; }
+    uint8_t video_attr(int col, int row) { return video()[(row - 1) * 160 + (col - 1) * 2 + 1]; }
+    // The text of a screen row from video memory (characters only).
+    std::string video_row(int row) {
+        std::string s;
+        for (int c = 1; c <= 80; ++c) s += static_cast<char>(video_char(c, row));
+        return s;
+    }
+};
