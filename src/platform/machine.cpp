@@ -105,10 +105,11 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.last_pump = m.frames.origin;
 }
 
-void machine_update_frames(Machine& m) {
+bool machine_update_frames(Machine& m) {
     FrameClock& f = m.frames;
     int64_t now = clock_now(m.clock);
-    if (now < f.origin) return;
+    if (now < f.origin) return false;
+    bool changed = false;
     uint64_t latest = static_cast<uint64_t>((now - f.origin) / kFramePeriodNs);
     if (f.in_retrace) {
         int64_t end = frame_edge(f, f.frame) + kRetraceNs;
@@ -119,6 +120,7 @@ void machine_update_frames(Machine& m) {
             f.in_retrace = false;
             m.crtc.latched_preset = m.crtc.reg[0x08] & 0x1F;
             present(m);
+            changed = true;
         }
     }
     if (!f.in_retrace && latest > f.frame) {
@@ -126,13 +128,15 @@ void machine_update_frames(Machine& m) {
         f.in_retrace = true;
         f.retrace_seen = false;
         m.crtc.latched_start = crtc_start_address(m.crtc);
+        changed = true;
     }
+    return changed;
 }
 
 void Machine::poll(int64_t deadline) {
-    machine_update_frames(*this);
+    bool changed = machine_update_frames(*this);
     pump(*this, false);
-    if (activity != activity_at_last_poll) {
+    if (changed || activity != activity_at_last_poll) {
         activity_at_last_poll = activity;
         idle_polls = 0;
         return;

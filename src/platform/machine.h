@@ -62,8 +62,8 @@ struct Machine {
 void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual_clock);
 
 // Brings the frame state up to the clock: begins and ends retraces, latching the start address
-// and preset row scan and presenting the frame as on the VGA.
-void machine_update_frames(Machine& m);
+// and preset row scan and presenting the frame as on the VGA. True when the state changed.
+bool machine_update_frames(Machine& m);
 
 // Input from the frontend.
 void machine_key_press(Machine& m,
