@@ -6,6 +6,8 @@
 #include "platform/frontend_port.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -146,8 +148,10 @@ void Machine::poll(int64_t deadline) {
     if (target > clock_now(clock)) {
         if (frontend) {
             frontend->wait(*this, target);
-        } else {
+        } else if (clock.is_virtual) {
             clock_advance_to(clock, target);
+        } else {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(target - clock_now(clock)));
         }
     }
     machine_update_frames(*this);
