@@ -19,6 +19,10 @@ constexpr uint16_t kListScreenSegment = 0x9000;
 
 struct Program {
     explicit Program(Machine& machine) : m(machine) {}
+    // The end of the program gives its blocks back to the heap.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     Machine& m;
     VideoKit kit;
