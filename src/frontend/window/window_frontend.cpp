@@ -1,0 +1,339 @@
+// The window frontend. All of SDL lives on one thread of its own, which owns the window, takes
+// its events and presents frames with the display's vertical sync. The Machine's thread never
+// waits for the display: present() leaves the newest frame in a mailbox, pump() takes the
+// keys that arrived, wait() sleeps until a key or the deadline. So the display shows, at each
+// of its refreshes, the latest frame the Machine completed, whole (no tearing), while the
+// Machine keeps its own 70 Hz retraces.
+#include "frontend/window/window_frontend.h"
+
+#include "frontend/render/rgb_renderer.h"
+#include "frontend/render/vga_font.h"
+#include "frontend/window/sdl_keys.h"
+#include "frontend/window/window_scale.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "platform/run_error.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFontErrorMark = "fonts-pc";
+// The PC's typematic after power-on: first repeat after 500 ms, then 10.9 a second.
+constexpr int64_t kRepeatDelayNs = 500000000;
+constexpr int64_t kRepeatPeriodNs = 91743119;
+
+struct Input {
+    enum Kind : uint8_t { Press, Release, CtrlBreak, Close };
+    Kind kind = Press;
+    PcKey key{};
+    SDL_Scancode sc = SDL_SCANCODE_UNKNOWN;
+};
+
+// What the two threads share, each field under the mutex.
+struct Mailbox {
+    std::mutex lock;
+    std::condition_variable input_arrived; // wakes the Machine's thread
+    std::deque<Input> input;
+    std::atomic<bool> input_waiting{false};
+    std::unique_ptr<Frame> frame = std::make_unique<Frame>(); // newest frame to show
+    bool frame_new = false;
+    bool quit = false; // the frontend is being destroyed
+};
+
+// Whether two frames look the same on the screen (the frame number matters only through the
+// blink and cursor phases).
+bool same_picture(const Frame& a, const Frame& b) {
+    return a.start_address == b.start_address && a.preset_row_scan == b.preset_row_scan &&
+           a.cursor_location == b.cursor_location && a.cursor_start == b.cursor_start &&
+           a.cursor_end == b.cursor_end && a.blink_on() == b.blink_on() &&
+           a.cursor_on() == b.cursor_on() && a.dac == b.dac && a.text == b.text;
+}
+
+class WindowFrontend : public Frontend {
+  public:
+    ~WindowFrontend() override {
+        {
+            std::lock_guard<std::mutex> g(box_.lock);
+            box_.quit = true;
+        }
+        wake_display();
+        if (display_.joinable()) display_.join();
+    }
+
+    bool open(std::string& error) {
+        if (!vga_font_load(font_, error)) return false;
+        std::promise<std::string> opened;
+        auto result = opened.get_future();
+        display_ = std::thread([this, &opened] { display_thread(opened); });
+        error = result.get();
+        if (!error.empty()) {
+            display_.join();
+            return false;
+        }
+        return true;
+    }
+
+    void present(Machine&, const Frame& f) override {
+        if (sent_any_ && same_picture(f, *last_sent_)) return;
+        *last_sent_ = f;
+        sent_any_ = true;
+        {
+            std::lock_guard<std::mutex> g(box_.lock);
+            *box_.frame = f;
+            box_.frame_new = true;
+        }
+        wake_display();
+    }
+
+    void pump(Machine& m) override {
+        const int64_t now = clock_now(m.clock);
+        if (box_.input_waiting.load(std::memory_order_acquire)) {
+            std::deque<Input> taken;
+            {
+                std::lock_guard<std::mutex> g(box_.lock);
+                taken.swap(box_.input);
+                box_.input_waiting.store(false, std::memory_order_release);
+            }
+            for (const Input& in : taken) take(m, in, now);
+        }
+        while (held_ && now >= next_repeat_) {
+            machine_key_repeat(m, held_key_);
+            next_repeat_ += kRepeatPeriodNs;
+        }
+    }
+
+    void wait(Machine& m, int64_t deadline_ns) override {
+        if (held_) deadline_ns = std::min(deadline_ns, next_repeat_);
+        const int64_t now = clock_now(m.clock);
+        if (deadline_ns <= now) return;
+        std::unique_lock<std::mutex> g(box_.lock);
+        box_.input_arrived.wait_for(g, std::chrono::nanoseconds(deadline_ns - now),
+                                    [this] { return !box_.input.empty(); });
+    }
+
+  private:
+    void take(Machine& m, const Input& in, int64_t now) {
+        switch (in.kind) {
+            case Input::Press:
+                machine_key_press(m, in.key);
+                // The typematic repeats the last key pressed, while it is held.
+                if (!sdl_is_modifier(in.sc)) {
+                    held_ = true;
+                    held_sc_ = in.sc;
+                    held_key_ = in.key;
+                    next_repeat_ = now + kRepeatDelayNs;
+                }
+                break;
+            case Input::Release:
+                machine_key_release(m, in.key);
+                if (held_ && in.sc == held_sc_) held_ = false;
+                break;
+            case Input::CtrlBreak: machine_ctrl_break(m); break;
+            case Input::Close: program_exit(0);
+        }
+    }
+
+    void send(const Input& in) {
+        {
+            std::lock_guard<std::mutex> g(box_.lock);
+            box_.input.push_back(in);
+            box_.input_waiting.store(true, std::memory_order_release);
+        }
+        box_.input_arrived.notify_one();
+    }
+
+    void wake_display() {
+        if (!sdl_ready_.load(std::memory_order_acquire)) return;
+        SDL_Event e{};
+        e.type = wake_event_;
+        SDL_PushEvent(&e);
+    }
+
+    // --- everything below runs on the display thread ---
+
+    void display_thread(std::promise<std::string>& opened) {
+        std::string error = open_window();
+        if (!error.empty()) {
+            close_window();
+            opened.set_value(error);
+            return;
+        }
+        sdl_ready_.store(true, std::memory_order_release);
+        opened.set_value(std::string());
+        run();
+        sdl_ready_.store(false, std::memory_order_release);
+        close_window();
+    }
+
+    std::string open_window() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return std::string("cannot open a window: ") + SDL_GetError();
+        sdl_started_ = true;
+        wake_event_ = SDL_RegisterEvents(1);
+
+        // The largest whole factor whose 4:3 image fits the desktop's usable area.
+        int factor = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            factor = window_fit(usable.w, usable.h - 32).factor; // leave room for a title bar
+        window_ = SDL_CreateWindow("Lumarock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth * factor, kAspectHeight * factor,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kAspectHeight);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+        pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return std::string();
+    }
+
+    void close_window() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (sdl_started_) SDL_Quit();
+        sdl_started_ = false;
+    }
+
+    void run() {
+        auto shown = std::make_unique<Frame>();
+        bool have_frame = false;
+        for (;;) {
+            SDL_Event e;
+            bool redraw = false;
+            if (SDL_WaitEventTimeout(&e, 250)) {
+                redraw |= handle(e);
+                while (SDL_PollEvent(&e)) redraw |= handle(e);
+            }
+            {
+                std::lock_guard<std::mutex> g(box_.lock);
+                if (box_.quit) return;
+                if (box_.frame_new) {
+                    std::swap(shown, box_.frame);
+                    box_.frame_new = false;
+                    have_frame = redraw = true;
+                }
+            }
+            if (redraw && have_frame) draw(*shown);
+        }
+    }
+
+    // Takes one event; true when the window needs drawing again.
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: send({Input::Close}); return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) send({Input::Close});
+                return e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+            case SDL_KEYDOWN: key_down(e.key); return false;
+            case SDL_KEYUP: key_up(e.key); return false;
+            default: return false;
+        }
+    }
+
+    void key_down(const SDL_KeyboardEvent& k) {
+        const SDL_Scancode sc = k.keysym.scancode;
+        const uint16_t mod = k.keysym.mod;
+        if (k.repeat) return; // the Machine's typematic makes the repeats
+        if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
+            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        const bool ctrl_only = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
+        if (ctrl_only && (sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_C)) {
+            send({Input::CtrlBreak});
+            return;
+        }
+        Input in{Input::Press, {}, sc};
+        if (sdl_pc_key(sc, mod, in.key)) send(in);
+    }
+
+    void key_up(const SDL_KeyboardEvent& k) {
+        Input in{Input::Release, {}, k.keysym.scancode};
+        if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, in.key)) send(in);
+    }
+
+    void draw(const Frame& f) {
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+        const WindowFit fit = window_fit(out_w, out_h);
+        const int rows = kAspectHeight * fit.factor;
+        if (!texture_ || texture_rows_ != rows) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, rows);
+            texture_rows_ = texture_ ? rows : 0;
+            if (!texture_) return;
+        }
+        render_frame(f, font_, pixels_.data());
+        void* dst = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
+        window_stretch_rows(pixels_.data(), fit.factor, static_cast<uint32_t*>(dst),
+                            pitch / static_cast<int>(sizeof(uint32_t)));
+        SDL_UnlockTexture(texture_);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect where{fit.x, fit.y, fit.width, fit.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+        SDL_RenderPresent(renderer_); // waits for the display's vertical sync
+    }
+
+    VgaFont font_;
+    Mailbox box_;
+    std::thread display_;
+    std::atomic<bool> sdl_ready_{false};
+    uint32_t wake_event_ = 0;
+
+    // The Machine's thread.
+    std::unique_ptr<Frame> last_sent_ = std::make_unique<Frame>();
+    bool sent_any_ = false;
+    bool held_ = false;
+    SDL_Scancode held_sc_ = SDL_SCANCODE_UNKNOWN;
+    PcKey held_key_{};
+    int64_t next_repeat_ = 0;
+
+    // The display thread.
+    bool sdl_started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_rows_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+} // namespace
+
+std::unique_ptr<Frontend> make_window_frontend(std::string& error) {
+    auto w = std::make_unique<WindowFrontend>();
+    if (!w->open(error)) return nullptr;
+    return w;
+}
+
+bool window_error_is_font(const std::string& error) {
+    return error.find(kFontErrorMark) != std::string::npos;
+}

@@ -1,0 +1,167 @@
+// The window frontend in a real X server: what it shows equals the RGB renderer's frame after
+// the 4:3 scaling, scan-line scrolling shows as the VGA shows it, and keys become PC keys.
+#include "e2e/xvfb.h"
+
+#include "frontend/render/rgb_renderer.h"
+#include "frontend/window/window_frontend.h"
+#include "frontend/window/window_scale.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "platform/run_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The window's pixels expected for a frame: the renderer's, spread to 4:3, centred on black.
+std::vector<uint32_t> expected_window(const Frame& f, const VgaFont& font, int w, int h) {
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
+    render_frame(f, font, frame.data());
+    const WindowFit fit = window_fit(w, h);
+    std::vector<uint32_t> rows(static_cast<size_t>(kScreenWidth) * fit.height);
+    window_stretch_rows(frame.data(), fit.factor, rows.data(), kScreenWidth);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < fit.height; ++y)
+        for (int x = 0; x < fit.width; ++x)
+            out[(fit.y + y) * w + fit.x + x] = rows[y * kScreenWidth + x / fit.factor];
+    return out;
+}
+
+class WindowFrontendTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_XVFB(x_);
+        std::string error;
+        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        fe_ = make_window_frontend(error);
+        ASSERT_TRUE(fe_) << error;
+        m_ = std::make_unique<Machine>();
+        machine_start(*m_, fe_.get(), nullptr, false);
+        m_->crtc.reg[0x0A] = 0x20; // no cursor
+        // Rows that differ in every scan line: all 256 characters in changing colours.
+        for (int cell = 0; cell < 16384; ++cell) {
+            m_->vram.bytes[cell * 2] = static_cast<uint8_t>(cell * 7 + cell / 80);
+            m_->vram.bytes[cell * 2 + 1] =
+                static_cast<uint8_t>((cell / 80) * 0x13 + cell % 16) & 0x7F;
+        }
+        ++m_->activity;
+    }
+    void TearDown() override {
+        fe_.reset();
+        unsetenv("DISPLAY");
+    }
+    // Runs the Machine's polling for a while, as the program's busy loops do.
+    void run_for(int ms) {
+        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
+        while (clock_now(m_->clock) < end) m_->in8(0x3DA);
+    }
+    void set_scroll(uint16_t start, uint8_t preset) {
+        m_->out8(0x3D4, 0x0C);
+        m_->out8(0x3D5, static_cast<uint8_t>(start >> 8));
+        m_->out8(0x3D4, 0x0D);
+        m_->out8(0x3D5, static_cast<uint8_t>(start));
+        m_->out8(0x3D4, 0x08);
+        m_->out8(0x3D5, preset);
+    }
+    // Waits for the window to show the Machine's latest frame and compares it.
+    void expect_window_shows_frame() {
+        std::string id;
+        for (int i = 0; i < 50 && id.empty(); ++i) {
+            run_for(20);
+            id = x_.find_window("Lumarock");
+        }
+        ASSERT_FALSE(id.empty());
+        std::vector<uint32_t> shot, want;
+        int w = 0, h = 0;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            run_for(100);
+            ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+            want = expected_window(m_->frame, font_, w, h);
+            if (shot == want) break;
+        }
+        ASSERT_EQ(shot.size(), want.size());
+        size_t differ = 0, first = shot.size();
+        for (size_t i = 0; i < shot.size(); ++i)
+            if (shot[i] != want[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differ, 0u) << "first at x " << first % w << " y " << first / w << " of " << w
+                              << "x" << h;
+    }
+
+    Xvfb x_;
+    VgaFont font_;
+    std::unique_ptr<Frontend> fe_;
+    std::unique_ptr<Machine> m_;
+};
+
+} // namespace
+
+TEST_F(WindowFrontendTest, ShowsTheRenderersFrameScaledTo4By3) {
+    expect_window_shows_frame();
+}
+
+TEST_F(WindowFrontendTest, ShowsScanLineScrollingAsTheVgaDoes) {
+    for (auto [start, preset] : {std::pair<uint16_t, uint8_t>{80, 0}, {160, 5}, {16384 - 40, 15}}) {
+        SCOPED_TRACE(testing::Message() << "start " << start << " preset " << int(preset));
+        set_scroll(start, preset);
+        run_for(50);
+        ASSERT_EQ(m_->frame.start_address, start);
+        ASSERT_EQ(m_->frame.preset_row_scan, preset);
+        expect_window_shows_frame();
+    }
+}
+
+TEST_F(WindowFrontendTest, KeysBecomePcKeys) {
+    std::string id;
+    for (int i = 0; i < 50 && id.empty(); ++i) {
+        run_for(20);
+        id = x_.find_window("Lumarock");
+    }
+    ASSERT_FALSE(id.empty());
+    x_.xdotool("windowfocus --sync " + id);
+    struct Case {
+        const char* key;
+        uint8_t ch, scan, released;
+    } cases[] = {
+        {"Down", 0x00, 0x50, 0xD0}, {"KP_Down", 0x00, 0x50, 0xD0}, {"Escape", 0x1B, 0x01, 0x81},
+        {"a", 'a', 0x1E, 0x9E},     {"shift+a", 'A', 0x1E, 0x9E},  {"Return", 0x0D, 0x1C, 0x9C},
+        {"F1", 0x00, 0x3B, 0xBB},   {"ctrl+a", 0x01, 0x1E, 0x9E},  {"End", 0x00, 0x4F, 0xCF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        keyboard_flush(m_->keyboard);
+        x_.xdotool(std::string("key --window ") + id + " " + c.key);
+        run_for(100);
+        KeyStroke s;
+        ASSERT_TRUE(keyboard_pop(m_->keyboard, s));
+        EXPECT_EQ(s.ch, c.ch);
+        EXPECT_EQ(s.scan, c.scan);
+        EXPECT_FALSE(keyboard_pop(m_->keyboard, s)) << "a second keystroke";
+        EXPECT_EQ(m_->keyboard.port60, c.released); // the last byte: the last key's break code
+    }
+
+    // A held key repeats at the typematic rate: after 500 ms, then about 11 a second.
+    keyboard_flush(m_->keyboard);
+    x_.xdotool("keydown --window " + id + " Up");
+    run_for(1000);
+    x_.xdotool("keyup --window " + id + " Up");
+    run_for(100);
+    int strokes = 0;
+    KeyStroke s;
+    while (keyboard_pop(m_->keyboard, s)) {
+        EXPECT_EQ(s.scan, 0x48);
+        ++strokes;
+    }
+    EXPECT_GE(strokes, 5);
+    EXPECT_LE(strokes, 9);
+
+    x_.xdotool("key --window " + id + " ctrl+c");
+    run_for(100);
+    EXPECT_TRUE(m_->keyboard.break_flag);
+}

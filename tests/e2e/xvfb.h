@@ -1,0 +1,123 @@
+// A private X server for tests of the window: Xvfb on a free display number, stopped when the
+// object goes; and screenshots of a window through xdotool and ImageMagick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+inline bool tool_exists(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// The standard output of a shell command.
+inline std::string command_output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+class Xvfb {
+  public:
+    explicit Xvfb(int width = 1024, int height = 768) {
+        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
+            struct stat st;
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
+            std::string display = ":" + std::to_string(n);
+            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            pid_t pid = fork();
+            if (pid == 0) {
+                freopen("/dev/null", "w", stderr);
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+                       "tcp", "-noreset", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // Ready when the socket appears; another server may have taken the number.
+            for (int i = 0; i < 100; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                int status;
+                if (waitpid(pid, &status, WNOHANG) == pid) break;
+                if (stat(sock.c_str(), &st) == 0) {
+                    pid_ = pid;
+                    display_ = display;
+                    break;
+                }
+            }
+            if (pid_ <= 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
+    std::string env() const { return "DISPLAY=" + display_ + " "; }
+
+    // The id of the window with the given title, or empty.
+    std::string find_window(const std::string& title) const {
+        std::string out =
+            command_output(env() + "xdotool search --name '^" + title + "$' 2>/dev/null");
+        auto nl = out.find('\n');
+        return nl == std::string::npos ? out : out.substr(0, nl);
+    }
+    // The window's pixels as XRGB, with its size.
+    bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {
+        std::string geo = command_output(env() + "xwininfo -id " + window + " 2>/dev/null");
+        auto field = [&](const char* name) {
+            auto at = geo.find(name);
+            return at == std::string::npos ? -1 : std::atoi(geo.c_str() + at + std::strlen(name));
+        };
+        w = field("Width: ");
+        h = field("Height: ");
+        if (w <= 0 || h <= 0) return false;
+        std::string rgb =
+            command_output(env() + "import -window " + window + " -depth 8 rgb:- 2>/dev/null");
+        if (rgb.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 3) return false;
+        px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = uint32_t(uint8_t(rgb[i * 3])) << 16 | uint32_t(uint8_t(rgb[i * 3 + 1])) << 8 |
+                    uint8_t(rgb[i * 3 + 2]);
+        return true;
+    }
+    void xdotool(const std::string& args) const {
+        std::string cmd = env() + "xdotool " + args + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Skips the test unless Xvfb and the screenshot tools are there and the server started.
+#define REQUIRE_XVFB(x)                                                                            \
+    do {                                                                                           \
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"})                         \
+            if (!tool_exists(tool)) GTEST_SKIP() << tool << " is not installed";                   \
+        if (!(x).running()) GTEST_SKIP() << "Xvfb did not start";                                  \
+    } while (0)
