@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct Program;
+struct FileEntry;
 
 struct DriveEntry {
     uint8_t letter = 0;
@@ -20,4 +21,10 @@ struct DriveTable {
     std::array<DriveEntry, 26> entries{}; // entry n of the table is entries[n - 1]
 };
 
+// Fills the table from the equipment word (floppy pass) and drives 3 to 26 (fixed pass). Once the
+// table holds 26 entries further drives are passed over.
 void detect_drives(Program& p);
+
+// The list row of a table entry: name 00h, letter and ":" (the 00h is the sort prefix that the
+// rebuild removes), the locality and kind texts as 61 cells in dark grey, kind drive.
+FileEntry drive_row(const DriveEntry& drive);
