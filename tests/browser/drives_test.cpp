@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,10 @@ struct DetectCase {
     int cdrom_letters;                                       // -1: as many as the drives say
     Names expected;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DetectDrives : public ::testing::TestWithParam<DetectCase> {};
 
@@ -127,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {{'A', with_attr(0x0000, true)}, {'B', with_attr(0x0A00)}},
                    -1,
-                   {"A:remote Floppy /1", "B:local Floppy /1", "C:local HardDisk /1"}}));
+                   {"A:remote Floppy /1", "B:local Floppy /1", "C:local HardDisk /1"}}),
+    [](const ::testing::TestParamInfo<DetectCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(DetectDrives, ExtraTestsOnlyWhereTheyBelong) {
     // A remote floppy, a remote substituted drive and a local CD-ROM-answering drive: none of
