@@ -1,0 +1,60 @@
+// Arbitrary bytes as the host names of one directory: every DOS name given must be a valid
+// 8.3 name of printable code page 437, unique in the directory, and lead back to its host name.
+#include "platform/dos_path.h"
+#include "platform/host_names.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+bool printable_name_char(uint8_t c) {
+    if (c >= 0x80) return c != 0xE5 && c != 0xFF;
+    return is_dos_name(std::string(1, static_cast<char>(c)));
+}
+
+bool valid_dos_name(std::string_view name) {
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == name.npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != name.npos && ext.empty()))
+        return false;
+    for (std::string_view part : {base, ext})
+        for (char c : part)
+            if (!printable_name_char(static_cast<uint8_t>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    // Host names hold neither "/" nor NUL, and "." and ".." are not entries.
+    std::vector<std::string> hosts;
+    std::string name;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i == size || data[i] == '/' || data[i] == 0) {
+            if (!name.empty() && name != "." && name != "..") hosts.push_back(name);
+            name.clear();
+        } else {
+            name += static_cast<char>(data[i]);
+        }
+    }
+    HostNameMap map(hosts);
+    std::unordered_set<std::string> exact, folded_aliases;
+    for (const HostNameMap::Entry& e : map.entries()) {
+        if (e.dos.empty() || !valid_dos_name(e.dos)) std::abort();
+        if (!exact.insert(e.dos).second) std::abort();
+        if (e.dos != e.host && !folded_aliases.insert(dos_upper(e.dos)).second) std::abort();
+        if (map.find(e.dos) != &e) std::abort();
+        if (map.find_host(e.host) != &e) std::abort();
+    }
+    // No alias may be mistaken for a name that passed unchanged.
+    for (const HostNameMap::Entry& e : map.entries())
+        if (e.dos == e.host && folded_aliases.count(dos_upper(e.dos))) std::abort();
+    return 0;
+}

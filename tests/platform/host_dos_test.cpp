@@ -1,0 +1,335 @@
+// The host DOS backend on real temporary directories: DOS names and aliases, searches and their
+// attributes, files that must never block, directories that vanish, and the drive map.
+#include "platform/dos_errors.h"
+#include "platform/host_dos.h"
+#include "platform/host_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(HostNames, ValidNamesPassAndOthersGetStableAliases) {
+    struct Case {
+        const char* host;
+        const char* dos;
+    };
+    const Case cases[] = {
+        {"readme.txt", "readme.txt"},
+        {"PICTUR~1.ANS", "PICTUR~1.ANS"},
+        {"Long File Name.ansi", "LONGFI~1.ANS"},
+        {"longfile.ans.bak", "LONGFI~1.BAK"},
+        {"longfiles.ans", "LONGFI~2.ANS"},
+        {"a.b.c.ans", "ABC~1.ANS"},
+        {"my pic.ans", "MYPIC~1.ANS"},
+        {"x\x1b[2J.ans", "X__2J~1.ANS"},
+        {"new\nline", "NEW_LI~1"},
+        {"\xff\xfe.ans", "__~2.ANS"},
+        {"caf\xc3\xa9.ans", "CAF\x90~1.ANS"},         // é shown as the cp437 É
+        {"\xe6\x97\xa5\xe6\x9c\xac.ans", "__~1.ANS"}, // no cp437 glyph
+        {".bashrc", "BASHRC~1"},
+        {"trailing.", "TRAILI~1"},
+        {"pic", "pic"},
+        {"PICtur~1.ans", "PICtur~1.ans"},
+        {"picture one.ans", "PICTUR~2.ANS"}, // ~1 is taken by a name that passed unchanged
+    };
+    std::vector<std::string> hosts;
+    for (const Case& c : cases) hosts.push_back(c.host);
+    HostNameMap map(hosts);
+    for (const Case& c : cases) {
+        const HostNameMap::Entry* e = map.find_host(c.host);
+        ASSERT_NE(e, nullptr) << c.host;
+        EXPECT_EQ(e->dos, c.dos) << c.host;
+        EXPECT_EQ(map.find(c.dos), e) << c.dos;
+    }
+    // Exact match first, then without regard to case, then the aliases.
+    EXPECT_EQ(map.find("longfi~1.ans")->host, "Long File Name.ansi");
+    EXPECT_EQ(map.find("README.TXT")->host, "readme.txt");
+    EXPECT_EQ(map.find("PICtur~1.ans")->host, "PICtur~1.ans");
+    EXPECT_EQ(map.find("pictur~1.ANS")->host, "PICTUR~1.ANS");
+    EXPECT_EQ(map.find("NOPE"), nullptr);
+
+    // The same directory in another order gives the same aliases.
+    std::shuffle(hosts.begin(), hosts.end(), std::mt19937(7));
+    HostNameMap again(hosts);
+    for (const Case& c : cases) EXPECT_EQ(again.find_host(c.host)->dos, c.dos);
+}
+
+TEST(HostNames, ManySimilarNamesStayUniqueAndShortenTheBase) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 120; ++i)
+        hosts.push_back("IMG_2023_long_" + std::to_string(1000 + i) + ".jpeg");
+    HostNameMap map(hosts);
+    EXPECT_EQ(map.find_host("IMG_2023_long_1000.jpeg")->dos, "IMG_20~1.JPE");
+    EXPECT_EQ(map.find_host("IMG_2023_long_1009.jpeg")->dos, "IMG_2~10.JPE");
+    EXPECT_EQ(map.find_host("IMG_2023_long_1119.jpeg")->dos, "IMG_~120.JPE");
+    std::vector<std::string> dos;
+    for (const auto& e : map.entries()) dos.push_back(e.dos);
+    std::sort(dos.begin(), dos.end());
+    EXPECT_EQ(std::adjacent_find(dos.begin(), dos.end()), dos.end());
+}
+
+// A temporary directory as the host's root, removed with everything in it afterwards.
+class HostDosTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumarock-hostdos-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string path(const std::string& rel) const { return root_ + "/" + rel; }
+    void write(const std::string& rel, const std::string& bytes) const {
+        fs::create_directories(fs::path(path(rel)).parent_path());
+        std::ofstream(path(rel), std::ios::binary) << bytes;
+    }
+    HostDos make(const std::string& cwd_rel = "", const std::string& mountinfo = "") const {
+        return HostDos(HostDosOptions{.root = root_,
+                                      .mountinfo = mountinfo,
+                                      .cwd = cwd_rel.empty() ? root_ : path(cwd_rel),
+                                      .sys = path("sys"),
+                                      .floppy = ""});
+    }
+    std::string root_;
+};
+
+// Every name with its attribute that a search finds, as "NAME/attr".
+Names search(DosBackend& dos, std::string_view spec, uint8_t mask = 0x3F) {
+    Names found;
+    Dta dta;
+    for (uint16_t e = dos.find_first(spec, mask, dta); e == 0; e = dos.find_next(dta)) {
+        char attr[8];
+        std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
+        found.push_back(dta.name.str() + attr);
+    }
+    return found;
+}
+
+TEST_F(HostDosTest, SearchListsDirectoriesAndFilesWithTheirAttributes) {
+    write("ART/A.ANS", "picture");
+    write("ART/Long Name.ans", "x");
+    write("ART/.hidden.ans", "h");
+    write("ART/caf\xc3\xa9.ans", "c");
+    fs::create_directories(path("ART/sub"));
+    fs::create_directories(path("ART/.git"));
+    ASSERT_EQ(::mkfifo(path("ART/fifo").c_str(), 0644), 0);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sock_path = path("ART/sock");
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    fs::create_symlink("A.ANS", path("ART/link.ans"));
+    fs::create_symlink("sub", path("ART/linkdir"));
+    fs::create_symlink("nowhere", path("ART/dangling"));
+    fs::create_symlink("loop", path("ART/loop"));
+    fs::create_symlink("/dev/null", path("ART/null"));
+
+    HostDos dos = make();
+    EXPECT_EQ(search(dos, "*.*"), (Names{"ART/10"})); // the root: no "." and ".."
+    EXPECT_EQ(search(dos, "C:\\ART\\*.*"),
+              (Names{"./10", "../10", "GIT~1/12", "HIDDEN~1.ANS/22", "A.ANS/20", "LONGNA~1.ANS/20",
+                     "CAF\x90~1.ANS/20", "link.ans/20", "linkdir/10", "sub/10"}));
+    EXPECT_EQ(search(dos, "C:\\ART\\*.*", 0x00),
+              (Names{"A.ANS/20", "LONGNA~1.ANS/20", "CAF\x90~1.ANS/20", "link.ans/20"}));
+    EXPECT_EQ(search(dos, "c:\\art\\?.ans"), (Names{"A.ANS/20"}));
+
+    // Whatever is not a regular file is refused at once, listed or not.
+    uint16_t h = 0;
+    for (const char* name : {"C:\\ART\\FIFO", "C:\\ART\\SOCK", "C:\\ART\\NULL", "C:\\ART\\SUB",
+                             "C:\\ART\\LOOP", "C:\\ART"})
+        EXPECT_EQ(dos.open(name, 0, h), dos_error::kAccessDenied) << name;
+    EXPECT_EQ(dos.open("C:\\ART\\DANGLING", 0, h), dos_error::kFileNotFound);
+    ::close(sock);
+}
+
+TEST_F(HostDosTest, UnwritableFilesAreReadOnly) {
+    write("ro.ans", "r");
+    write("rw.ans", "w");
+    ASSERT_EQ(::chmod(path("ro.ans").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    auto attrs = [&] {
+        HostDos dos = make();
+        return search(dos, "*.*");
+    };
+    const Names expected{"ro.ans/21", "rw.ans/20"};
+    if (::geteuid() != 0) {
+        EXPECT_EQ(attrs(), expected);
+        return;
+    }
+    // Root may write everything: look as an ordinary user, in a child process.
+    ASSERT_EQ(::chmod(path("rw.ans").c_str(), 0666), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && attrs() == expected;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HostDosTest, FilesOpenReadSeekClose) {
+    write("ART/Long Name.ans", "0123456789");
+    HostDos dos = make("ART");
+    uint16_t h = 0, got = 0;
+    uint32_t size = 0;
+    uint8_t buf[16] = {};
+    ASSERT_EQ(dos.open("longna~1.ans", 0, h), 0);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(dos.file_size(h, size), 0);
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(dos.seek(h, 6), 0);
+    EXPECT_EQ(dos.read(h, buf, 3, got), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "678");
+    EXPECT_EQ(dos.read(h, buf, 16, got), dos_error::kShortRead);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "9");
+    EXPECT_EQ(dos.close(h), 0);
+    EXPECT_EQ(dos.close(h), dos_error::kInvalidHandle);
+    EXPECT_EQ(dos.read(h, buf, 1, got), dos_error::kInvalidHandle);
+
+    EXPECT_EQ(dos.open("NONE.ANS", 0, h), dos_error::kFileNotFound);
+    EXPECT_EQ(dos.open("NODIR\\A.ANS", 0, h), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.open("LONGNA~1.ANS\\X", 0, h), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.open("LONGNA~1.ANS", 1, h), dos_error::kAccessDenied);
+    EXPECT_EQ(dos.open("*.ANS", 0, h), dos_error::kFileNotFound);
+    EXPECT_EQ(dos.open("Q:\\X", 0, h), dos_error::kInvalidDrive);
+
+    std::vector<uint16_t> handles(HostDos::kMaxHandles);
+    for (uint16_t& each : handles) ASSERT_EQ(dos.open("C:\\ART\\LONGNA~1.ANS", 0, each), 0);
+    EXPECT_EQ(dos.open("LONGNA~1.ANS", 0, h), dos_error::kTooManyOpenFiles);
+    for (uint16_t each : handles) EXPECT_EQ(dos.close(each), 0);
+}
+
+TEST_F(HostDosTest, HugeFileReportsLargestDosSize) {
+    int fd = ::open(path("big.ans").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0x80000000LL + 5), 0);
+    ::close(fd);
+    HostDos dos = make();
+    Dta dta;
+    ASSERT_EQ(dos.find_first("BIG.ANS", 0x3F, dta), 0);
+    EXPECT_EQ(dta.size, 0x7FFFFFFFu);
+    uint16_t h = 0;
+    uint32_t size = 0;
+    ASSERT_EQ(dos.open("big.ans", 0, h), 0);
+    EXPECT_EQ(dos.file_size(h, size), 0);
+    EXPECT_EQ(size, 0x7FFFFFFFu);
+    dos.close(h);
+}
+
+TEST_F(HostDosTest, PathsStayInsideTheirDriveAndVanishedDirectoriesFail) {
+    write("etc/passwd", "inside");
+    fs::create_directories(path("ART/My Pack/sub"));
+    HostDos dos = make("ART/My Pack");
+    std::string cwd;
+    EXPECT_EQ(dos.current_drive(), 2);
+    EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "ART\\MYPACK~1");
+
+    EXPECT_EQ(dos.change_dir("..\\..\\..\\..\\.."), 0);
+    EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "");
+    uint16_t h = 0;
+    ASSERT_EQ(dos.open("..\\..\\etc\\passwd", 0, h), 0); // the root's own etc, not the host's
+    uint8_t buf[16];
+    uint16_t got = 0;
+    dos.read(h, buf, 16, got);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "inside");
+    dos.close(h);
+
+    EXPECT_EQ(dos.change_dir("art\\mypack~1\\SUB"), 0);
+    EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "ART\\MYPACK~1\\sub");
+    fs::remove(path("ART/My Pack/sub"));
+    Dta dta;
+    EXPECT_EQ(dos.find_first("*.*", 0x3F, dta), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.change_dir("."), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.change_dir(".."), 0);
+    EXPECT_EQ(dos.change_dir("NOPE"), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.change_dir(""), dos_error::kPathNotFound);
+    EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10"}));
+}
+
+TEST_F(HostDosTest, DrivesFromTheMountTable) {
+    // Mount points of the fake table exist below the test root; the USB stick is a partition
+    // of a removable disk, as sysfs shows it.
+    for (const char* dir : {"media/cd", "media/usb/pics", "mnt/nas", "mnt/space dir",
+                            "run/media/u/x", "srv/data", "sys/devices/sdb/sdb1"})
+        fs::create_directories(path(dir));
+    write("sys/devices/sdb/removable", "1\n");
+    fs::create_directories(path("sys/dev/block"));
+    fs::create_symlink("../../devices/sdb/sdb1", path("sys/dev/block/8:17"));
+    write("mountinfo", "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                       "40 22 8:17 / /media/usb rw shared:5 - vfat /dev/sdb1 rw\n"
+                       "41 22 0:50 / /mnt/nas rw - nfs4 srv:/art rw\n"
+                       "42 22 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+                       "43 22 0:51 / /run/media/u/x rw - fuse.sshfs u@h:/ rw\n"
+                       "44 22 8:2 / /mnt/space\\040dir rw - ext4 /dev/sda2 rw\n"
+                       "45 22 8:3 / /srv/data rw - ext4 /dev/sda3 rw\n"
+                       "garbage line\n");
+    HostDos dos = make("media/usb/pics", path("mountinfo"));
+
+    EXPECT_EQ(dos.current_drive(), 4); // E:, the stick, holds the start directory
+    std::string cwd;
+    EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "pics");
+
+    struct Case {
+        uint8_t drive; // 1 for A
+        bool exists;
+        uint16_t dx;
+        uint16_t ax;
+        bool cdrom;
+    };
+    const Case cases[] = {
+        {1, false, 0, 0, false},     {2, false, 0, 0, false},     {3, true, 0x0800, 1, false},
+        {4, true, 0x1000, 0, true},  {5, true, 0x0800, 0, false}, {6, true, 0x1000, 1, false},
+        {7, true, 0x0800, 1, false}, {8, true, 0x1000, 1, false}, {9, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        uint16_t dx = 0, ax = 0xFFFF;
+        EXPECT_EQ(dos.ioctl_remote(c.drive, dx), !c.exists) << int(c.drive);
+        if (!c.exists) continue;
+        EXPECT_EQ(dx, c.dx) << int(c.drive);
+        EXPECT_FALSE(dos.ioctl_removable(c.drive, ax));
+        EXPECT_EQ(ax, c.ax) << int(c.drive);
+        EXPECT_EQ(dos.cdrom_drive_check(c.drive - 1) != 0, c.cdrom) << int(c.drive);
+    }
+    EXPECT_EQ(dos.cdrom_installation_check(), 1);
+
+    EXPECT_EQ(dos.select_drive(8), 8); // I: does not exist
+    EXPECT_EQ(dos.current_drive(), 4);
+    EXPECT_EQ(dos.select_drive(6), 8);
+    EXPECT_EQ(dos.current_drive(), 6);
+    EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "");
+    EXPECT_EQ(dos.change_dir("I:\\"), dos_error::kInvalidDrive);
+    EXPECT_EQ(dos.get_current_dir(9, cwd), dos_error::kInvalidDrive);
+    EXPECT_EQ(search(dos, "E:*.*"), (Names{"./10", "../10"}));
+    EXPECT_EQ(search(dos, "E:\\*.*"), (Names{"pics/10"}));
+}
+
+} // namespace
