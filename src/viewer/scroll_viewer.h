@@ -17,5 +17,11 @@ struct ViewerState {
     volatile uint32_t pause_counter = 0;
 };
 
+// Shows the selected picture entry: loads it, interprets it and scrolls it until Escape or End.
 void view_picture(Program& p);
+// Shows the interpreted picture in RenderBuffer (rendered_rows set): the view from its start
+// state through the frame loop to the return to text mode 3.
+void scroll_picture(Program& p);
+// One frame of the scroll; true when the frame's scancode ends the view.
+bool scroll_frame(Program& p);
 void set_scroll_position(Program& p, uint16_t scan_line);
