@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 struct Program;
 
@@ -34,6 +35,11 @@ struct FileList {
 };
 
 void update_file_list(Program& p, uint8_t mode);
+
+// Appends an entry with the empty description: its name (cut to 13 characters) and kind.
+// Returns the entry, or nullptr when the list has no free slot or the heap no room for it;
+// nothing is appended then.
+FileEntry* append_entry(Program& p, std::string_view name, EntryKind kind);
 
 // 122 zero bytes: 61 cells of character 00h in attribute 00h.
 ShortString<124> empty_description();

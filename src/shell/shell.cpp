@@ -1,6 +1,8 @@
 // Start-up, the main loop and shut-down.
 #include "shell/shell.h"
 
+#include "browser/file_list.h"
+#include "browser/list_screen.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/regs.h"
@@ -8,6 +10,8 @@
 #include "screen/markup.h"
 #include "screen/video_kit.h"
 #include "shell/change_directory.h"
+#include "shell/directory_change.h"
+#include "shell/list_input.h"
 #include "shell/program.h"
 
 #include <array>
@@ -81,19 +85,57 @@ void start_up(Program& p) {
     p.list.top = 0;
     p.list.cursor = 0;
     allocate_buffers(p);
+    update_file_list(p, 1);
+    prefill_descriptions(p);
     show_list(p);
 }
 
+void prefill_descriptions(Program& p) {
+    do {
+        update_file_list(p, 0);
+    } while (!p.list.fill_done && p.list.count <= 25);
+}
+
 void show_list(Program& p) {
+    draw_file_list(p, 1);
     select_target_screen(p, kListScreenSegment);
     set_background_run(p, 3, p.list.cursor + 8, 76, 0x10);
     copy_list_screen_to_video(p);
 }
 
+namespace {
+
+// One step of the description fill, and the rows redrawn (with the bar straight onto the
+// screen) while the entry just described may be in view.
+void fill_pass(Program& p) {
+    if (p.list.fill_done) return;
+    update_file_list(p, 0);
+    if (p.list.fill_next < p.list.top + 25) {
+        draw_file_list(p, 0);
+        select_target_screen(p, 0xB800);
+        set_background_run(p, 3, p.list.cursor + 8, 76, 0x10);
+    }
+}
+
+// Enter on an empty list has no entry to act on and does nothing.
+void act_on_selected(Program& p) {
+    if (p.list.count <= 0) return;
+    const FileEntry* entry = p.list.entries[p.list.top + p.list.cursor];
+    if (!entry) return;
+    switch (entry->kind) {
+        case entry_kind::kDirectory: enter_directory(p); break;
+        case entry_kind::kDrive: enter_drive(p); break;
+        default: break;
+    }
+}
+
+} // namespace
+
 void main_loop(Program& p) {
     do {
-        p.last_key = 0;
-        if (con_key_pressed(p.m)) p.last_key = con_read_key(p.m);
+        fill_pass(p);
+        p.last_key = poll_list_input(p);
+        if (p.last_key == 13) act_on_selected(p);
     } while (p.last_key != 27);
 }
 

@@ -1,0 +1,134 @@
+// The file list: the rebuild from the drive table and a search of the current directory, and
+// the entry point of the background description fill.
+#include "browser/file_list.h"
+
+#include "browser/entry_order.h"
+#include "platform/console.h"
+#include "platform/dos_backend.h"
+#include "platform/heap.h"
+#include "screen/markup.h"
+#include "screen/text_utils.h"
+#include "shell/program.h"
+
+namespace {
+
+// Sort prefixes: below every character of a DOS name, so drives come first, then "..", then
+// the directories, then the pictures.
+constexpr uint8_t kDrivePrefix = 0x00;
+constexpr uint8_t kDotPrefix = 0x01;
+constexpr uint8_t kDirectoryPrefix = 0x02;
+
+void status(Program& p, const char* markup) {
+    con_goto(p.m, 1, 25);
+    write_markup(p, PString(markup));
+}
+
+void release_entries(Program& p) {
+    for (FileEntry*& slot : p.list.entries) {
+        if (slot) {
+            heap_delete(p.m.heap, slot);
+            slot = nullptr;
+        }
+    }
+}
+
+// Drive rows, one per DriveTable entry in table order: the sort prefix 00h, the letter and ":",
+// with the drive's description. The drive detection adds them here.
+void append_drive_rows(Program& p) {
+    (void)kDrivePrefix;
+    (void)p;
+}
+
+// One search result. Returns false when the list cannot take a further entry.
+bool take_result(Program& p, const Dta& dta) {
+    std::string_view name = dta.name.view();
+    PString extension;
+    if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        extension.assign(name.substr(dot, 4));
+    }
+    if ((dta.attr & 0x20) && upcase_cp437(extension) == ".ANS" &&
+        static_cast<int32_t>(dta.size) <= 65000) {
+        if (!append_entry(p, name, entry_kind::kPicture)) return false;
+    }
+    if ((dta.attr & 0x10) && name != ".") {
+        ShortString<13> prefixed;
+        prefixed.push_back(name.starts_with('.') ? kDotPrefix : kDirectoryPrefix);
+        prefixed.append(name);
+        if (!append_entry(p, prefixed.view(), entry_kind::kDirectory)) return false;
+    }
+    return true;
+}
+
+// Every result of "*.*" with all attributes, until a search call reports an error. When the
+// list is full (all slots taken, or no memory for a further entry) the remaining results are
+// left out and the search ends there.
+void scan_current_directory(Program& p) {
+    Dta dta;
+    p.m.dos.set_dta(&dta);
+    for (uint16_t e = p.m.dos.find_first("*.*", 0x3F); e == 0; e = p.m.dos.find_next()) {
+        if (!take_result(p, dta)) break;
+    }
+    p.m.dos.set_dta(nullptr); // the transfer area lives only as long as the scan
+}
+
+void remove_sort_prefixes(FileList& list) {
+    for (int i = 0; i < list.count; ++i) {
+        ShortString<13>& name = list.entries[i]->name;
+        if (name.len > 0 && name[0] <= kDirectoryPrefix) {
+            for (std::size_t k = 1; k < name.len; ++k) name[k - 1] = name[k];
+            --name.len;
+        }
+    }
+}
+
+void rebuild(Program& p) {
+    release_entries(p);
+    FileList& list = p.list;
+    list.count = 0;
+    list.top = 0;
+    list.cursor = 0;
+    list.fill_next = 0;
+    list.fill_done = false;
+
+    append_drive_rows(p);
+
+    status(p, "~0^8tracking files...    ");
+    scan_current_directory(p);
+
+    status(p, "~0^8cewling-up file-list...    ");
+    sort_entries(list.entries.data(), list.count);
+    remove_sort_prefixes(list);
+
+    status(p, "~0^8                                          ");
+}
+
+} // namespace
+
+ShortString<124> empty_description() {
+    ShortString<124> d;
+    d.len = 122; // the bytes are already zero
+    return d;
+}
+
+FileEntry* append_entry(Program& p, std::string_view name, EntryKind kind) {
+    FileList& list = p.list;
+    if (list.count >= kFileListSlots) return nullptr;
+    FileEntry* entry = heap_new<FileEntry>(p.m.heap);
+    if (!entry) return nullptr;
+    entry->name.assign(name);
+    entry->description = empty_description();
+    entry->kind = kind;
+    list.entries[list.count] = entry;
+    ++list.count;
+    return entry;
+}
+
+void update_file_list(Program& p, uint8_t mode) {
+    if (mode == 1) {
+        rebuild(p);
+        return;
+    }
+    // One step of the background description fill goes here. Until it does, there is nothing
+    // to describe, and the fill is over at once (so that waiting for it never hangs).
+    p.list.fill_done = true;
+}
