@@ -2,7 +2,9 @@
 // the entry point of the background description fill.
 #include "browser/file_list.h"
 
+#include "browser/drives.h"
 #include "browser/entry_order.h"
+#include "browser/sauce.h"
 #include "platform/console.h"
 #include "platform/dos_backend.h"
 #include "platform/heap.h"
@@ -12,9 +14,8 @@
 
 namespace {
 
-// Sort prefixes: below every character of a DOS name, so drives come first, then "..", then
-// the directories, then the pictures.
-constexpr uint8_t kDrivePrefix = 0x00;
+// Sort prefixes: below every character of a DOS name, so drives (00h, given by drive_row) come
+// first, then "..", then the directories, then the pictures.
 constexpr uint8_t kDotPrefix = 0x01;
 constexpr uint8_t kDirectoryPrefix = 0x02;
 
@@ -33,10 +34,14 @@ void release_entries(Program& p) {
 }
 
 // Drive rows, one per DriveTable entry in table order: the sort prefix 00h, the letter and ":",
-// with the drive's description. The drive detection adds them here.
+// with the drive's description.
 void append_drive_rows(Program& p) {
-    (void)kDrivePrefix;
-    (void)p;
+    for (int n = 1; n <= p.drives.drive_count; ++n) {
+        FileEntry row = drive_row(p.drives.entries[n - 1]);
+        FileEntry* entry = append_entry(p, row.name.view(), row.kind);
+        if (!entry) return;
+        entry->description = row.description;
+    }
 }
 
 // One search result. Returns false when the list cannot take a further entry.
@@ -128,7 +133,5 @@ void update_file_list(Program& p, uint8_t mode) {
         rebuild(p);
         return;
     }
-    // One step of the background description fill goes here. Until it does, there is nothing
-    // to describe, and the fill is over at once (so that waiting for it never hangs).
-    p.list.fill_done = true;
+    fill_step(p);
 }

@@ -1,5 +1,6 @@
 // The file list's rebuild: what a directory search becomes, in which order, and what happens
 // when the search fails or the list runs out of room.
+#include "browser/drives.h"
 #include "browser/file_list.h"
 #include "platform/dos_backend.h"
 #include "platform/memory_dos.h"
@@ -85,6 +86,28 @@ TEST(FileList, RootHasNoParentAndEmptyDirectoryHasNoEntries) {
     update_file_list(u.p(), 1);
     EXPECT_EQ(u.p().list.count, 0);
     expect_fresh_state(u.p().list);
+}
+
+// Drive rows come first, by letter (a letter that appears twice gives two rows), and keep
+// their descriptions; in the root the directories follow them directly.
+TEST(FileList, DriveRowsComeFirstByLetter) {
+    MemoryDos dos;
+    dos.add_dir("C:\\ART");
+    dos.add_file("C:\\A.ANS", "a");
+    TestProgram t(&dos);
+    DriveTable& d = t.p().drives;
+    d.drive_count = 3;
+    d.entries[0] = DriveEntry{'D', 1, 0, 4};
+    d.entries[1] = DriveEntry{'C', 1, 0, 1};
+    d.entries[2] = DriveEntry{'D', 1, 0, 4};
+
+    update_file_list(t.p(), 1);
+
+    EXPECT_EQ(rows(t.p().list), (Rows{"C:/0", "D:/0", "D:/0", "ART/1", "A.ANS/2"}));
+    const auto& desc = t.p().list.entries[0]->description;
+    ASSERT_EQ(desc.size(), 122u);
+    EXPECT_EQ(desc[0], 'l'); // "local "
+    EXPECT_EQ(desc[1], 0x08);
 }
 
 TEST(FileList, SizeIsTakenAsSigned) {
