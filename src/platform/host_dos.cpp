@@ -33,7 +33,10 @@ uint16_t dos_error_from_errno(int e, uint16_t not_found) {
         case EBADF: return dos_error::kInvalidHandle;
         case EIO:
         case ENXIO:
-        case ENOMEDIUM: return dos_error::kDriveNotReady;
+#ifdef ENOMEDIUM
+        case ENOMEDIUM:
+#endif
+            return dos_error::kDriveNotReady;
         default: return dos_error::kAccessDenied;
     }
 }

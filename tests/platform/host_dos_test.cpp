@@ -332,4 +332,26 @@ TEST_F(HostDosTest, DrivesFromTheMountTable) {
     EXPECT_EQ(search(dos, "E:\\*.*"), (Names{"pics/10"}));
 }
 
+TEST_F(HostDosTest, FloppyDriveExistsWithItsDeviceButReadsNothing) {
+    write("fd0", "");
+    HostDos dos(HostDosOptions{
+        .root = root_, .mountinfo = "", .cwd = root_, .sys = path("sys"), .floppy = path("fd0")});
+    uint16_t dx = 0, ax = 0xFFFF;
+    EXPECT_FALSE(dos.ioctl_remote(1, dx));
+    EXPECT_EQ(dx, 0x0800);
+    EXPECT_FALSE(dos.ioctl_removable(1, ax));
+    EXPECT_EQ(ax, 0);
+    EXPECT_TRUE(dos.ioctl_remote(2, dx));
+    dos.select_drive(0);
+    EXPECT_EQ(dos.current_drive(), 0);
+    Dta dta;
+    uint16_t h = 0;
+    EXPECT_EQ(dos.find_first("*.*", 0x3F, dta), dos_error::kDriveNotReady);
+    EXPECT_EQ(dos.change_dir("A:\\"), dos_error::kDriveNotReady);
+    EXPECT_EQ(dos.open("FD0", 0, h), dos_error::kDriveNotReady);
+
+    HostDos without = make();
+    EXPECT_TRUE(without.ioctl_remote(1, dx));
+}
+
 } // namespace
