@@ -39,6 +39,7 @@ void line_feed(Machine& m) {
 
 void put_char(Machine& m, uint8_t c) {
     Console& con = m.console;
+    if (con.transcript) con.transcript->push_back(static_cast<char>(c));
     switch (c) {
         case 0x07: ++con.bells; break;
         case 0x08:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct Machine;
@@ -16,6 +17,9 @@ struct Console {
     bool pending_scan = false; // an extended key's scan code is due on the next read
     uint8_t scan = 0;
     int bells = 0;
+    // When set, every character written through the console is appended here as well, so a
+    // tool can hand the console's messages on (the screen alone may scroll or clear them away).
+    std::string* transcript = nullptr;
 };
 
 void console_start(Machine& m);

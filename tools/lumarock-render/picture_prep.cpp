@@ -1,0 +1,124 @@
+// Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
+#include "picture_prep.h"
+
+#include "ansi/interpreter.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "screen/markup.h"
+#include "shell/program.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+bool read_picture_file(const std::string& path, std::string& bytes, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        error = "cannot read " + path + ": no such file";
+        return false;
+    }
+    // Only regular files: a FIFO or a device could block the read, a directory has no bytes.
+    if (!fs::is_regular_file(st)) {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        error = "cannot read " + path + ": " + ec.message();
+        return false;
+    }
+    if (size > kLargestPicture) {
+        error = path + " is " + std::to_string(size) + " bytes; a picture may have at most " +
+                std::to_string(kLargestPicture);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    // Read one byte more than allowed, to notice a file that grew since its size was taken.
+    bytes.assign(kLargestPicture + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        error = "cannot read " + path + ": read error";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kLargestPicture) {
+        error = path + " is larger than the " + std::to_string(kLargestPicture) +
+                " bytes a picture may have";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The console's output split into lines at each line break; empty lines are left out.
+std::vector<std::string> transcript_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+void prepare_picture(const std::string& bytes, PreparedPicture& out) {
+    Machine m;
+    machine_start(m, nullptr, nullptr, true);
+    console_start(m);
+    Program p(m);
+    // The program's start state: the interpreter's start values and the zero-filled buffers.
+    interpreter_start_values(p);
+    allocate_buffers(p);
+
+    // The viewer's preparation: an empty render buffer, the picture in the load buffer, the
+    // cursor home, the status line, then the interpretation with its console reports recorded.
+    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    con_goto(m, 1, 25);
+    write_markup(p, PString("~0^8sucking..."));
+    std::size_t n = std::min(bytes.size(), kLargestPicture);
+    std::memcpy(p.load_buffer, bytes.data(), n);
+    p.load_length = static_cast<uint16_t>(n);
+    p.interp.cursor_x = 0;
+    p.interp.cursor_y = 0;
+    con_goto(m, 1, 25);
+    write_markup(p, PString("~0^8preparing hardcore.."));
+
+    std::string transcript;
+    m.console.transcript = &transcript;
+    interpret_picture(p);
+    m.console.transcript = nullptr;
+
+    out.cells.assign(p.render_buffer, p.render_buffer + kRenderBufferSize);
+    out.rendered_rows = p.rendered_rows;
+    out.reports = transcript_lines(transcript);
+}
+
+int picture_rows(const PreparedPicture& pic) {
+    int last = pic.rendered_rows;
+    for (int row = 399; row > last; --row) {
+        const uint8_t* r = pic.cells.data() + row * 160;
+        if (std::any_of(r, r + 160, [](uint8_t b) { return b != 0; })) {
+            last = row;
+            break;
+        }
+    }
+    return std::max(25, last + 1);
+}
