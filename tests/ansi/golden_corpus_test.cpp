@@ -1,0 +1,99 @@
+// Golden digests over real art: each corpus picture loaded and interpreted as the viewer does
+// right after start-up, and the digest of its cell dump (the 64000 bytes of the render buffer
+// and the rows reached, 16-bit little-endian) compared with the one frozen here. The digests
+// were frozen after looking at each picture rendered by lumarock-render.
+#include "ansi/interpreter.h"
+#include "platform/memory_dos.h"
+#include "support/test_program.h"
+#include "viewer/picture_load.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Golden {
+    const char* file;
+    uint64_t digest; // FNV-1a 64 of the dump
+};
+
+constexpr Golden kGolden[] = {
+    {"43-nslv1.ans", 0xF2C80D879FC3F986ull},     {"andyh-ansilove.ans", 0xEBEFCD60F610B3E8ull},
+    {"ave-love.ans", 0x5F647AB48D56E6E2ull},     {"avg-alove.ans", 0xB05BB55E5DCB8682ull},
+    {"bs-alove.ans", 0x5D16072879E1C008ull},     {"bs-ansilove.ans", 0x950D9DFC0F5D6F4Full},
+    {"bym-ansilove.ans", 0x995339607FD76C8Eull}, {"cbn-ansilove.ans", 0x84517814DFD4E5BCull},
+    {"cl!-al02.ans", 0xF5D79800CAAD628Dull},     {"cl!-al03.ans", 0xF4E3F6AAEC00F2ADull},
+    {"cl!-al04.ans", 0xADDE6765A842DA21ull},     {"cl!-al05.ans", 0x21ECC0493904281Bull},
+    {"cl!-al06.ans", 0x46FCFA556D8DFCDFull},     {"cl!-al07.ans", 0x681A510545637DF1ull},
+    {"fil-ping.ans", 0xBDCD49CB62900EF9ull},     {"gj-ansilove.ans", 0x6A7B6C227FC94C7Eull},
+    {"k1-alove.ans", 0x07E744807EEA8AE2ull},     {"ko-alove.ans", 0x6475C4282F6EF81Eull},
+    {"n-silove.ans", 0x84C20150CD21576Full},     {"no-alove.ans", 0x6A8BACBF84E57C12ull},
+    {"ns-bp09.ans", 0xA61381D20C7A4788ull},      {"om-ansilove.ans", 0x74545A02CAFE79F6ull},
+    {"rad-love.ans", 0x842B7B071184CB2Aull},     {"sph_love.ans", 0x23CE0F5401B7A1ACull},
+    {"syl-farm.ans", 0x1283AAE9AA15FF2Full},     {"us-alov.ans", 0x5801FE1506B29028ull},
+    {"we-alove.ans", 0xFCAC29DA0D521B22ull},     {"yop-ANSilove.ans", 0x0C91FF29416E49D4ull},
+};
+
+uint64_t fnv1a64(const uint8_t* data, std::size_t n, uint64_t h = 0xCBF29CE484222325ull) {
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= data[i];
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+uint64_t dump_digest(const std::string& bytes) {
+    MemoryDos dos;
+    dos.add_file("PICTURE.ANS", bytes);
+    TestProgram t(&dos);
+    Program& p = t.p();
+    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    EXPECT_TRUE(load_picture(p, PString("PICTURE.ANS")));
+    p.interp.cursor_x = 0;
+    p.interp.cursor_y = 0;
+    interpret_picture(p);
+    uint8_t rows[2] = {static_cast<uint8_t>(p.rendered_rows & 0xFF),
+                       static_cast<uint8_t>(p.rendered_rows >> 8)};
+    return fnv1a64(rows, 2, fnv1a64(p.render_buffer, kRenderBufferSize));
+}
+
+TEST(GoldenCorpus, CellDumpsMatchTheFrozenDigests) {
+    fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    int checked = 0;
+    for (const Golden& g : kGolden) {
+        SCOPED_TRACE(g.file);
+        std::ifstream in(corpus / g.file, std::ios::binary);
+        if (!in) {
+            ADD_FAILURE() << "missing from the corpus";
+            continue;
+        }
+        std::stringstream s;
+        s << in.rdbuf();
+        char shown[32];
+        uint64_t got = dump_digest(s.str());
+        std::snprintf(shown, sizeof shown, "0x%016" PRIX64 "ull", got);
+        EXPECT_EQ(got, g.digest) << "digest now " << shown;
+        ++checked;
+    }
+    // Pictures added to the corpus later are reported, so that their digests get frozen too.
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".ans") continue;
+        bool known = false;
+        for (const Golden& g : kGolden) known = known || name == g.file;
+        if (!known) std::printf("note: %s has no frozen digest\n", name.c_str());
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
