@@ -1,0 +1,78 @@
+// The file list over the real filesystem: host names as their DOS names, long ones as their
+// aliases, which open and can be entered.
+#include "browser/file_list.h"
+#include "platform/host_dos.h"
+#include "shell/directory_change.h"
+#include "support/test_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+Rows rows(const FileList& list) {
+    Rows out;
+    for (int i = 0; i < list.count; ++i) {
+        out.push_back(list.entries[i]->name.str() + "/" + std::to_string(list.entries[i]->kind));
+    }
+    return out;
+}
+
+class HostListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumarock-hostlist-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    void write(const std::string& rel, std::size_t size) const {
+        fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
+        std::ofstream(root_ + "/" + rel, std::ios::binary) << std::string(size, 'x');
+    }
+    std::string root_;
+};
+
+TEST_F(HostListTest, LongNamesShowAsAliasesThatOpenAndEnter) {
+    write("Long Picture Name.ans", 10);
+    write("small.ans", 65000);
+    write("toolarge.ans", 65001);
+    write("readme.txt", 5);
+    write("a long directory/inner.ans", 3);
+    fs::create_directory(root_ + "/PACK1");
+    ASSERT_EQ(::mkfifo((root_ + "/pipe.ans").c_str(), 0644), 0); // never listed, never opened
+    HostDos dos(HostDosOptions{
+        .root = root_, .mountinfo = "", .cwd = root_, .sys = root_ + "/sys", .floppy = ""});
+    TestProgram t(&dos);
+    Program& p = t.p();
+
+    update_file_list(p, 1);
+    EXPECT_EQ(rows(p.list), (Rows{"ALONGD~1/1", "PACK1/1", "LONGPI~1.ANS/2", "small.ans/2"}));
+    uint16_t handle = 0;
+    ASSERT_EQ(p.m.dos.open("LONGPI~1.ANS", 0, handle), 0);
+    p.m.dos.close(handle);
+
+    p.list.cursor = 0; // ALONGD~1
+    enter_directory(p);
+    EXPECT_EQ(rows(p.list), (Rows{"../1", "inner.ans/2"}));
+
+    p.list.cursor = 0; // ".."
+    enter_directory(p);
+    EXPECT_EQ(p.focus_name.str(), "ALONGD~1");
+    EXPECT_EQ(p.list.cursor, 0);
+    EXPECT_EQ(p.list.entries[0]->name.str(), "ALONGD~1");
+}
+
+} // namespace
