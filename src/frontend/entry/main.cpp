@@ -1,0 +1,97 @@
+// The entry point: picks the frontend (the window where a display is and the window frontend is
+// built, else the terminal), runs the program on a Machine over the real filesystem, gives the
+// frontend back and reports a run-time error on the normal screen and on standard error.
+#include "frontend/terminal/terminal_frontend.h"
+#include "platform/machine.h"
+#include "shell/run_outcome.h"
+
+#if __has_include("platform/host_dos.h")
+#include "platform/host_dos.h"
+#define LUMAROCK_HAVE_HOST_DOS 1
+#endif
+#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
+#include "frontend/window/window_frontend.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool display_available() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// Whether two descriptors lead to the same file (the same terminal, say).
+bool same_file(int a, int b) {
+    struct stat sa, sb;
+    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The run-time error line, on the normal screen and on standard error, once for each place.
+void print_report(const std::string& report) {
+    const std::string line = report + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    if (isatty(STDOUT_FILENO) && !same_file(STDOUT_FILENO, STDERR_FILENO)) {
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+std::unique_ptr<Frontend> open_frontend(int& exit_code) {
+#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
+    if (display_available()) {
+        std::string error;
+        if (auto window = make_window_frontend(error)) return window;
+        if (!error.empty()) { // the display is there but the window cannot show the screen
+            std::fprintf(stderr, "lumarock: %s\n", error.c_str());
+            exit_code = 1;
+            return nullptr;
+        }
+    }
+#endif
+    auto terminal = std::make_unique<TerminalFrontend>();
+    std::string error;
+    if (!terminal->start(error)) {
+        std::fprintf(stderr, "lumarock: %s%s\n", error.c_str(),
+                     display_available() ? "" : ", or a display must be available");
+        exit_code = 1;
+        return nullptr;
+    }
+    return terminal;
+}
+
+} // namespace
+
+int main() {
+    int exit_code = 0;
+    std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
+    if (!frontend) return exit_code;
+    RunOutcome outcome;
+    try {
+        auto m = std::make_unique<Machine>();
+#ifdef LUMAROCK_HAVE_HOST_DOS
+        HostDos dos;
+        machine_start(*m, frontend.get(), &dos, false);
+#else
+        machine_start(*m, frontend.get(), nullptr, false);
+#endif
+        outcome = run_lumarock(*m);
+    } catch (const std::exception& e) {
+        frontend.reset();
+        std::fprintf(stderr, "lumarock: %s\n", e.what());
+        return 1;
+    }
+    frontend.reset();
+    if (!outcome.report.empty()) print_report(outcome.report);
+    return outcome.exit_code;
+}

@@ -1,0 +1,157 @@
+// Frames to terminal cells, and the bytes of only what changed.
+#include "frontend/terminal/cell_diff.h"
+
+#include "platform/cp437.h"
+#include "platform/dac.h"
+#include "platform/frame.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kCellMask = 0x3FFF; // 16384 cells of text memory; addresses wrap within them
+
+uint32_t dac_rgb(const uint8_t* c) {
+    auto scale = [](uint8_t v) { return (static_cast<uint32_t>(v & 0x3F) * 255 + 31) / 63; };
+    return scale(c[0]) << 16 | scale(c[1]) << 8 | scale(c[2]);
+}
+
+void append_number(std::string& out, int v) {
+    char buf[12];
+    int n = std::snprintf(buf, sizeof buf, "%d", v);
+    out.append(buf, static_cast<std::size_t>(n));
+}
+
+void move_to(TermView& v, int col, int row, std::string& out) {
+    if (v.at_col == col && v.at_row == row) return;
+    out += "\x1b[";
+    append_number(out, row + 1);
+    if (col > 0) {
+        out += ';';
+        append_number(out, col + 1);
+    }
+    out += 'H';
+    v.at_col = col;
+    v.at_row = row;
+}
+
+void set_pen(TermView& v, uint32_t fg, uint32_t bg, std::string& out) {
+    if (v.pen_valid && v.pen_fg == fg && v.pen_bg == bg) return;
+    out += "\x1b[";
+    if (!v.pen_valid || v.pen_fg != fg) {
+        append_sgr_colour(out, v.depth, true, fg);
+        if (!v.pen_valid || v.pen_bg != bg) out += ';';
+    }
+    if (!v.pen_valid || v.pen_bg != bg) append_sgr_colour(out, v.depth, false, bg);
+    out += 'm';
+    v.pen_valid = true;
+    v.pen_fg = fg;
+    v.pen_bg = bg;
+}
+
+// Clears the terminal to the colour black of this depth.
+void clear_black(TermView& v, std::string& out) {
+    const uint32_t black = terminal_colour(v.depth, 0);
+    out += "\x1b[0m";
+    v.pen_valid = false;
+    set_pen(v, black, black, out);
+    out += "\x1b[2J";
+    v.at_col = v.at_row = -1;
+}
+
+} // namespace
+
+void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out) {
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = terminal_colour(depth, dac_rgb(f.dac.data() + kTextPaletteRegisters[i] * 3));
+    const int preset = f.preset_row_scan & 0x1F;
+    const uint32_t first_row = preset >= 8 && preset < 16 ? 1 : 0;
+    const uint32_t start = f.start_address + first_row * kCellColumns;
+    const bool blink_visible = f.blink_on();
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int col = 0; col < kCellColumns; ++col) {
+            const uint32_t address = ((start + row * kCellColumns + col) & kCellMask) * 2;
+            const uint8_t ch = f.text[address], attr = f.text[address + 1];
+            TermCell& c = out.cells[row * kCellColumns + col];
+            c.ch = ch;
+            c.bg = palette[attr >> 4 & 7];
+            c.fg = (attr & 0x80) && !blink_visible ? c.bg : palette[attr & 0x0F];
+        }
+    }
+    out.cursor_col = out.cursor_row = -1;
+    if (!(f.cursor_start & 0x20)) {
+        const uint32_t offset = (f.cursor_location - start) & kCellMask;
+        if (offset < static_cast<uint32_t>(kCellColumns * kCellRows)) {
+            out.cursor_row = static_cast<int>(offset / kCellColumns);
+            out.cursor_col = static_cast<int>(offset % kCellColumns);
+        }
+    }
+}
+
+void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
+                   std::string& out) {
+    const int origin_col = term_cols > kCellColumns ? (term_cols - kCellColumns) / 2 : 0;
+    const int origin_row = term_rows > kCellRows ? (term_rows - kCellRows) / 2 : 0;
+    if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row)) v.valid = false;
+    if (v.valid && v.shown == next) return;
+    const std::size_t begin = out.size();
+    out += "\x1b[?2026h"; // a synchronised update where the terminal offers one
+    bool hid_cursor = false;
+    if (!v.valid) {
+        if (v.cursor_visible) out += "\x1b[?25l";
+        v.cursor_visible = false;
+        hid_cursor = true;
+        clear_black(v, out);
+        v.origin_col = origin_col;
+        v.origin_row = origin_row;
+    }
+    const bool last_column_wraps = origin_col + kCellColumns >= term_cols;
+    bool wrote_cells = false;
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int col = 0; col < kCellColumns; ++col) {
+            const TermCell& c = next.cells[row * kCellColumns + col];
+            if (v.valid && v.shown.cells[row * kCellColumns + col] == c) continue;
+            if (!hid_cursor && v.cursor_visible) {
+                out += "\x1b[?25l";
+                v.cursor_visible = false;
+                hid_cursor = true;
+            }
+            move_to(v, origin_col + col, origin_row + row, out);
+            set_pen(v, c.fg, c.bg, out);
+            out += c.ch == 0 ? std::string(" ") : cp437_utf8(c.ch);
+            wrote_cells = true;
+            if (col == kCellColumns - 1 && last_column_wraps) {
+                v.at_col = v.at_row = -1; // the terminal waits to wrap: its position is unsure
+            } else {
+                ++v.at_col;
+            }
+        }
+    }
+    if (next.cursor_col >= 0) {
+        if (wrote_cells || !v.valid || next.cursor_col != v.shown.cursor_col ||
+            next.cursor_row != v.shown.cursor_row || !v.cursor_visible)
+            move_to(v, origin_col + next.cursor_col, origin_row + next.cursor_row, out);
+        if (!v.cursor_visible) out += "\x1b[?25h";
+        v.cursor_visible = true;
+    } else if (v.cursor_visible) {
+        out += "\x1b[?25l";
+        v.cursor_visible = false;
+    }
+    v.valid = true;
+    v.shown = next;
+    if (out.size() == begin + 8) {
+        out.resize(begin); // nothing but the synchronised-update mark: nothing to write
+        return;
+    }
+    out += "\x1b[?2026l";
+}
+
+void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out) {
+    out += "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+    out.append(text, 0, term_cols > 0 ? static_cast<std::size_t>(term_cols) : 0);
+    v.valid = false;
+    v.pen_valid = false;
+    v.cursor_visible = false;
+    v.at_col = v.at_row = -1;
+}

@@ -1,0 +1,51 @@
+// The screen as the terminal shows it: a frame of the Machine turned into 80×25 cells of glyph
+// and terminal colours, and the bytes that bring the terminal from what it shows to a new
+// screen, writing only the cells that changed. Pure: bytes out, no I/O.
+#pragma once
+
+#include "frontend/terminal/colour_depth.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct Frame;
+
+constexpr int kCellColumns = 80;
+constexpr int kCellRows = 25;
+
+struct TermCell {
+    uint8_t ch = 0x20;       // code page 437 byte
+    uint32_t fg = 0, bg = 0; // terminal colours (see terminal_colour)
+    bool operator==(const TermCell&) const = default;
+};
+
+struct TermScreen {
+    std::array<TermCell, kCellColumns * kCellRows> cells{};
+    int cursor_col = -1, cursor_row = -1; // -1: the cursor is not shown
+    bool operator==(const TermScreen&) const = default;
+};
+
+// The cells of a frame: 25 rows from the start address, moved down one row when the preset row
+// scan shows more of the next row than of the first; blinking foregrounds hidden in the off
+// phase; the cursor where the console shows it, unless its shape hides it.
+void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out);
+
+// What the terminal shows now, as far as the encoder has written it.
+struct TermView {
+    ColourDepth depth = ColourDepth::TrueColour;
+    bool valid = false; // false: the terminal shows something else; repaint everything
+    TermScreen shown;
+    int origin_col = 0, origin_row = 0; // where the 80×25 screen sits in the terminal (0-based)
+    bool cursor_visible = false;
+    bool pen_valid = false;
+    uint32_t pen_fg = 0, pen_bg = 0;
+    int at_col = -1, at_row = -1; // the terminal's cursor position, -1 when not known
+};
+
+// Appends the bytes that make the terminal show next, and records it as shown. Nothing is
+// appended when next is what is shown. A repaint (view not valid) clears the terminal black first.
+void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
+                   std::string& out);
+// Appends the bytes that clear the terminal and show a one-line message, cut to its width.
+void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out);

@@ -1,0 +1,151 @@
+// The terminal frontend: frames out, keys in, and waiting in poll() for either.
+#include "frontend/terminal/terminal_frontend.h"
+
+#include "frontend/terminal/tty_state.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/run_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kKittyPush[] = "\x1b[>3u"; // disambiguate keys and report event types
+
+} // namespace
+
+std::string too_small_message(int cols, int rows) {
+    return "Please make the terminal at least 80x25 (now " + std::to_string(cols) + "x" +
+           std::to_string(rows) + ")";
+}
+
+TerminalFrontend::~TerminalFrontend() {
+    stop();
+}
+
+bool TerminalFrontend::start(std::string& error) {
+    if (!tty_enter(error)) return false;
+    view_ = TermView{};
+    view_.depth = detect_colour_depth();
+    update_size();
+    return true;
+}
+
+void TerminalFrontend::stop() {
+    tty_leave();
+}
+
+void TerminalFrontend::update_size() {
+    int c, r;
+    if (tty_size(c, r)) {
+        cols_ = c;
+        rows_ = r;
+    }
+    view_.valid = false;
+    message_shown_ = false;
+}
+
+void TerminalFrontend::present(Machine&, const Frame& f) {
+    if (hung_up_ || !tty_active()) return;
+    out_.clear();
+    if (cols_ < kCellColumns || rows_ < kCellRows) {
+        if (message_shown_) return;
+        encode_message(view_, cols_, too_small_message(cols_, rows_), out_);
+        message_shown_ = true;
+    } else {
+        screen_from_frame(f, view_.depth, next_);
+        encode_screen(view_, cols_, rows_, next_, out_);
+    }
+    if (!out_.empty() && !tty_write(out_)) hung_up_ = true;
+}
+
+void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
+    switch (a.kind) {
+        case KeyAction::Press: machine_key_press(m, a.key); break;
+        case KeyAction::Repeat: machine_key_repeat(m, a.key); break;
+        case KeyAction::Release: machine_key_release(m, a.key); break;
+    }
+}
+
+// Ends the program with the given exit code, once: the throw unwinds the program to the entry
+// point, which gives the terminal back.
+void TerminalFrontend::leave_with(int code) {
+    if (leaving_) return;
+    leaving_ = true;
+    throw ProgramExit{code};
+}
+
+void TerminalFrontend::pump(Machine& m) {
+    if (!tty_active()) return;
+    const TtySignals s = tty_take_signals();
+    if (s.resize) update_size();
+    if (s.terminate) leave_with(128 + s.terminate);
+    if (hung_up_) leave_with(128 + SIGHUP);
+    if (s.interrupt) machine_ctrl_break(m);
+
+    const int64_t now = clock_now(m.clock);
+    events_.clear();
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now,
+                         events_);
+        if (n < static_cast<ssize_t>(sizeof buf)) break;
+    }
+    key_decoder_tick(decoder_, now, events_);
+
+    actions_.clear();
+    for (const KeyEvent& e : events_) {
+        switch (e.kind) {
+            case KeyEvent::KittyReply:
+                if (!decoder_.kitty) {
+                    tty_write(kKittyPush);
+                    tty_note_kitty_pushed();
+                    decoder_.kitty = true;
+                }
+                break;
+            case KeyEvent::CtrlBreak:
+                key_hold_release(hold_, actions_);
+                for (const KeyAction& a : actions_) apply(m, a);
+                actions_.clear();
+                machine_ctrl_break(m);
+                break;
+            default:
+                if (!e.reports_release) {
+                    key_hold_input(hold_, e.key, now, actions_);
+                    break;
+                }
+                // The terminal reports this key's release: an inferred hold ends here.
+                if (e.kind != KeyEvent::Release || (hold_.held && same_key(hold_.key, e.key))) {
+                    key_hold_release(hold_, actions_);
+                    if (e.kind == KeyEvent::Release) break;
+                }
+                actions_.push_back({e.kind == KeyEvent::Press    ? KeyAction::Press
+                                    : e.kind == KeyEvent::Repeat ? KeyAction::Repeat
+                                                                 : KeyAction::Release,
+                                    e.key});
+                break;
+        }
+    }
+    key_hold_tick(hold_, now, actions_);
+    for (const KeyAction& a : actions_) apply(m, a);
+}
+
+void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {
+    if (!tty_active()) return;
+    const int64_t until =
+        std::min({deadline_ns, key_decoder_deadline(decoder_), key_hold_deadline(hold_)});
+    const int64_t now = clock_now(m.clock);
+    if (until <= now) return;
+    pollfd fds[2] = {{hung_up_ ? -1 : STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+    const int64_t left = until - now;
+    timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    if (ppoll(fds, 2, &timeout, nullptr) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        hung_up_ = true;
+}

@@ -1,0 +1,44 @@
+// The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
+// one write per frame) and gives it the keys typed there, with presses, repeats and releases.
+#pragma once
+
+#include "frontend/terminal/cell_diff.h"
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/key_hold.h"
+#include "platform/frontend_port.h"
+
+#include <string>
+#include <vector>
+
+class TerminalFrontend : public Frontend {
+  public:
+    ~TerminalFrontend() override;
+    // Takes the terminal; false, with a message, when there is none to take.
+    bool start(std::string& error);
+    // Gives the terminal back as it was.
+    void stop();
+
+    void present(Machine& m, const Frame& f) override;
+    void pump(Machine& m) override;
+    void wait(Machine& m, int64_t deadline_ns) override;
+
+  private:
+    void update_size();
+    void apply(Machine& m, const KeyAction& a);
+    void leave_with(int code);
+
+    TermView view_;
+    TermScreen next_;
+    KeyDecoder decoder_;
+    KeyHold hold_;
+    std::vector<KeyEvent> events_;
+    std::vector<KeyAction> actions_;
+    std::string out_;
+    int cols_ = 80, rows_ = 25;
+    bool message_shown_ = false;
+    bool hung_up_ = false;
+    bool leaving_ = false;
+};
+
+// The line shown in place of the screen while the terminal is smaller than 80×25.
+std::string too_small_message(int cols, int rows);
