@@ -99,7 +99,7 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
     out += "\x1b[?2026h"; // a synchronised update where the terminal offers one
     bool hid_cursor = false;
     if (!v.valid) {
-        if (v.cursor_visible) out += "\x1b[?25l";
+        out += "\x1b[?25l"; // whatever the terminal did with it meanwhile
         v.cursor_visible = false;
         hid_cursor = true;
         clear_black(v, out);

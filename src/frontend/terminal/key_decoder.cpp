@@ -246,7 +246,10 @@ std::size_t parse_sequence(std::string_view s, std::size_t start, Params& p, cha
         } else {
             return i; // a control byte or a high byte inside a sequence: it ends here, unused
         }
-        if (i - start >= kMaxSequence) return i + 1;
+        if (i - start >= kMaxSequence) {
+            final = 1; // overlong: dropped, and its rest skipped
+            return i + 1;
+        }
     }
     return 0;
 }
@@ -260,7 +263,7 @@ std::size_t utf8_length(uint8_t lead) {
 
 // Decodes one key or sequence at the start of s. Returns the bytes used, or 0 when s holds only
 // the beginning of a sequence and more bytes may follow (never when settle is set).
-std::size_t decode_one(const KeyDecoder& d, Emitter& e, std::string_view s, bool settle) {
+std::size_t decode_one(KeyDecoder& d, Emitter& e, std::string_view s, bool settle) {
     const uint8_t b = static_cast<uint8_t>(s[0]);
     if (b >= 0x80) {
         std::size_t n = utf8_length(b);
@@ -307,6 +310,10 @@ std::size_t decode_one(const KeyDecoder& d, Emitter& e, std::string_view s, bool
         return s.size();
     }
     if (final == 0) return n;
+    if (final == 1) {
+        d.discarding = true;
+        return n;
+    }
     if (intro == '[') {
         control_sequence(d, e, p, final);
     } else {
@@ -320,6 +327,16 @@ void decode(KeyDecoder& d, int64_t now, bool settle, std::vector<KeyEvent>& out)
     std::string_view s = d.pending;
     std::size_t used = 0;
     while (used < s.size()) {
+        if (d.discarding) { // parameter and intermediate bytes up to the final byte
+            const uint8_t c = static_cast<uint8_t>(s[used]);
+            if (c >= 0x20 && c <= 0x3F) {
+                ++used;
+                continue;
+            }
+            d.discarding = false;
+            if (c >= 0x40 && c <= 0x7E) ++used;
+            continue;
+        }
         std::size_t n = decode_one(d, e, s.substr(used), settle);
         if (n == 0) break;
         used += n;

@@ -28,6 +28,7 @@ struct KeyDecoder {
     std::string pending;       // bytes of a sequence not yet complete
     int64_t pending_since = 0; // when the first of them arrived
     bool kitty = false;        // the kitty protocol is on: CSI sequences carry event types
+    bool discarding = false;   // the rest of an overlong sequence is being skipped
 };
 
 // Decodes the bytes that arrived at time now; an unfinished sequence at the end is kept.

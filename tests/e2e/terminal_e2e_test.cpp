@@ -1,0 +1,93 @@
+// The terminal frontend in a real terminal (tmux): the splash, then the screen; the ways out
+// (Escape, Ctrl-C, SIGTERM) with their exit codes and the terminal restored; a small terminal's
+// message until it is resized; no terminal at all.
+#include "e2e/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+const std::string kBinary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+const std::string kSplash = "...Lumarock v2.0...";
+
+// The program run with no display, so that it takes the terminal.
+std::string command(const std::string& binary = kBinary) {
+    return "env -u DISPLAY -u WAYLAND_DISPLAY " + binary;
+}
+
+// Waits for the splash and then for the screen that follows it.
+void expect_splash_then_screen(TmuxSession& t) {
+    ASSERT_TRUE(t.wait_for_text(kSplash)) << t.capture();
+    EXPECT_TRUE(TmuxSession::wait_until([&] {
+        return t.capture().find(kSplash) == std::string::npos;
+    })) << t.capture();
+    EXPECT_EQ(t.format("#{alternate_on}"), "1");
+    EXPECT_EQ(t.format("#{cursor_flag}"), "0");
+}
+
+TEST(TerminalE2e, SplashThenScreenAndEscapeEndsWithTheTerminalRestored) {
+    TempDir dir;
+    TmuxSession t(command(), dir.path);
+    ASSERT_TRUE(t.started());
+    expect_splash_then_screen(t);
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored()) << t.stty_before() << "\n" << t.stty_after();
+}
+
+TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
+    TempDir dir;
+    TmuxSession t(command(), dir.path);
+    ASSERT_TRUE(t.started());
+    expect_splash_then_screen(t);
+    t.send_keys("C-c");
+    EXPECT_EQ(t.wait_exit(), 255);
+    EXPECT_TRUE(t.restored());
+}
+
+TEST(TerminalE2e, TheSecondEntryAlwaysUsesTheTerminalAndSigtermRestoresIt) {
+    TempDir dir;
+    TmuxSession t("env DISPLAY=:9999 " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty",
+                  dir.path);
+    ASSERT_TRUE(t.started());
+    expect_splash_then_screen(t);
+    ASSERT_GT(t.pid(), 0);
+    kill(t.pid(), SIGTERM);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    EXPECT_TRUE(t.restored());
+}
+
+TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
+    TempDir dir;
+    TmuxSession t(command(), dir.path, 60, 20);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for_text("at least 80x25 (now 60x20)")) << t.capture();
+    t.resize(80, 25);
+    EXPECT_TRUE(TmuxSession::wait_until([&] {
+        return t.capture().find("80x25") == std::string::npos;
+    })) << t.capture();
+    t.resize(70, 25);
+    EXPECT_TRUE(t.wait_for_text("(now 70x25)")) << t.capture();
+    t.resize(100, 30);
+    EXPECT_TRUE(TmuxSession::wait_until([&] {
+        return t.capture().find("80x25") == std::string::npos;
+    })) << t.capture();
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+}
+
+TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
+    TempDir dir;
+    const std::string err = (dir.path / "err").string();
+    const int status = TmuxSession::run(command() + " < /dev/null > /dev/null 2> '" + err + "'");
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string message = TmuxSession::output("cat '" + err + "'");
+    EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+}
+
+} // namespace

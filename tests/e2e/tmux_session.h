@@ -1,0 +1,158 @@
+// A program run in a real terminal for end-to-end tests: tmux on a private socket runs a command
+// in a directory; keys are sent, the pane is read, the exit code and the terminal's settings
+// before and after are kept in files, and the server is killed at the end.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+class TmuxSession {
+  public:
+    // Runs command (a shell command line) in dir, in a terminal of cols × rows.
+    TmuxSession(const std::string& command, const std::filesystem::path& dir, int cols = 80,
+                int rows = 25) {
+        static std::atomic<int> counter{0};
+        socket_ = "lumarock-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        files_ = std::filesystem::temp_directory_path() / socket_;
+        std::filesystem::create_directories(files_);
+        std::ofstream script(files_ / "run.sh");
+        // The command runs in the foreground of the pane; the shell around it keeps the pane
+        // open afterwards so that its state can still be read.
+        script << "stty -a > '" << file("stty.before") << "'\n"
+               << "sh -c 'echo $$ > \"" << file("pid") << "\"; exec " << command << "'\n"
+               << "echo $? > '" << file("exit.tmp") << "'\n"
+               << "stty -a > '" << file("stty.after") << "'\n"
+               << "mv '" << file("exit.tmp") << "' '" << file("exit") << "'\n"
+               << "exec sleep 3600\n";
+        script.close();
+        started_ = run("tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " +
+                       std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
+                       dir.string() + "' \"sh '" + file("run.sh") + "'\"") == 0;
+    }
+    ~TmuxSession() {
+        run("tmux -L " + socket_ + " kill-server 2>/dev/null");
+        std::error_code ec;
+        std::filesystem::remove_all(files_, ec);
+    }
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    bool started() const { return started_; }
+
+    // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...) or as literal text.
+    void send_keys(const std::string& keys) { tmux("send-keys -t 0 " + keys); }
+    void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
+    // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
+    void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
+    void resize(int cols, int rows) {
+        tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    }
+
+    // The pane's text, with colour sequences when asked.
+    std::string capture(bool colours = false) {
+        return output("tmux -L " + socket_ + " capture-pane -p -t 0" + (colours ? " -e" : ""));
+    }
+    // A tmux format for the pane, e.g. "#{alternate_on}" or "#{cursor_flag}".
+    std::string format(const std::string& f) {
+        std::string s = output("tmux -L " + socket_ + " display-message -p -t 0 '" + f + "'");
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        return s;
+    }
+
+    // Polls until the condition holds or the time is up.
+    static bool wait_until(const std::function<bool()>& condition, int timeout_ms = 10000,
+                           int interval_ms = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+        }
+        return condition();
+    }
+    bool wait_for_text(const std::string& text, int timeout_ms = 10000) {
+        return wait_until([&] { return capture().find(text) != std::string::npos; }, timeout_ms);
+    }
+
+    // The command's exit code once it has ended, waiting up to the timeout.
+    std::optional<int> wait_exit(int timeout_ms = 10000) {
+        std::optional<int> code;
+        wait_until(
+            [&] {
+                std::ifstream in(files_ / "exit");
+                int v;
+                if (in >> v) code = v;
+                return code.has_value();
+            },
+            timeout_ms, 20);
+        return code;
+    }
+    // The process id of the command while it runs (0 until it has started).
+    int pid() {
+        std::ifstream in(files_ / "pid");
+        int v = 0;
+        in >> v;
+        return v;
+    }
+    // `stty -a` in the pane before the command and after it.
+    std::string stty_before() { return slurp(files_ / "stty.before"); }
+    std::string stty_after() { return slurp(files_ / "stty.after"); }
+    // The terminal is as it was: the normal screen, the cursor shown, the same settings (the
+    // size aside, which a test may have changed).
+    bool restored() {
+        const std::string before = without_size(stty_before());
+        return format("#{alternate_on}") == "0" && format("#{cursor_flag}") == "1" &&
+               !before.empty() && before == without_size(stty_after());
+    }
+    static std::string without_size(const std::string& stty) {
+        return std::regex_replace(stty, std::regex("rows [0-9]+; columns [0-9]+;"), "");
+    }
+
+    static int run(const std::string& command) { return std::system(command.c_str()); }
+    static std::string output(const std::string& command) {
+        std::string s;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[4096];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
+            pclose(p);
+        }
+        return s;
+    }
+
+  private:
+    std::string file(const char* name) const { return (files_ / name).string(); }
+    void tmux(const std::string& args) { run("tmux -L " + socket_ + " " + args); }
+    static std::string slurp(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string socket_;
+    std::filesystem::path files_;
+    bool started_ = false;
+};
+
+// A fresh temporary directory for one test, removed at the end.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lumarock-e2e-XXXXXX").string();
+        path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};

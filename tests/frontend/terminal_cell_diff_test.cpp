@@ -1,0 +1,171 @@
+// The terminal's cells from a frame (start address, row rounding, blink, cursor, colours) and
+// the bytes written for it: they reproduce the frame, hold no control byte, and say nothing for
+// an unchanged screen.
+#include "frontend/terminal/cell_diff.h"
+#include "platform/dac.h"
+#include "platform/frame.h"
+#include "terminal_screen_model.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+Frame default_frame() {
+    Frame f;
+    Dac d;
+    dac_default(d);
+    f.dac = d.rgb;
+    f.cursor_start = 0x20; // hidden
+    for (int i = 0; i < 80 * 25; ++i) {
+        f.text[i * 2] = ' ';
+        f.text[i * 2 + 1] = 0x07;
+    }
+    return f;
+}
+
+void put(Frame& f, int cell, const char* text, uint8_t attr) {
+    for (int i = 0; text[i]; ++i) {
+        f.text[(cell + i) * 2] = static_cast<uint8_t>(text[i]);
+        f.text[(cell + i) * 2 + 1] = attr;
+    }
+}
+
+TEST(TerminalCellDiff, CellsComeFromTheStartAddressRoundedToTheNearerRow) {
+    Frame f = default_frame();
+    put(f, 100 * 80, "top", 0x1E);
+    put(f, 101 * 80, "next", 0x07);
+    f.start_address = 100 * 80;
+    TermScreen s;
+    for (int preset : {0, 7, 8, 15}) {
+        f.preset_row_scan = static_cast<uint8_t>(preset);
+        screen_from_frame(f, ColourDepth::TrueColour, s);
+        EXPECT_EQ(s.cells[0].ch, preset < 8 ? 't' : 'n') << "preset " << preset;
+    }
+    f.preset_row_scan = 0;
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cells[0].fg, 0xFFFF55u); // yellow on blue, from the DAC
+    EXPECT_EQ(s.cells[0].bg, 0x0000AAu);
+    // Addresses wrap within the 16384 cells of text memory.
+    f.start_address = 16384 - 40;
+    put(f, 0, "wrapped", 0x07);
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cells[40].ch, 'w');
+}
+
+TEST(TerminalCellDiff, BlinkHidesTheForegroundInItsOffPhaseAndTheCursorFollowsTheConsole) {
+    Frame f = default_frame();
+    put(f, 5, "B", 0x8C);
+    TermScreen s;
+    f.number = 0;
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cells[5].fg, 0xFF5555u);
+    f.number = 16;
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cells[5].fg, s.cells[5].bg);
+    EXPECT_EQ(s.cursor_col, -1);
+    f.cursor_start = 0x0D;
+    f.cursor_location = 3 * 80 + 7;
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cursor_col, 7);
+    EXPECT_EQ(s.cursor_row, 3);
+    f.start_address = 80; // the cursor moves up with the screen
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cursor_row, 2);
+    f.start_address = 10 * 80; // and off it
+    screen_from_frame(f, ColourDepth::TrueColour, s);
+    EXPECT_EQ(s.cursor_col, -1);
+}
+
+TEST(TerminalCellDiff, WhatIsWrittenReproducesEachFrameAndAnUnchangedOneWritesNothing) {
+    for (ColourDepth depth :
+         {ColourDepth::TrueColour, ColourDepth::Colours256, ColourDepth::Colours16}) {
+        for (auto [cols, rows] : {std::pair{80, 25}, std::pair{100, 31}}) {
+            std::mt19937 rng(7);
+            ScreenModel model(cols, rows, depth);
+            TermView v;
+            v.depth = depth;
+            Frame f = default_frame();
+            for (int i = 0; i < 4000; ++i) f.text[i] = static_cast<uint8_t>(rng()); // every byte
+            TermScreen s;
+            for (int step = 0; step < 40; ++step) {
+                const int changes = step % 5 == 0 ? 2000 : step % 5;
+                for (int k = 0; k < changes; ++k)
+                    f.text[(rng() % 4000)] = static_cast<uint8_t>(rng());
+                f.number = static_cast<uint64_t>(step * 7);
+                f.cursor_start = step % 3 ? 0x0D : 0x20;
+                f.cursor_location = static_cast<uint16_t>(rng() % 2000);
+                if (step == 20) f.dac[3 * 1] = 0x30; // the palette changes
+                screen_from_frame(f, depth, s);
+                std::string out;
+                encode_screen(v, cols, rows, s, out);
+                model.feed(out);
+                ASSERT_TRUE(model_shows(model, s, (cols - 80) / 2, (rows - 25) / 2))
+                    << "step " << step << " cols " << cols;
+                std::string again;
+                encode_screen(v, cols, rows, s, again);
+                EXPECT_EQ(again, "");
+            }
+            EXPECT_EQ(model.control_bytes, 0);
+            EXPECT_EQ(model.bad_sequences, 0);
+            const uint32_t black = terminal_colour(depth, 0);
+            EXPECT_EQ(model.at(cols - 1, rows - 1).bg, cols > 80 ? black : s.cells[1999].bg);
+        }
+    }
+}
+
+TEST(TerminalCellDiff, OneChangedCellWritesOnlyThatCell) {
+    TermView v;
+    TermScreen s;
+    std::string out;
+    encode_screen(v, 80, 25, s, out);
+    EXPECT_GT(out.size(), 2000u);
+    s.cells[12 * 80 + 40].ch = 0x1B; // a control byte in the picture becomes its glyph
+    out.clear();
+    encode_screen(v, 80, 25, s, out);
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[13;41H" + cp437_utf8(0x1B) + "\x1b[?2026l");
+}
+
+TEST(TerminalCellDiff, TheMessageIsCutToTheWidthAndTheNextScreenRepaints) {
+    TermView v;
+    TermScreen s;
+    std::string out;
+    encode_screen(v, 80, 25, s, out);
+    out.clear();
+    encode_message(v, 20, "Please make the terminal bigger", out);
+    ScreenModel model(20, 10, ColourDepth::TrueColour);
+    model.feed(out);
+    EXPECT_EQ(model.at(19, 0).glyph, U'm');
+    EXPECT_EQ(model.at(0, 1).glyph, U' ');
+    out.clear();
+    encode_screen(v, 80, 25, s, out);
+    EXPECT_GT(out.size(), 2000u);
+}
+
+TEST(TerminalColourDepth, ChosenFromColortermTerminfoAndTerm) {
+    EXPECT_EQ(choose_colour_depth("truecolor", 8, "xterm"), ColourDepth::TrueColour);
+    EXPECT_EQ(choose_colour_depth("24bit", -1, "linux"), ColourDepth::TrueColour);
+    EXPECT_EQ(choose_colour_depth(nullptr, 256, "tmux-256color"), ColourDepth::Colours256);
+    EXPECT_EQ(choose_colour_depth(nullptr, -1, "xterm-256color"), ColourDepth::Colours256);
+    EXPECT_EQ(choose_colour_depth(nullptr, 8, "linux"), ColourDepth::Colours16);
+    EXPECT_EQ(choose_colour_depth(nullptr, 16777216, "xterm-direct"), ColourDepth::TrueColour);
+    EXPECT_EQ(choose_colour_depth("", -1, nullptr), ColourDepth::Colours16);
+}
+
+TEST(TerminalColourDepth, NearestColours) {
+    // The 16 VGA colours map to themselves among the 16 ANSI ones (in ANSI order).
+    const uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const uint32_t ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(terminal_colour(ColourDepth::Colours16, vga[i]), ansi[i]);
+    EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0x000000), 16u);
+    EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0xFFFFFF), 231u);
+    EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0x808080), 244u);
+    EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0xFF5F00), 202u);
+    EXPECT_EQ(terminal_colour(ColourDepth::TrueColour, 0x123456), 0x123456u);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The terminal key decoder: the sequences of xterm, the Linux console, tmux/screen, rxvt and the
+// kitty protocol, a lone Escape told apart by its timeout, and garbage that decodes to nothing.
+#include "frontend/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+
+std::vector<KeyEvent> decode(std::string_view bytes, bool kitty = false) {
+    KeyDecoder d;
+    d.kitty = kitty;
+    std::vector<KeyEvent> out;
+    key_decoder_feed(d, bytes, 0, out);
+    key_decoder_tick(d, kEscapeTimeoutNs, out);
+    return out;
+}
+
+std::string describe(const std::vector<KeyEvent>& events) {
+    std::string s;
+    for (const KeyEvent& e : events) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%02X/%s%02X/%02X%s ",
+                      e.kind == KeyEvent::Press       ? "P"
+                      : e.kind == KeyEvent::Repeat    ? "R"
+                      : e.kind == KeyEvent::Release   ? "U"
+                      : e.kind == KeyEvent::CtrlBreak ? "BRK"
+                                                      : "KITTY",
+                      e.key.make, e.key.extended ? "E" : "", e.key.ch, e.key.scan,
+                      e.reports_release ? "*" : "");
+        s += buf;
+    }
+    return s;
+}
+
+std::string press(const PcKey& k, bool reported = false) {
+    return describe({{KeyEvent::Press, k, reported}});
+}
+
+struct Case {
+    const char* bytes;
+    Key key;
+};
+
+TEST(TerminalKeyDecoder, NamedKeysInTheSequencesOfEachTerminal) {
+    const Case cases[] = {
+        // xterm, normal and application cursor mode, with and without modifiers
+        {"\x1b[A", Key::Up},        {"\x1bOB", Key::Down},       {"\x1b[1;5C", Key::Right},
+        {"\x1bOD", Key::Left},      {"\x1b[H", Key::Home},       {"\x1b[F", Key::End},
+        {"\x1bOH", Key::Home},      {"\x1bOF", Key::End},        {"\x1b[5~", Key::PageUp},
+        {"\x1b[6~", Key::PageDown}, {"\x1b[2~", Key::Insert},    {"\x1b[3~", Key::Delete},
+        {"\x1bOP", Key::F1},        {"\x1bOS", Key::F4},         {"\x1b[15~", Key::F5},
+        {"\x1b[21~", Key::F10},     {"\x1b[23~", Key::F11},      {"\x1b[24~", Key::F12},
+        {"\x1b[E", Key::Keypad5},   {"\x1b[1;2P", Key::F1},
+        // the Linux console
+        {"\x1b[[A", Key::F1},       {"\x1b[[E", Key::F5},        {"\x1b[G", Key::Keypad5},
+        // tmux and screen
+        {"\x1b[1~", Key::Home},     {"\x1b[4~", Key::End},
+        // rxvt
+        {"\x1b[7~", Key::Home},     {"\x1b[8~", Key::End},       {"\x1b[11~", Key::F1},
+        {"\x1b[14~", Key::F4},      {"\x1b[2$", Key::Insert},    {"\x1b[5^", Key::PageUp},
+        {"\x1b[a", Key::Up},        {"\x1bOE", Key::Keypad5},
+        // plain bytes
+        {"\r", Key::Enter},         {"\n", Key::Enter},          {"\x7f", Key::Backspace},
+        {"\b", Key::Backspace},     {"\t", Key::Tab},            {"\x1b[Z", Key::Tab},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(decode(c.bytes)), press(pc_key(c.key))) << "bytes " << c.bytes + 1;
+    }
+}
+
+TEST(TerminalKeyDecoder, CharactersAsTheBiosGivesThem) {
+    EXPECT_EQ(describe(decode("a")), press(pc_char_key('a')));
+    EXPECT_EQ(describe(decode("Z")), press(pc_char_key('Z')));
+    EXPECT_EQ(describe(decode("\x01")), press(pc_char_key(0x01)));     // Ctrl-A
+    EXPECT_EQ(describe(decode("\xc3\xa9")), press({0, false, 0x82, 0})); // é in code page 437
+    EXPECT_EQ(describe(decode("\xe2\x96\x91")), press({0, false, 0xB0, 0}));
+    EXPECT_EQ(describe(decode("\xe4\xb8\x80")), "");                    // no cp437 glyph
+    EXPECT_EQ(describe(decode("\x03")), "BRK00/00/00 ");
+    EXPECT_EQ(describe(decode("ab")), press(pc_char_key('a')) + press(pc_char_key('b')));
+}
+
+TEST(TerminalKeyDecoder, LoneEscapeWaitsForItsTimeoutAndSplitSequencesJoin) {
+    KeyDecoder d;
+    std::vector<KeyEvent> out;
+    key_decoder_feed(d, "\x1b", 100 * kMs, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(key_decoder_deadline(d), 100 * kMs + kEscapeTimeoutNs);
+    key_decoder_tick(d, 100 * kMs + kEscapeTimeoutNs - 1, out);
+    EXPECT_TRUE(out.empty());
+    key_decoder_tick(d, 100 * kMs + kEscapeTimeoutNs, out);
+    EXPECT_EQ(describe(out), press(pc_key(Key::Escape)));
+    EXPECT_EQ(key_decoder_deadline(d), INT64_MAX);
+
+    out.clear(); // a sequence split across reads is one key
+    key_decoder_feed(d, "\x1b[", 200 * kMs, out);
+    key_decoder_feed(d, "1;", 205 * kMs, out);
+    key_decoder_feed(d, "2B", 210 * kMs, out);
+    EXPECT_EQ(describe(out), press(pc_key(Key::Down)));
+
+    // Escape pressed twice, Escape before a sequence, Escape before a character.
+    EXPECT_EQ(describe(decode("\x1b\x1b")), press(pc_key(Key::Escape)) + press(pc_key(Key::Escape)));
+    EXPECT_EQ(describe(decode("\x1b\x1b[A")), press(pc_key(Key::Escape)) + press(pc_key(Key::Up)));
+    EXPECT_EQ(describe(decode("\x1bq")), press(pc_key(Key::Escape)) + press(pc_char_key('q')));
+    // A half sequence whose time is up is an Escape and a character.
+    EXPECT_EQ(describe(decode("\x1bO")), press(pc_key(Key::Escape)) + press(pc_char_key('O')));
+}
+
+TEST(TerminalKeyDecoder, RepliesReportsAndGarbageGiveNoKeys) {
+    EXPECT_EQ(describe(decode("\x1b[?1;2c")), "");      // device attributes
+    EXPECT_EQ(describe(decode("\x1b[<0;12;5M")), "");   // a mouse report
+    EXPECT_EQ(describe(decode("\x1b[12;40R")), "");     // a cursor position report
+    EXPECT_EQ(describe(decode("\x1b[99~x")), press(pc_char_key('x')));
+    EXPECT_EQ(describe(decode("\x1b[1\x05")), press(pc_char_key(0x05))); // cut by a control byte
+    std::string endless = "\x1b[" + std::string(200, '1') + "A";
+    EXPECT_EQ(describe(decode(endless + "y")), press(pc_char_key('y')));
+    EXPECT_EQ(describe(decode("\xff\x80\xc3")), "");
+    EXPECT_EQ(describe(decode("\x1b[?0u")), "KITTY00/00/00 ");
+}
+
+TEST(TerminalKeyDecoder, KittyProtocolReportsPressRepeatAndRelease) {
+    auto ev = [](KeyEvent::Kind kind, const PcKey& k) { return describe({{kind, k, true}}); };
+    EXPECT_EQ(describe(decode("\x1b[A", true)), ev(KeyEvent::Press, pc_key(Key::Up)));
+    EXPECT_EQ(describe(decode("\x1b[1;1:2B", true)), ev(KeyEvent::Repeat, pc_key(Key::Down)));
+    EXPECT_EQ(describe(decode("\x1b[1;1:3B", true)), ev(KeyEvent::Release, pc_key(Key::Down)));
+    EXPECT_EQ(describe(decode("\x1b[6;1:3~", true)), ev(KeyEvent::Release, pc_key(Key::PageDown)));
+    EXPECT_EQ(describe(decode("\x1b[27u", true)), ev(KeyEvent::Press, pc_key(Key::Escape)));
+    EXPECT_EQ(describe(decode("\x1b[27;1:3u", true)), ev(KeyEvent::Release, pc_key(Key::Escape)));
+    EXPECT_EQ(describe(decode("\x1b[13~", true)), ev(KeyEvent::Press, pc_key(Key::F3)));
+    EXPECT_EQ(describe(decode("\x1b[97;2u", true)), ev(KeyEvent::Press, pc_char_key('A')));
+    EXPECT_EQ(describe(decode("\x1b[57420u", true)), ev(KeyEvent::Press, pc_key(Key::Down, false)));
+    EXPECT_EQ(describe(decode("\x1b[57427u", true)), ev(KeyEvent::Press, pc_key(Key::Keypad5)));
+    EXPECT_EQ(describe(decode("\x1b[99;5u", true)), "BRK00/00/00 "); // Ctrl-C
+    EXPECT_EQ(describe(decode("\x1b[99;5:3u", true)), "");
+    // Text still comes as bytes, whose releases are not reported.
+    EXPECT_EQ(describe(decode("\r", true)), press(pc_key(Key::Enter)));
+    // Without the protocol, a release that arrives anyway is dropped.
+    EXPECT_EQ(describe(decode("\x1b[1;1:3B")), "");
+}
+
+} // namespace
