@@ -144,11 +144,12 @@ class TmuxSession {
     bool started_ = false;
 };
 
-// A fresh temporary directory for one test, removed at the end.
+// A fresh temporary directory for one test, removed at the end. Its name is a valid DOS name,
+// so the program sees it as it is, not through an alias.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lumarock-e2e-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lrXXXXXX").string();
         path = mkdtemp(tmpl.data()) ? tmpl : std::string();
     }
     ~TempDir() {

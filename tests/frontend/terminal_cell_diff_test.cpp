@@ -160,7 +160,8 @@ TEST(TerminalColourDepth, NearestColours) {
                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     const uint32_t ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(terminal_colour(ColourDepth::Colours16, vga[i]), ansi[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(terminal_colour(ColourDepth::Colours16, vga[i]), ansi[i]);
     EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0x000000), 16u);
     EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0xFFFFFF), 231u);
     EXPECT_EQ(terminal_colour(ColourDepth::Colours256, 0x808080), 244u);

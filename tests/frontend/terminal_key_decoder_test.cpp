@@ -49,24 +49,49 @@ struct Case {
 TEST(TerminalKeyDecoder, NamedKeysInTheSequencesOfEachTerminal) {
     const Case cases[] = {
         // xterm, normal and application cursor mode, with and without modifiers
-        {"\x1b[A", Key::Up},        {"\x1bOB", Key::Down},       {"\x1b[1;5C", Key::Right},
-        {"\x1bOD", Key::Left},      {"\x1b[H", Key::Home},       {"\x1b[F", Key::End},
-        {"\x1bOH", Key::Home},      {"\x1bOF", Key::End},        {"\x1b[5~", Key::PageUp},
-        {"\x1b[6~", Key::PageDown}, {"\x1b[2~", Key::Insert},    {"\x1b[3~", Key::Delete},
-        {"\x1bOP", Key::F1},        {"\x1bOS", Key::F4},         {"\x1b[15~", Key::F5},
-        {"\x1b[21~", Key::F10},     {"\x1b[23~", Key::F11},      {"\x1b[24~", Key::F12},
-        {"\x1b[E", Key::Keypad5},   {"\x1b[1;2P", Key::F1},
+        {"\x1b[A", Key::Up},
+        {"\x1bOB", Key::Down},
+        {"\x1b[1;5C", Key::Right},
+        {"\x1bOD", Key::Left},
+        {"\x1b[H", Key::Home},
+        {"\x1b[F", Key::End},
+        {"\x1bOH", Key::Home},
+        {"\x1bOF", Key::End},
+        {"\x1b[5~", Key::PageUp},
+        {"\x1b[6~", Key::PageDown},
+        {"\x1b[2~", Key::Insert},
+        {"\x1b[3~", Key::Delete},
+        {"\x1bOP", Key::F1},
+        {"\x1bOS", Key::F4},
+        {"\x1b[15~", Key::F5},
+        {"\x1b[21~", Key::F10},
+        {"\x1b[23~", Key::F11},
+        {"\x1b[24~", Key::F12},
+        {"\x1b[E", Key::Keypad5},
+        {"\x1b[1;2P", Key::F1},
         // the Linux console
-        {"\x1b[[A", Key::F1},       {"\x1b[[E", Key::F5},        {"\x1b[G", Key::Keypad5},
+        {"\x1b[[A", Key::F1},
+        {"\x1b[[E", Key::F5},
+        {"\x1b[G", Key::Keypad5},
         // tmux and screen
-        {"\x1b[1~", Key::Home},     {"\x1b[4~", Key::End},
+        {"\x1b[1~", Key::Home},
+        {"\x1b[4~", Key::End},
         // rxvt
-        {"\x1b[7~", Key::Home},     {"\x1b[8~", Key::End},       {"\x1b[11~", Key::F1},
-        {"\x1b[14~", Key::F4},      {"\x1b[2$", Key::Insert},    {"\x1b[5^", Key::PageUp},
-        {"\x1b[a", Key::Up},        {"\x1bOE", Key::Keypad5},
+        {"\x1b[7~", Key::Home},
+        {"\x1b[8~", Key::End},
+        {"\x1b[11~", Key::F1},
+        {"\x1b[14~", Key::F4},
+        {"\x1b[2$", Key::Insert},
+        {"\x1b[5^", Key::PageUp},
+        {"\x1b[a", Key::Up},
+        {"\x1bOE", Key::Keypad5},
         // plain bytes
-        {"\r", Key::Enter},         {"\n", Key::Enter},          {"\x7f", Key::Backspace},
-        {"\b", Key::Backspace},     {"\t", Key::Tab},            {"\x1b[Z", Key::Tab},
+        {"\r", Key::Enter},
+        {"\n", Key::Enter},
+        {"\x7f", Key::Backspace},
+        {"\b", Key::Backspace},
+        {"\t", Key::Tab},
+        {"\x1b[Z", Key::Tab},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describe(decode(c.bytes)), press(pc_key(c.key))) << "bytes " << c.bytes + 1;
@@ -76,10 +101,10 @@ TEST(TerminalKeyDecoder, NamedKeysInTheSequencesOfEachTerminal) {
 TEST(TerminalKeyDecoder, CharactersAsTheBiosGivesThem) {
     EXPECT_EQ(describe(decode("a")), press(pc_char_key('a')));
     EXPECT_EQ(describe(decode("Z")), press(pc_char_key('Z')));
-    EXPECT_EQ(describe(decode("\x01")), press(pc_char_key(0x01)));     // Ctrl-A
+    EXPECT_EQ(describe(decode("\x01")), press(pc_char_key(0x01)));       // Ctrl-A
     EXPECT_EQ(describe(decode("\xc3\xa9")), press({0, false, 0x82, 0})); // é in code page 437
     EXPECT_EQ(describe(decode("\xe2\x96\x91")), press({0, false, 0xB0, 0}));
-    EXPECT_EQ(describe(decode("\xe4\xb8\x80")), "");                    // no cp437 glyph
+    EXPECT_EQ(describe(decode("\xe4\xb8\x80")), ""); // no cp437 glyph
     EXPECT_EQ(describe(decode("\x03")), "BRK00/00/00 ");
     EXPECT_EQ(describe(decode("ab")), press(pc_char_key('a')) + press(pc_char_key('b')));
 }
@@ -103,7 +128,8 @@ TEST(TerminalKeyDecoder, LoneEscapeWaitsForItsTimeoutAndSplitSequencesJoin) {
     EXPECT_EQ(describe(out), press(pc_key(Key::Down)));
 
     // Escape pressed twice, Escape before a sequence, Escape before a character.
-    EXPECT_EQ(describe(decode("\x1b\x1b")), press(pc_key(Key::Escape)) + press(pc_key(Key::Escape)));
+    EXPECT_EQ(describe(decode("\x1b\x1b")),
+              press(pc_key(Key::Escape)) + press(pc_key(Key::Escape)));
     EXPECT_EQ(describe(decode("\x1b\x1b[A")), press(pc_key(Key::Escape)) + press(pc_key(Key::Up)));
     EXPECT_EQ(describe(decode("\x1bq")), press(pc_key(Key::Escape)) + press(pc_char_key('q')));
     // A half sequence whose time is up is an Escape and a character.
@@ -111,9 +137,9 @@ TEST(TerminalKeyDecoder, LoneEscapeWaitsForItsTimeoutAndSplitSequencesJoin) {
 }
 
 TEST(TerminalKeyDecoder, RepliesReportsAndGarbageGiveNoKeys) {
-    EXPECT_EQ(describe(decode("\x1b[?1;2c")), "");      // device attributes
-    EXPECT_EQ(describe(decode("\x1b[<0;12;5M")), "");   // a mouse report
-    EXPECT_EQ(describe(decode("\x1b[12;40R")), "");     // a cursor position report
+    EXPECT_EQ(describe(decode("\x1b[?1;2c")), "");    // device attributes
+    EXPECT_EQ(describe(decode("\x1b[<0;12;5M")), ""); // a mouse report
+    EXPECT_EQ(describe(decode("\x1b[12;40R")), "");   // a cursor position report
     EXPECT_EQ(describe(decode("\x1b[99~x")), press(pc_char_key('x')));
     EXPECT_EQ(describe(decode("\x1b[1\x05")), press(pc_char_key(0x05))); // cut by a control byte
     std::string endless = "\x1b[" + std::string(200, '1') + "A";

@@ -144,7 +144,8 @@ inline bool model_shows(ScreenModel& m, const TermScreen& s, int origin_col, int
             const char32_t glyph = want.ch == 0 ? U' ' : kCp437ToUnicode[want.ch];
             if (got.glyph != glyph || got.fg != want.fg || got.bg != want.bg) {
                 std::fprintf(stderr, "cell %d,%d: got %x %x/%x want %x %x/%x\n", col, row,
-                             (unsigned)got.glyph, got.fg, got.bg, (unsigned)glyph, want.fg, want.bg);
+                             (unsigned)got.glyph, got.fg, got.bg, (unsigned)glyph, want.fg,
+                             want.bg);
                 return false;
             }
         }

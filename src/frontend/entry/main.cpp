@@ -52,11 +52,12 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
     if (display_available()) {
         std::string error;
         if (auto window = make_window_frontend(error)) return window;
-        if (!error.empty()) { // the display is there but the window cannot show the screen
+        if (window_error_is_font(error)) { // a display, but no font to show the screen with
             std::fprintf(stderr, "lumarock: %s\n", error.c_str());
             exit_code = 1;
             return nullptr;
         }
+        // No window could be opened on this display: the terminal, where there is one.
     }
 #endif
     auto terminal = std::make_unique<TerminalFrontend>();
