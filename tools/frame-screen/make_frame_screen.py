@@ -19,12 +19,12 @@ LETTERS = {
           "##.....", "##.....", "##.....", "#######", "#######"],
     "U": ["##...##", "##...##", "##...##", "##...##", "##...##",
           "##...##", "##...##", "##...##", "#######", ".#####."],
-    "M": ["##...##", "###.###", "#######", "##.#.##", "##...##",
+    "M": ["##...##", "###.###", "#######", "##.#.##", "##.#.##",
           "##...##", "##...##", "##...##", "##...##", "##...##"],
-    "A": [".#####.", "#######", "##...##", "##...##", "##...##",
-          "#######", "#######", "##...##", "##...##", "##...##"],
+    "A": [".#####.", "#######", "##...##", "##...##", "#######",
+          "#######", "##...##", "##...##", "##...##", "##...##"],
     "R": ["######.", "#######", "##...##", "##...##", "######.",
-          "#####..", "##.##..", "##..##.", "##...##", "##...##"],
+          "######.", "##..##.", "##...##", "##...##", "##...##"],
     "O": [".#####.", "#######", "##...##", "##...##", "##...##",
           "##...##", "##...##", "##...##", "#######", ".#####."],
     "C": [".######", "#######", "##.....", "##.....", "##.....",
@@ -65,6 +65,15 @@ def main():
     shadow.update(pixels)
     pixels = shadow
 
+    # The rule under the logo, pixel row 11 (the lower half of text row 7): brightest in the
+    # middle, fading to blue at the edges where it meets the borders.
+    def ramp(col):
+        d = abs(col - 40.5) / 40.0  # 0 in the middle, 1 at the edges
+        return 0x0B if d < 0.2 else 0x03 if d < 0.45 else 0x09 if d < 0.75 else 0x01
+
+    for col in range(1, W + 1):
+        pixels.setdefault((col, 11), ramp(col))
+
     for row in range(1, 8):
         for col in range(1, W + 1):
             put(col, row, 0x20, 0x00)
@@ -81,34 +90,29 @@ def main():
                 put(col, row, UPPER, top)
             elif top is None:
                 put(col, row, LOWER, bottom)
-            elif bottom <= 7:
-                put(col, row, UPPER, top | bottom << 4)
             elif top <= 7:
                 put(col, row, LOWER, bottom | top << 4)
+            elif bottom <= 7:
+                put(col, row, UPPER, top | bottom << 4)
             else:
                 put(col, row, FULL, top)
 
-    # A shaded band over and under the logo, brightest in the middle.
-    def band(row, ch):
-        for col in range(1, W + 1):
-            d = abs(col - 40.5) / 40.0  # 0 in the middle, 1 at the edges
-            if d < 0.35:
-                attr = 0x03
-            elif d < 0.7:
-                attr = 0x09
-            else:
-                attr = 0x01
-            put(col, row, ch, attr)
-
-    band(1, LOWER)
-    # Row 7: a dotted rule in blue; the logo's shadow may already stand there.
+    # Row 1: an upper half-block rule over the logo, leaving half a row of black above it.
     for col in range(1, W + 1):
-        if cells[6][col - 1][0] == 0x20:
-            put(col, 7, LIGHT if (col % 2) else 0x20, 0x01)
+        put(col, 1, UPPER, ramp(col))
+    # Beside the logo, shades that thicken towards the frame's edges, on rows 2 to 6.
+    shades = [(DARK, 0x01), (MEDIUM, 0x01), (LIGHT, 0x01), (LIGHT, 0x08), (0x20, 0x00)]
+    for row in range(2, 7):
+        for i, (ch, attr) in enumerate(shades):
+            if cells[row - 1][i][0] == 0x20:
+                put(1 + i, row, ch, attr)
+            if cells[row - 1][W - 1 - i][0] == 0x20:
+                put(W - i, row, ch, attr)
 
-    # Borders of the list area: shaded columns, bright on the inside, dimming downwards.
+    # Borders of the list area: shaded outer columns and a bright inner edge that dims
+    # downwards, continuing the rule's colours at its ends.
     for row in range(8, 23):
-        inner = 0x0B if row < 12 else (0x03 if row < 18 else 0x09)
+        inner = 0x0B if row < 11 else (0x03 if row < 15 else (0x09 if row < 19 else 0x01))
         put(1, row, MEDIUM, 0x01)
         put(2, row, RIGHT, inner)
         put(79, row, LEFT, inner)
@@ -118,8 +122,11 @@ def main():
             put(col, row, 0x20, 0x07)
 
     # Lower border: an upper half-block rule that closes the frame.
-    band(23, UPPER)
+    for col in range(1, W + 1):
+        put(col, 23, UPPER, ramp(col))
     put(1, 23, DARK, 0x01)
+    put(2, 23, UPPER, 0x01)
+    put(79, 23, UPPER, 0x01)
     put(80, 23, DARK, 0x01)
 
     # Row 24: blank but for one shade cell under the frame's corner; row 25: the status line.
