@@ -1,0 +1,176 @@
+// The browser on the real binary in a real terminal (tmux) over a real directory tree: the rows
+// in order, the bar following the arrows and page keys, into a directory and back with ".."
+// keeping the place, and Escape ending with 0 and the terminal restored.
+#include "e2e/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCommand =
+    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line);) out.push_back(line);
+    return out;
+}
+
+// The characters of a UTF-8 line, one string each.
+std::vector<std::string> glyphs(const std::string& line) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < line.size();) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(line.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The names on the 15 list rows (screen rows 8 to 22, columns 4 to 15), trimmed.
+std::vector<std::string> visible_names(const std::string& pane) {
+    std::vector<std::string> rows = lines(pane), names;
+    for (int r = 7; r < 22; ++r) {
+        std::string name;
+        if (r < static_cast<int>(rows.size())) {
+            std::vector<std::string> g = glyphs(rows[r]);
+            for (int c = 3; c < 15 && c < static_cast<int>(g.size()); ++c) name += g[c];
+        }
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The list row (0 to 14) whose line sets a background other than black: the bar; -1 if none.
+int bar_row(const std::string& coloured_pane) {
+    std::vector<std::string> rows = lines(coloured_pane);
+    static const std::regex sgr("\x1b\\[([0-9;]*)m");
+    for (int r = 7; r < 22 && r < static_cast<int>(rows.size()); ++r) {
+        for (std::sregex_iterator it(rows[r].begin(), rows[r].end(), sgr), end; it != end; ++it) {
+            std::vector<int> v;
+            std::stringstream ps((*it)[1].str());
+            for (std::string part; std::getline(ps, part, ';');)
+                v.push_back(part.empty() ? 0 : std::stoi(part));
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == 48 && i + 2 < v.size() && v[i + 1] == 5) {
+                    if (v[i + 2] != 0 && v[i + 2] != 16) return r - 7;
+                    i += 2;
+                } else if (v[i] == 48 && i + 4 < v.size() && v[i + 1] == 2) {
+                    if (v[i + 2] || v[i + 3] || v[i + 4]) return r - 7;
+                    i += 4;
+                } else if (v[i] == 38 && i + 1 < v.size()) {
+                    i += v[i + 1] == 5 ? 2 : 4;
+                } else if ((v[i] >= 41 && v[i] <= 47) || (v[i] >= 101 && v[i] <= 107)) {
+                    return r - 7;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+void write_file(const fs::path& p, std::size_t size) {
+    std::ofstream(p, std::ios::binary) << std::string(size, 'a');
+}
+
+class BrowserE2e : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::vector<std::string> all; // the whole list as it must be, drive rows first
+    int drives = 0;
+
+    void SetUp() override {
+        ASSERT_FALSE(dir.path.empty());
+        for (const char* d : {"ALPHA", "BETA", "PACK1", "PACK1/SUB"})
+            fs::create_directory(dir.path / d);
+        write_file(dir.path / "PACK1" / "INNER.ANS", 10);
+        for (int i = 0; i < 30; ++i) {
+            write_file(dir.path /
+                           ("P" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".ANS"),
+                       100);
+        }
+        write_file(dir.path / "art with a long name.ans", 20);
+        write_file(dir.path / "BIG.ANS", 65001);
+        write_file(dir.path / "README.TXT", 5);
+    }
+
+    // Waits until the screen shows the window from `top` with the bar on row `cursor`.
+    void expect_window(TmuxSession& t, int top, int cursor, const char* what) {
+        std::vector<std::string> want;
+        for (int r = 0; r < 15; ++r) {
+            want.push_back(top + r < static_cast<int>(all.size()) ? all[top + r] : "");
+        }
+        bool ok = TmuxSession::wait_until(
+            [&] {
+                return visible_names(t.capture()) == want && bar_row(t.capture(true)) == cursor;
+            },
+            5000);
+        EXPECT_TRUE(ok) << what << "\n" << t.capture() << "bar on row " << bar_row(t.capture(true));
+    }
+};
+
+TEST_F(BrowserE2e, RowsBarDirectoriesAndEscape) {
+    TmuxSession t(kCommand, dir.path);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(TmuxSession::wait_until([&] {
+        std::vector<std::string> v = visible_names(t.capture());
+        return std::find(v.begin(), v.end(), "..") != v.end();
+    })) << t.capture();
+
+    // Whatever drives this machine has come first; everything after them is known.
+    std::vector<std::string> first = visible_names(t.capture());
+    drives = static_cast<int>(std::find(first.begin(), first.end(), "..") - first.begin());
+    all.assign(first.begin(), first.begin() + drives);
+    for (const char* n : {"..", "ALPHA", "BETA", "PACK1", "ARTWIT~1.ANS"}) all.push_back(n);
+    for (int i = 0; i < 30; ++i)
+        all.push_back("P" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".ANS");
+    const int count = static_cast<int>(all.size());
+    expect_window(t, 0, 0, "first screen");
+
+    t.send_keys("Down Down");
+    expect_window(t, 0, 2, "two rows down");
+    t.send_keys("PageDown");
+    expect_window(t, 15, 2, "a page down");
+    t.send_keys("Up Up Up");
+    expect_window(t, 14, 0, "up past the window's top");
+    t.send_keys("End");
+    expect_window(t, count - 15, 14, "end");
+    t.send_keys("Down");
+    expect_window(t, count - 15, 14, "down on the last entry");
+    t.send_keys("PageUp");
+    expect_window(t, count - 30, 14, "a page up");
+    t.send_keys("Home");
+    expect_window(t, 0, 0, "home");
+
+    // Into PACK1: the bar on its "..".
+    for (int i = 0; i < drives + 3; ++i) t.send_keys("Down");
+    expect_window(t, 0, drives + 3, "on PACK1");
+    t.send_keys("Enter");
+    std::vector<std::string> outer = all;
+    all.resize(drives);
+    for (const char* n : {"..", "SUB", "INNER.ANS"}) all.push_back(n);
+    expect_window(t, 0, drives, "inside PACK1");
+
+    // Back up: the bar on PACK1 again.
+    t.send_keys("Enter");
+    all = outer;
+    expect_window(t, 0, drives + 3, "back in the tree's root");
+
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+}
+
+} // namespace
