@@ -75,6 +75,7 @@ class Xvfb {
         }
     }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     const std::string& display() const { return display_; }
     std::string env() const { return "DISPLAY=" + display_ + " "; }
 

@@ -51,13 +51,20 @@ struct Mailbox {
     bool quit = false; // the frontend is being destroyed
 };
 
+// Whether any of the 26 rows the frame can show holds a blinking cell.
+bool shows_blink(const Frame& f) {
+    for (uint32_t i = 0; i < 26 * 80; ++i)
+        if (f.text[((f.start_address + i) & 0x3FFF) * 2 + 1] & 0x80) return true;
+    return false;
+}
+
 // Whether two frames look the same on the screen (the frame number matters only through the
-// blink and cursor phases).
+// blink and cursor phases, and the blink phase only where something blinks).
 bool same_picture(const Frame& a, const Frame& b) {
     return a.start_address == b.start_address && a.preset_row_scan == b.preset_row_scan &&
            a.cursor_location == b.cursor_location && a.cursor_start == b.cursor_start &&
-           a.cursor_end == b.cursor_end && a.blink_on() == b.blink_on() &&
-           a.cursor_on() == b.cursor_on() && a.dac == b.dac && a.text == b.text;
+           a.cursor_end == b.cursor_end && a.cursor_on() == b.cursor_on() && a.dac == b.dac &&
+           a.text == b.text && (a.blink_on() == b.blink_on() || !shows_blink(a));
 }
 
 class WindowFrontend : public Frontend {
