@@ -36,36 +36,32 @@ inline std::string command_output(const std::string& cmd) {
 
 class Xvfb {
   public:
+    // The server picks a free display number itself and tells it through a pipe, so tests
+    // running side by side never share one.
     explicit Xvfb(int width = 1024, int height = 768) {
-        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-            struct stat st;
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-            std::string display = ":" + std::to_string(n);
-            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            pid_t pid = fork();
-            if (pid == 0) {
-                freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                       "tcp", "-noreset", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            // Ready when the socket appears; another server may have taken the number.
-            for (int i = 0; i < 100; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                int status;
-                if (waitpid(pid, &status, WNOHANG) == pid) break;
-                if (stat(sock.c_str(), &st) == 0) {
-                    pid_ = pid;
-                    display_ = display;
-                    break;
-                }
-            }
-            if (pid_ <= 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (pid > 0 && !number.empty()) {
+            pid_ = pid;
+            display_ = ":" + number;
+        } else if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
         }
     }
     ~Xvfb() {
