@@ -48,16 +48,37 @@ TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
     EXPECT_TRUE(t.restored());
 }
 
-TEST(TerminalE2e, TheSecondEntryAlwaysUsesTheTerminalAndSigtermRestoresIt) {
+TEST(TerminalE2e, SignalsEndTheSecondEntryWithTheTerminalRestored) {
+    // lumarock-tty takes the terminal even where a display is named.
+    const std::string tty =
+        "env DISPLAY=:9999 " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        TempDir dir;
+        TmuxSession t(tty, dir.path);
+        ASSERT_TRUE(t.started());
+        expect_splash_then_screen(t);
+        ASSERT_GT(t.pid(), 0);
+        kill(t.pid(), sig);
+        EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
+        EXPECT_TRUE(t.restored()) << "signal " << sig;
+    }
+}
+
+TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {
     TempDir dir;
-    TmuxSession t("env DISPLAY=:9999 " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty",
-                  dir.path);
+    const auto start = dir.path / "gone";
+    std::filesystem::create_directory(start);
+    TmuxSession t(command(), start);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
-    ASSERT_GT(t.pid(), 0);
-    kill(t.pid(), SIGTERM);
-    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    std::filesystem::remove(start); // the shut-down cannot go back to it
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 3);
     EXPECT_TRUE(t.restored());
+    const std::string pane = t.capture();
+    const std::string report = "Runtime error 3 at ChDir.";
+    ASSERT_NE(pane.find(report), std::string::npos) << pane;
+    EXPECT_EQ(pane.find(report, pane.find(report) + 1), std::string::npos) << pane;
 }
 
 TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {

@@ -5,7 +5,7 @@
 #include "platform/dac.h"
 #include "platform/frame.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -18,8 +18,26 @@ uint32_t dac_rgb(const uint8_t* c) {
 
 void append_number(std::string& out, int v) {
     char buf[12];
-    int n = std::snprintf(buf, sizeof buf, "%d", v);
-    out.append(buf, static_cast<std::size_t>(n));
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// The UTF-8 bytes of every glyph, made once; byte 00h shows as a blank.
+struct GlyphTable {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<uint8_t, 256> length{};
+    GlyphTable() {
+        for (int b = 0; b < 256; ++b) {
+            const std::string u = b == 0 ? std::string(" ") : cp437_utf8(static_cast<uint8_t>(b));
+            length[b] = static_cast<uint8_t>(u.size());
+            for (std::size_t i = 0; i < u.size() && i < 4; ++i) bytes[b][i] = u[i];
+        }
+    }
+};
+
+void append_glyph(std::string& out, uint8_t ch) {
+    static const GlyphTable table;
+    out.append(table.bytes[ch].data(), table.length[ch]);
 }
 
 void move_to(TermView& v, int col, int row, std::string& out) {
@@ -119,7 +137,7 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
             }
             move_to(v, origin_col + col, origin_row + row, out);
             set_pen(v, c.fg, c.bg, out);
-            out += c.ch == 0 ? std::string(" ") : cp437_utf8(c.ch);
+            append_glyph(out, c.ch);
             wrote_cells = true;
             if (col == kCellColumns - 1 && last_column_wraps) {
                 v.at_col = v.at_row = -1; // the terminal waits to wrap: its position is unsure

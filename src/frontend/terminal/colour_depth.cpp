@@ -1,6 +1,7 @@
 // Colour depth of the terminal and nearest colours.
 #include "frontend/terminal/colour_depth.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,8 @@ int nearest_level(int v) {
 
 void append_number(std::string& out, uint32_t v) {
     char buf[12];
-    int n = std::snprintf(buf, sizeof buf, "%u", v);
-    out.append(buf, static_cast<std::size_t>(n));
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 
 } // namespace
