@@ -13,6 +13,7 @@
 #include "shell/directory_change.h"
 #include "shell/list_input.h"
 #include "shell/program.h"
+#include "viewer/scroll_viewer.h"
 
 #include <array>
 #include <cstring>
@@ -123,6 +124,10 @@ void act_on_selected(Program& p) {
     const FileEntry* entry = p.list.entries[p.list.top + p.list.cursor];
     if (!entry) return;
     switch (entry->kind) {
+        case entry_kind::kPicture:
+            view_picture(p);
+            show_list(p); // top, cursor and the description fill go on as they were
+            break;
         case entry_kind::kDirectory: enter_directory(p); break;
         case entry_kind::kDrive: enter_drive(p); break;
         default: break;

@@ -343,11 +343,13 @@ TEST_F(ScrollPictureTest, HeldKeyScrollsGlidesAndEscapeLeavesTextMode3WithNothin
     t.fe.press(100 * kMs, pc_key(Key::Down));
     t.fe.release(900 * kMs, pc_key(Key::Down));
     for (int i = 0; i < 6; ++i) t.fe.tap((1000 + 20 * i) * kMs, pc_char_key('a' + i), 5 * kMs);
+    // Keys that come in with Escape are still in the buffer when the loop ends.
+    for (char c : std::string("qwerty")) t.fe.press(3000 * kMs, pc_char_key(c));
     t.fe.press(3000 * kMs, pc_key(Key::Escape));
     scroll_picture(p);
 
     EXPECT_GE(clock_now(t.m.clock), 3000 * kMs);
-    EXPECT_LT(clock_now(t.m.clock), 3000 * kMs + 3 * kFramePeriodNs);
+    EXPECT_LT(clock_now(t.m.clock), 3000 * kMs + 8 * kFramePeriodNs); // the flush polls too
     // Scan lines shown never go back while the view moves down: no frame mixes a start
     // address with the row scan of another frame.
     int last = -1, moved = 0;
