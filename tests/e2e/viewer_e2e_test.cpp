@@ -1,0 +1,111 @@
+// The viewer on the real binary in a real terminal (tmux): Enter on a tall picture shows its
+// first rows, a held Down arrow scrolls it and it glides on after the release, and Escape
+// returns to the list at the same place with the descriptions still there.
+#include "e2e/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCommand =
+    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line);) out.push_back(line);
+    return out;
+}
+
+// The picture numbers its rows at their left edge; the number on the pane's first line is the
+// picture row at the view's top (-1 when that line carries none).
+int top_row(const std::string& pane) {
+    std::vector<std::string> rows = lines(pane);
+    static const std::regex number("^\\s*([0-9]+)");
+    std::smatch m;
+    for (int r = 0; r < 3 && r < static_cast<int>(rows.size()); ++r) {
+        if (std::regex_search(rows[r], m, number)) return std::stoi(m[1].str()) - r;
+    }
+    return -1;
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
+    const fs::path picture = fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS";
+    if (!fs::exists(picture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    fs::copy_file(picture, dir.path / "TALL.ANS");
+
+    TmuxSession t(kCommand, dir.path);
+    ASSERT_TRUE(t.started());
+    // The list: the drive rows, "..", then the picture with its title.
+    ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
+    std::vector<std::string> list = lines(t.capture());
+    int picture_row = -1;
+    for (int r = 7; r < 22 && r < static_cast<int>(list.size()); ++r) {
+        if (list[r].find("TALL.ANS") != std::string::npos) picture_row = r;
+    }
+    ASSERT_GE(picture_row, 7) << t.capture();
+    for (int r = 7; r < picture_row; ++r) t.send_keys("Down");
+    sleep_ms(300);
+    t.send_keys("Enter");
+
+    ASSERT_TRUE(t.wait_for_text("TALL: 230 rows")) << t.capture();
+    EXPECT_EQ(top_row(t.capture()), 0) << t.capture();
+
+    // Down held: the terminal repeats it every 30 ms for a second and a half.
+    for (int i = 0; i < 50; ++i) {
+        t.send_keys("Down");
+        sleep_ms(30);
+    }
+    int at_release = top_row(t.capture());
+    EXPECT_GT(at_release, 0) << t.capture();
+    sleep_ms(400);
+    int gliding = top_row(t.capture());
+    EXPECT_GT(gliding, at_release) << t.capture();
+    // It comes to rest.
+    int rest = -1;
+    EXPECT_TRUE(TmuxSession::wait_until(
+        [&] {
+            int a = top_row(t.capture());
+            sleep_ms(200);
+            rest = top_row(t.capture());
+            return a == rest && rest > 0;
+        },
+        10000))
+        << t.capture();
+    EXPECT_GE(rest, gliding);
+
+    t.send_keys("Escape");
+    ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
+    std::vector<std::string> again = lines(t.capture());
+    ASSERT_GT(static_cast<int>(again.size()), picture_row);
+    EXPECT_EQ(again[picture_row], list[picture_row]);
+    EXPECT_NE(again[picture_row].find("Lumarock"), std::string::npos) << t.capture();
+    // The bar is still on the picture: Enter shows it again from its top.
+    t.send_keys("Enter");
+    ASSERT_TRUE(t.wait_for_text("TALL: 230 rows")) << t.capture();
+    EXPECT_EQ(top_row(t.capture()), 0) << t.capture();
+    t.send_keys("Escape");
+    ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
+
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+}
+
+} // namespace
