@@ -131,6 +131,7 @@ uint8_t con_read_key(Machine& m) {
     }
     KeyStroke s;
     while (!keyboard_pop(m.keyboard, s)) m.poll();
+    ++m.activity; // a key taken is something happening: a loop emptying the buffer never sleeps
     check_break(m);
     if (s.ch == 0) {
         m.console.pending_scan = true;
