@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -113,8 +112,11 @@ class TmuxSession {
         return format("#{alternate_on}") == "0" && format("#{cursor_flag}") == "1" &&
                !before.empty() && before == without_size(stty_after());
     }
-    static std::string without_size(const std::string& stty) {
-        return std::regex_replace(stty, std::regex("rows [0-9]+; columns [0-9]+;"), "");
+    static std::string without_size(std::string stty) {
+        const auto from = stty.find("rows "), to = stty.find("columns ");
+        const auto end = to == std::string::npos ? to : stty.find(';', to);
+        if (from != std::string::npos && end != std::string::npos) stty.erase(from, end + 1 - from);
+        return stty;
     }
 
     static int run(const std::string& command) { return std::system(command.c_str()); }
