@@ -169,7 +169,9 @@ std::shared_ptr<const HostNameMap> HostDos::names_of(const std::string& real_dir
     err = errno;
     ::closedir(dir);
     if (err != 0) return nullptr;
-    auto map = std::make_shared<const HostNameMap>(std::move(names));
+    HostNameMap::Remembered& known = aliases_[real_dir];
+    auto map = std::make_shared<const HostNameMap>(std::move(names), &known);
+    map->remember(known);
     Listing fresh{real_dir,
                   static_cast<uint64_t>(st.st_dev),
                   static_cast<uint64_t>(st.st_ino),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct HostDosOptions {
@@ -106,5 +107,7 @@ class HostDos : public DosBackend {
     uint32_t next_search_ = 1;
     std::array<Handle, kMaxHandles> handles_;
     std::vector<Listing> cache_;
+    // The aliases each directory's names have had, so that they stay as the program saw them.
+    std::unordered_map<std::string, HostNameMap::Remembered> aliases_;
     uint64_t cache_clock_ = 0;
 };

@@ -85,7 +85,7 @@ bool is_dos_name(std::string_view name) {
            std::all_of(ext.begin(), ext.end(), is_dos_char);
 }
 
-HostNameMap::HostNameMap(std::vector<std::string> host_names) {
+HostNameMap::HostNameMap(std::vector<std::string> host_names, const Remembered* earlier) {
     std::sort(host_names.begin(), host_names.end());
     host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
     entries_.reserve(host_names.size());
@@ -99,6 +99,18 @@ HostNameMap::HostNameMap(std::vector<std::string> host_names) {
             exact_.emplace(e.dos, entries_.size() - 1);
             folded_.emplace(dos_upper(e.dos), entries_.size() - 1);
             taken.insert(dos_upper(e.dos));
+        }
+    }
+    // Names that had an alias before keep it.
+    if (earlier) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (!e.dos.empty()) continue;
+            auto it = earlier->find(e.host);
+            if (it != earlier->end() && taken.insert(it->second).second) {
+                e.dos = it->second;
+                alias_.emplace(e.dos, i);
+            }
         }
     }
     // Aliases in host-name order, so that the same listing always gives the same ones; the
@@ -126,6 +138,10 @@ HostNameMap::HostNameMap(std::vector<std::string> host_names) {
             }
         }
     }
+}
+
+void HostNameMap::remember(Remembered& out) const {
+    for (const auto& [alias, i] : alias_) out[entries_[i].host] = alias;
 }
 
 const HostNameMap::Entry* HostNameMap::find(std::string_view dos_name) const {

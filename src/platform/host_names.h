@@ -20,7 +20,14 @@ class HostNameMap {
         std::string dos; // empty when no alias could be made (the entry is then hidden)
     };
 
-    explicit HostNameMap(std::vector<std::string> host_names);
+    // Host name to alias, as an earlier listing of the same directory gave them.
+    using Remembered = std::unordered_map<std::string, std::string>;
+
+    // A name that had an alias in an earlier listing keeps it while no name that passes
+    // unchanged has taken it, so that names coming and going beside it never move it.
+    explicit HostNameMap(std::vector<std::string> host_names, const Remembered* earlier = nullptr);
+    // Every alias of this listing, for the next listing of the directory.
+    void remember(Remembered& out) const;
 
     const std::vector<Entry>& entries() const { return entries_; }
     // The entry a DOS name denotes: the exact name first, then a name that passed unchanged

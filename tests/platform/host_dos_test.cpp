@@ -355,3 +355,23 @@ TEST_F(HostDosTest, FloppyDriveExistsWithItsDeviceButReadsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostDosTest, AnAliasStaysWhileNamesComeAndGoBesideIt) {
+    fs::create_directories(path("ART/My Pack Two"));
+    HostDos dos = make("ART/My Pack Two");
+    std::string cwd;
+    ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "ART\\MYPACK~1");
+    // A name that sorts before it would take ~1 in a fresh listing.
+    fs::create_directories(path("ART/My Pack One"));
+    EXPECT_EQ(search(dos, "..\\*.*", 0x10), (Names{"./10", "../10", "MYPACK~2/10", "MYPACK~1/10"}));
+    EXPECT_EQ(dos.change_dir("\\ART\\MYPACK~1"), 0);
+    ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
+    EXPECT_EQ(cwd, "ART\\MYPACK~1");
+    fs::create_directories(path("ART/My Pack Two/inner"));
+    EXPECT_EQ(dos.change_dir("inner"), 0);
+}
+
+} // namespace

@@ -2,13 +2,10 @@
 // built, else the terminal), runs the program on a Machine over the real filesystem, gives the
 // frontend back and reports a run-time error on the normal screen and on standard error.
 #include "frontend/terminal/terminal_frontend.h"
+#include "platform/host_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 
-#if __has_include("platform/host_dos.h")
-#include "platform/host_dos.h"
-#define LUMAROCK_HAVE_HOST_DOS 1
-#endif
 #if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
 #include "frontend/window/window_frontend.h"
 #endif
@@ -80,12 +77,8 @@ int main() {
     RunOutcome outcome;
     try {
         auto m = std::make_unique<Machine>();
-#ifdef LUMAROCK_HAVE_HOST_DOS
         HostDos dos;
         machine_start(*m, frontend.get(), &dos, false);
-#else
-        machine_start(*m, frontend.get(), nullptr, false);
-#endif
         outcome = run_lumarock(*m);
     } catch (const std::exception& e) {
         frontend.reset();
