@@ -24,12 +24,6 @@ constexpr std::size_t kTitleAt = 7, kTitleLength = 35;
 constexpr std::size_t kAuthorAt = 42, kAuthorLength = 20;
 constexpr std::size_t kDescriptionBytes = 122;
 
-ShortString<124> no_description() {
-    ShortString<124> d;
-    for (std::size_t i = 0; i < kDescriptionBytes; ++i) d.push_back(0x00);
-    return d;
-}
-
 // The last 128 bytes into the record; false when sizing, positioning or reading fails.
 bool read_tail(Program& p, uint16_t handle, SauceRecord& record, bool& has_record) {
     has_record = false;
@@ -92,7 +86,7 @@ void fill_step(Program& p) {
         if (read_sauce(p, PString(e->name), p.sauce))
             e->description = format_sauce_description(p.sauce);
         else
-            e->description = no_description();
+            e->description = empty_description();
     }
     ++list.fill_next;
 }

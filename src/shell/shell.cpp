@@ -1,6 +1,7 @@
 // Start-up, the main loop and shut-down.
 #include "shell/shell.h"
 
+#include "browser/drives.h"
 #include "browser/file_list.h"
 #include "browser/list_screen.h"
 #include "platform/console.h"
@@ -80,6 +81,7 @@ void start_up(Program& p) {
     con_clear(p.m);
     splash(p);
     p.start_dir = current_directory(p);
+    detect_drives(p);
     reset_mouse(p);
     hide_cursor(p);
     interpreter_start_values(p);
@@ -104,8 +106,6 @@ void show_list(Program& p) {
     copy_list_screen_to_video(p);
 }
 
-namespace {
-
 // One step of the description fill, and the rows redrawn (with the bar straight onto the
 // screen) while the entry just described may be in view.
 void fill_pass(Program& p) {
@@ -117,6 +117,8 @@ void fill_pass(Program& p) {
         set_background_run(p, 3, p.list.cursor + 8, 76, 0x10);
     }
 }
+
+namespace {
 
 // Enter on an empty list has no entry to act on and does nothing.
 void act_on_selected(Program& p) {

@@ -14,3 +14,6 @@ void show_list(Program& p);
 void interpreter_start_values(Program& p);
 void allocate_buffers(Program& p); // LoadBuffer, RenderBuffer and ListScreen, or run-time error 203
 void prefill_descriptions(Program& p);
+// Step 1 of a main-loop pass: one fill step while the fill is not done, and the rows redrawn
+// when the entry just described may be in view.
+void fill_pass(Program& p);

@@ -1,0 +1,138 @@
+// The background description fill over a directory of 4000 pictures with SAUCE records on the
+// real filesystem, on the real clock: the time from the first showing of the list until every
+// entry is described (target: under 1 s), and how soon a key pressed during the fill is
+// answered (target: within a frame or two).
+#include "browser/file_list.h"
+#include "platform/clock.h"
+#include "platform/frame_clock.h"
+#include "platform/frontend_port.h"
+#include "platform/host_dos.h"
+#include "platform/machine.h"
+#include "platform/pc_keys.h"
+#include "platform/run_error.h"
+#include "shell/program.h"
+#include "shell/shell.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPictures = 4000;
+
+std::string sauce_record(int n) {
+    char title[36], author[21];
+    std::snprintf(title, sizeof title, "%-35s", ("Picture number " + std::to_string(n)).c_str());
+    std::snprintf(author, sizeof author, "%-20s", "Bench Artist");
+    std::string r = std::string("SAUCE00") + title + author;
+    r.resize(128, '\0');
+    return r;
+}
+
+fs::path make_pictures() {
+    std::string pattern = (fs::temp_directory_path() / "lumarock-fill-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    fs::path dir = pattern;
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "\x1b[1;3" + std::to_string(i % 8) + "m" + std::string(70, '\xDB') + "\r\n";
+    for (int n = 0; n < kPictures; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%04d.ANS", n);
+        std::ofstream(dir / name, std::ios::binary) << body << '\x1a' << sauce_record(n);
+    }
+    return dir;
+}
+
+// Sleeps as a real frontend does. Once the list is shown it presses Down, and it presses
+// Escape as soon as the fill is done.
+class FillFrontend : public Frontend {
+  public:
+    Program* p = nullptr;
+    bool shown = false;
+    int64_t shown_at = 0, key_at = 0, answered_at = 0, done_at = 0;
+    uint64_t frames_to_answer = 0, key_frame = 0;
+    uint64_t frames = 0;
+
+    void present(Machine& m, const Frame&) override {
+        ++frames;
+        watch(m);
+    }
+    void pump(Machine& m) override { watch(m); }
+    void wait(Machine& m, int64_t deadline) override {
+        int64_t now = clock_now(m.clock);
+        if (deadline > now) std::this_thread::sleep_for(std::chrono::nanoseconds(deadline - now));
+    }
+
+  private:
+    void watch(Machine& m) {
+        if (!shown || !p) return;
+        int64_t now = clock_now(m.clock);
+        if (!key_at) {
+            key_at = now;
+            key_frame = frames;
+            machine_key_press(m, pc_key(Key::Down));
+            machine_key_release(m, pc_key(Key::Down));
+        } else if (!answered_at && p->list.cursor == 1) {
+            answered_at = now;
+            frames_to_answer = frames - key_frame;
+        }
+        if (!done_at && p->list.fill_done) {
+            done_at = now;
+            machine_key_press(m, pc_key(Key::Escape));
+            machine_key_release(m, pc_key(Key::Escape));
+        }
+    }
+};
+
+} // namespace
+
+int main() {
+    fs::path dir = make_pictures();
+    std::printf("%d pictures with SAUCE records in a temporary directory\n", kPictures);
+    double worst = 0;
+    for (int run = 1; run <= 3; ++run) {
+        HostDosOptions options;
+        options.cwd = dir.string();
+        HostDos dos(options);
+        FillFrontend fe;
+        Machine m;
+        machine_start(m, &fe, &dos, false);
+        Program p(m);
+        fe.p = &p;
+        int64_t t0 = clock_now(m.clock);
+        start_up(p);
+        fe.shown = true;
+        fe.shown_at = clock_now(m.clock);
+        int described_at_show = p.list.fill_next;
+        main_loop(p);
+
+        int described = 0;
+        for (int i = 0; i < p.list.count; ++i)
+            if (p.list.entries[i]->kind == entry_kind::kPicture &&
+                p.list.entries[i]->description[0] == 'P')
+                ++described;
+        double fill_s = (fe.done_at - fe.shown_at) / 1e9;
+        double key_ms = (fe.answered_at - fe.key_at) / 1e6;
+        worst = std::max(worst, fill_s);
+        std::printf("run %d: start-up to first show %.3f s (%d entries, %d described then); "
+                    "first show to fill_done %.3f s (target: under 1 s), %d of %d pictures "
+                    "described; Down answered after %.2f ms, %llu frame(s) (target: 1 or 2)\n",
+                    run, (fe.shown_at - t0) / 1e9, p.list.count, described_at_show, fill_s,
+                    described, kPictures, key_ms,
+                    static_cast<unsigned long long>(fe.frames_to_answer));
+    }
+    std::printf("worst fill: %.3f s\n", worst);
+    fs::remove_all(dir);
+    return 0;
+}
