@@ -45,9 +45,10 @@ TEST(PictureEntry, EnterScrollsThePictureAndEscapeReturnsToTheListWhereItWas) {
     dos.add_file("C:\\ART\\SHORT.ANS", picture_with_sauce(3, "Short One", "Rock"));
     dos.add_file("C:\\ART\\TALL.ANS", picture_with_sauce(200, "Tall Tower", "Lumi"));
     dos.set_current("C:\\ART");
-    // The list: "..", SHORT.ANS, TALL.ANS on screen rows 8 to 10.
+    // The list: C:, "..", SHORT.ANS, TALL.ANS on screen rows 8 to 11.
     fe.tap(1500 * kMs, pc_key(Key::Down));
     fe.tap(1600 * kMs, pc_key(Key::Down));
+    fe.tap(1700 * kMs, pc_key(Key::Down));
     fe.tap(1800 * kMs, pc_key(Key::Enter));
     fe.press(2500 * kMs, pc_key(Key::Down));
     fe.release(3200 * kMs, pc_key(Key::Down));
@@ -83,11 +84,11 @@ TEST(PictureEntry, EnterScrollsThePictureAndEscapeReturnsToTheListWhereItWas) {
 
     ASSERT_NE(list_again, nullptr);
     EXPECT_EQ(list_again->start_address, 0);
-    EXPECT_EQ(row_text(*list_again, 10).substr(3, 8), "TALL.ANS");
-    EXPECT_EQ(row_text(*list_again, 10).substr(17, 10), "Tall Tower");
-    EXPECT_EQ(row_text(*list_again, 9).substr(17, 9), "Short One");
-    EXPECT_EQ(list_again->text[9 * 160 + 4 * 2 + 1] & 0x70, 0x10); // the cursor bar
-    EXPECT_EQ(list_again->text[8 * 160 + 4 * 2 + 1] & 0x70, 0x00);
+    EXPECT_EQ(row_text(*list_again, 11).substr(3, 8), "TALL.ANS");
+    EXPECT_EQ(row_text(*list_again, 11).substr(17, 10), "Tall Tower");
+    EXPECT_EQ(row_text(*list_again, 10).substr(17, 9), "Short One");
+    EXPECT_EQ(list_again->text[10 * 160 + 4 * 2 + 1] & 0x70, 0x10); // the cursor bar
+    EXPECT_EQ(list_again->text[9 * 160 + 4 * 2 + 1] & 0x70, 0x00);
 }
 
 } // namespace
