@@ -70,8 +70,10 @@ void cursor_forward(InterpreterState& s, int64_t n) {
 // character, which is consumed whatever it is.
 void sequence_with_parameters(Program& p) {
     ParamTable& t = p.params;
-    for (PString& s : t.params) s.clear();
-    t.param_present.fill(false);
+    for (int i = 0; i < t.filled; ++i) {
+        t.params[i].clear();
+        t.param_present[i] = false;
+    }
     t.param_count = 1;
     while (is_digit(p.run.current) || p.run.current == ';') {
         if (p.run.current == ';') {
@@ -82,6 +84,7 @@ void sequence_with_parameters(Program& p) {
             if (digits.size() < kMaxDigits) digits.push_back(p.run.current);
             t.param_present[t.param_count - 1] = true;
         }
+        t.filled = std::min<uint16_t>(t.param_count, kParamSlots);
         next_byte(p);
         if (past_end(p)) return;
     }

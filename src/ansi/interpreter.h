@@ -23,6 +23,9 @@ struct ParamTable {
     std::array<PString, 128> params{}; // parameter i of a sequence is params[i - 1]
     std::array<bool, 128> param_present{};
     uint16_t param_count = 0;
+    // How many leading entries may hold digits or a set flag; the rest are known to be empty, so
+    // emptying the table at the start of a sequence need not touch them.
+    uint16_t filled = 128;
 };
 
 // The variables of one interpretation.

@@ -87,7 +87,7 @@ int write_image(const PreparedPicture& pic, const std::string& path) {
     int rows = picture_rows(pic);
     std::vector<uint32_t> pixels;
     render_cells(pic.cells.data(), rows, font, pixels);
-    if (!write_png(path, pixels.data(), kScreenWidth, rows * kGlyphHeight, error))
+    if (!write_png_indexed(path, pixels.data(), kScreenWidth, rows * kGlyphHeight, error))
         return failure(error);
     return 0;
 }

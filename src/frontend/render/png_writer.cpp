@@ -52,7 +52,103 @@ bool encode(FILE* file, const uint8_t* rgb, int width, int height, PngFailure& f
     return true;
 }
 
+// The palette variant: rows of indices packed at `depth` bits, no filtering, fast deflate.
+bool encode_indexed(FILE* file, const uint8_t* packed, int width, int height, int depth,
+                    const std::vector<png_color>& palette, PngFailure& failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    if (!png) {
+        failure.message = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        failure.message = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
+    for (int y = 0; y < height; ++y) png_write_row(png, packed + static_cast<size_t>(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
+
+bool write_png_indexed(const std::string& path, const uint32_t* pixels, int width, int height,
+                       std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "cannot write " + path + ": the image is empty";
+        return false;
+    }
+    // Index every pixel by its colour; text pictures hold few colours in long runs, so the
+    // colour of the pixel before is tried first.
+    std::vector<uint32_t> colours;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> index(count);
+    uint32_t last = 0;
+    uint8_t last_index = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = pixels[i] & 0xFFFFFF;
+        if (i == 0 || c != last) {
+            size_t k = 0;
+            while (k < colours.size() && colours[k] != c) ++k;
+            if (k == colours.size()) {
+                if (colours.size() == 256) return write_png(path, pixels, width, height, error);
+                colours.push_back(c);
+            }
+            last = c;
+            last_index = static_cast<uint8_t>(k);
+        }
+        index[i] = last_index;
+    }
+    int depth = colours.size() <= 16 ? 4 : 8;
+    size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
+    std::vector<uint8_t> packed(stride * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = index.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint8_t* dst = packed.data() + static_cast<size_t>(y) * stride;
+        if (depth == 8) {
+            std::memcpy(dst, src, static_cast<size_t>(width));
+        } else {
+            for (int x = 0; x < width; ++x)
+                dst[x / 2] |= static_cast<uint8_t>(src[x] << ((x & 1) ? 0 : 4));
+        }
+    }
+    std::vector<png_color> palette;
+    for (uint32_t c : colours)
+        palette.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                    static_cast<png_byte>(c)});
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    PngFailure failure;
+    bool ok = encode_indexed(file, packed.data(), width, height, depth, palette, failure);
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        failure.message = std::strerror(errno);
+    }
+    if (!ok) {
+        std::remove(path.c_str());
+        error = "cannot write " + path + ": " + failure.message;
+    }
+    return ok;
+}
 
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string& error) {

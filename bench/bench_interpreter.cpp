@@ -1,0 +1,114 @@
+// Interpretation throughput on the real art of the corpus, against copying the same bytes with
+// memcpy: the ratio says how many copies of a picture cost as much as interpreting it.
+#include "ansi/interpreter.h"
+#include "support/test_program.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string>& corpus() {
+    static std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        fs::path dir = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+        if (!fs::is_directory(dir)) return out;
+        std::vector<fs::path> paths;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".ans") paths.push_back(e.path());
+        std::sort(paths.begin(), paths.end());
+        for (const fs::path& p : paths) {
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            std::string bytes = s.str();
+            if (bytes.size() <= 65000) out.push_back(bytes);
+        }
+        return out;
+    }();
+    return files;
+}
+
+std::size_t corpus_bytes() {
+    std::size_t n = 0;
+    for (const std::string& f : corpus()) n += f.size();
+    return n;
+}
+
+// Every picture of the corpus, each loaded and interpreted as the viewer does.
+void BM_InterpretCorpus(benchmark::State& state) {
+    if (corpus().empty()) {
+        state.SkipWithError("no corpus beside the source tree");
+        return;
+    }
+    TestProgram t;
+    Program& p = t.p();
+    for (auto _ : state) {
+        for (const std::string& f : corpus()) {
+            std::memcpy(p.load_buffer, f.data(), f.size());
+            p.load_length = static_cast<uint16_t>(f.size());
+            p.interp.cursor_x = 0;
+            p.interp.cursor_y = 0;
+            interpret_picture(p);
+            benchmark::DoNotOptimize(p.render_buffer);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus_bytes()));
+}
+BENCHMARK(BM_InterpretCorpus)->Unit(benchmark::kMicrosecond);
+
+// The same bytes copied into the load buffer, and nothing else.
+void BM_CopyCorpus(benchmark::State& state) {
+    if (corpus().empty()) {
+        state.SkipWithError("no corpus beside the source tree");
+        return;
+    }
+    TestProgram t;
+    Program& p = t.p();
+    for (auto _ : state) {
+        for (const std::string& f : corpus()) {
+            std::memcpy(p.load_buffer, f.data(), f.size());
+            benchmark::DoNotOptimize(p.load_buffer);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus_bytes()));
+}
+BENCHMARK(BM_CopyCorpus)->Unit(benchmark::kMicrosecond);
+
+// Prints the benchmarks as usual, then the ratio of interpreting to copying.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.times.count("BM_InterpretCorpus") && reporter.times.count("BM_CopyCorpus")) {
+        std::printf("interpretation / copy of the corpus (%zu pictures, %zu bytes): %.1fx\n",
+                    corpus().size(), corpus_bytes(),
+                    reporter.times["BM_InterpretCorpus"] / reporter.times["BM_CopyCorpus"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
