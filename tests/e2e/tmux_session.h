@@ -53,6 +53,10 @@ class TmuxSession {
     void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
     void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
+    // Copies every byte that the pane's program writes to the terminal into a file, from now on.
+    void pipe_output(const std::filesystem::path& to) {
+        tmux("pipe-pane -O -t 0 'cat > \"" + to.string() + "\"'");
+    }
     void resize(int cols, int rows) {
         tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
     }
