@@ -5,6 +5,7 @@
 #include "frontend/render/png_writer.h"
 #include "frontend/render/rgb_renderer.h"
 #include "frontend/render/vga_font.h"
+#include "frontend/render/vga_font_baked.h"
 #include "platform/cp437.h"
 
 #include <cstdio>
@@ -83,11 +84,12 @@ int write_dump(const PreparedPicture& pic) {
 int write_image(const PreparedPicture& pic, const std::string& path) {
     VgaFont font;
     std::string error;
-    if (!vga_font_load(font, error)) return failure(error);
+    if (!vga_font_baked(font) && !vga_font_load(font, error)) return failure(error);
     int rows = picture_rows(pic);
-    std::vector<uint32_t> pixels;
-    render_cells(pic.cells.data(), rows, font, pixels);
-    if (!write_png_indexed(path, pixels.data(), kScreenWidth, rows * kGlyphHeight, error))
+    std::vector<uint8_t> pixels;
+    uint32_t palette[16];
+    render_cells_indexed(pic.cells.data(), rows, font, pixels, palette);
+    if (!write_png_indexed(path, pixels.data(), kScreenWidth, rows * kGlyphHeight, palette, error))
         return failure(error);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,49 +89,25 @@ bool encode_indexed(FILE* file, const uint8_t* packed, int width, int height, in
 
 } // namespace
 
-bool write_png_indexed(const std::string& path, const uint32_t* pixels, int width, int height,
-                       std::string& error) {
+bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
+                       const uint32_t (&palette)[16], std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "cannot write " + path + ": the image is empty";
         return false;
     }
-    // Index every pixel by its colour; text pictures hold few colours in long runs, so the
-    // colour of the pixel before is tried first.
-    std::vector<uint32_t> colours;
-    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::vector<uint8_t> index(count);
-    uint32_t last = 0;
-    uint8_t last_index = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t c = pixels[i] & 0xFFFFFF;
-        if (i == 0 || c != last) {
-            size_t k = 0;
-            while (k < colours.size() && colours[k] != c) ++k;
-            if (k == colours.size()) {
-                if (colours.size() == 256) return write_png(path, pixels, width, height, error);
-                colours.push_back(c);
-            }
-            last = c;
-            last_index = static_cast<uint8_t>(k);
-        }
-        index[i] = last_index;
-    }
-    int depth = colours.size() <= 16 ? 4 : 8;
-    size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
+    // Two colour numbers a byte, the left pixel in the high nibble.
+    size_t stride = (static_cast<size_t>(width) + 1) / 2;
     std::vector<uint8_t> packed(stride * static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* src = index.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const uint8_t* src = numbers + static_cast<size_t>(y) * static_cast<size_t>(width);
         uint8_t* dst = packed.data() + static_cast<size_t>(y) * stride;
-        if (depth == 8) {
-            std::memcpy(dst, src, static_cast<size_t>(width));
-        } else {
-            for (int x = 0; x < width; ++x)
-                dst[x / 2] |= static_cast<uint8_t>(src[x] << ((x & 1) ? 0 : 4));
-        }
+        for (int x = 0; x + 1 < width; x += 2)
+            dst[x / 2] = static_cast<uint8_t>((src[x] & 0x0F) << 4 | (src[x + 1] & 0x0F));
+        if (width & 1) dst[width / 2] = static_cast<uint8_t>((src[width - 1] & 0x0F) << 4);
     }
-    std::vector<png_color> palette;
-    for (uint32_t c : colours)
-        palette.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+    std::vector<png_color> colours;
+    for (uint32_t c : palette)
+        colours.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
                                     static_cast<png_byte>(c)});
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
@@ -138,7 +115,7 @@ bool write_png_indexed(const std::string& path, const uint32_t* pixels, int widt
         return false;
     }
     PngFailure failure;
-    bool ok = encode_indexed(file, packed.data(), width, height, depth, palette, failure);
+    bool ok = encode_indexed(file, packed.data(), width, height, 4, colours, failure);
     if (std::fclose(file) != 0 && ok) {
         ok = false;
         failure.message = std::strerror(errno);

@@ -9,8 +9,7 @@
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string& error);
 
-// The same pixels as a palette PNG (4 bits a pixel for up to 16 colours, 8 for up to 256), with
-// fast compression: what text-mode pictures need, several times quicker to write. Pictures of
-// more than 256 colours are written as write_png writes them.
-bool write_png_indexed(const std::string& path, const uint32_t* pixels, int width, int height,
-                       std::string& error);
+// An image of colour numbers 0-15 (one byte a pixel) as a 4-bit palette PNG with fast
+// compression: what text-mode pictures need, several times quicker to write than RGB.
+bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
+                       const uint32_t (&palette)[16], std::string& error);

@@ -9,13 +9,18 @@ namespace {
 constexpr int kColumns = 80;
 constexpr uint32_t kCellMask = 0x3FFF; // the 32 KiB hold 16384 cells; addresses wrap within them
 
-struct Palette {
-    uint32_t colour[16];
-};
+// The 16 text colours as pixels: XRGB values, or the colour numbers themselves for indexed images.
+template <typename Pixel> struct Palette { Pixel colour[16]; };
 
-Palette text_palette(const uint8_t* dac) {
-    Palette p;
+Palette<uint32_t> text_palette(const uint8_t* dac) {
+    Palette<uint32_t> p;
     for (int i = 0; i < 16; ++i) p.colour[i] = dac_to_xrgb(dac + kTextPaletteRegisters[i] * 3);
+    return p;
+}
+
+Palette<uint8_t> colour_numbers() {
+    Palette<uint8_t> p;
+    for (int i = 0; i < 16; ++i) p.colour[i] = static_cast<uint8_t>(i);
     return p;
 }
 
@@ -28,19 +33,21 @@ inline uint16_t glyph_line(const VgaFont& font, uint8_t ch, int line) {
     return bits;
 }
 
-inline void draw_cell_line(uint32_t* dst, uint16_t bits, uint32_t fg, uint32_t bg) {
+template <typename Pixel>
+inline void draw_cell_line(Pixel* dst, uint16_t bits, Pixel fg, Pixel bg) {
     for (int x = 0; x < kGlyphWidth; ++x) dst[x] = (bits >> x) & 1 ? fg : bg;
 }
 
 // One scan line of one character row: 80 cells whose bytes begin at cell_address(col).
-template <typename CellAddress>
-void draw_scan_line(const uint8_t* text, CellAddress cell_address, int line, const Palette& pal,
-                    bool blink_visible, int cursor_col, const VgaFont& font, uint32_t* dst) {
+template <typename CellAddress, typename Pixel>
+void draw_scan_line(const uint8_t* text, CellAddress cell_address, int line,
+                    const Palette<Pixel>& pal, bool blink_visible, int cursor_col,
+                    const VgaFont& font, Pixel* dst) {
     for (int col = 0; col < kColumns; ++col, dst += kGlyphWidth) {
         const uint8_t* cell = text + cell_address(col);
         const uint8_t ch = cell[0], attr = cell[1];
-        const uint32_t fg = pal.colour[attr & 0x0F];
-        const uint32_t bg = pal.colour[(attr >> 4) & 0x07];
+        const Pixel fg = pal.colour[attr & 0x0F];
+        const Pixel bg = pal.colour[(attr >> 4) & 0x07];
         uint16_t bits = glyph_line(font, ch, line);
         if ((attr & 0x80) && !blink_visible) bits = 0;
         if (col == cursor_col) bits = 0x1FF;
@@ -56,7 +63,7 @@ uint32_t dac_to_xrgb(const uint8_t* rgb) {
 }
 
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
-    const Palette pal = text_palette(f.dac.data());
+    const Palette<uint32_t> pal = text_palette(f.dac.data());
     const bool blink_visible = f.blink_on();
 
     // Where the cursor falls among the displayed rows (26 of them, the last showing only when
@@ -91,19 +98,33 @@ void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
     }
 }
 
-void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
+template <typename Pixel>
+void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette<Pixel>& pal,
+                std::vector<Pixel>& out) {
     if (rows < 0) rows = 0;
-    Dac dac;
-    dac_default(dac);
-    const Palette pal = text_palette(dac.rgb.data());
     out.assign(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight, 0);
     for (int row = 0; row < rows; ++row) {
         const uint8_t* text = cells + static_cast<size_t>(row) * kColumns * 2;
         auto address = [](int col) { return static_cast<uint32_t>(col) * 2; };
         for (int line = 0; line < kGlyphHeight; ++line) {
-            uint32_t* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
-                                             static_cast<size_t>(kScreenWidth);
+            Pixel* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
+                                          static_cast<size_t>(kScreenWidth);
             draw_scan_line(text, address, line, pal, true, -1, font, dst);
         }
     }
+}
+
+void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
+    Dac dac;
+    dac_default(dac);
+    draw_cells(cells, rows, font, text_palette(dac.rgb.data()), out);
+}
+
+void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
+                          std::vector<uint8_t>& out, uint32_t (&palette)[16]) {
+    Dac dac;
+    dac_default(dac);
+    const Palette<uint32_t> pal = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = pal.colour[i];
+    draw_cells(cells, rows, font, colour_numbers(), out);
 }

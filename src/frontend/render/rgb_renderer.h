@@ -23,3 +23,6 @@ void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
 // Draws rows×80 cells (character, attribute) in the default palette, blinking cells in their
 // visible phase and no cursor: 720 × rows*16 pixels into out.
 void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out);
+// The same as colour numbers 0-15, one byte a pixel, with the XRGB value of each number.
+void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
+                          std::vector<uint8_t>& out, uint32_t (&palette)[16]);
