@@ -65,9 +65,17 @@ std::string alias_chars(std::string_view s) {
 }
 
 std::string make_alias(const std::string& base, const std::string& ext, int n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string alias = base.substr(0, 8 - std::min<std::size_t>(8, tail.size())) + tail;
-    if (!ext.empty()) alias += "." + ext;
+    std::string tail = std::to_string(n);
+    std::size_t keep = 8 - std::min<std::size_t>(8, tail.size() + 1);
+    std::string alias;
+    alias.reserve(12);
+    alias.append(base, 0, std::min(keep, base.size()));
+    alias.push_back('~');
+    alias.append(tail);
+    if (!ext.empty()) {
+        alias.push_back('.');
+        alias.append(ext);
+    }
     return alias;
 }
 
