@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -32,6 +33,10 @@ constexpr const char* kFontErrorMark = "fonts-pc";
 // The PC's typematic after power-on: first repeat after 500 ms, then 10.9 a second.
 constexpr int64_t kRepeatDelayNs = 500000000;
 constexpr int64_t kRepeatPeriodNs = 91743119;
+// A key's make code stays in port 60h at least this long (two frames) before its break code
+// follows, so a program that samples the port once a frame sees even the shortest tap: X can
+// deliver a press and its release together, and the viewer reads the port only once a frame.
+constexpr int64_t kShortestHoldNs = 2 * kFramePeriodNs;
 
 struct Input {
     enum Kind : uint8_t { Press, Release, CtrlBreak, Close };
@@ -112,7 +117,13 @@ class WindowFrontend : public Frontend {
                 taken.swap(box_.input);
                 box_.input_waiting.store(false, std::memory_order_release);
             }
-            for (const Input& in : taken) take(m, in, now);
+            pending_.insert(pending_.end(), taken.begin(), taken.end());
+        }
+        // In order; a release too soon after its press waits, and what came after it with it.
+        while (!pending_.empty() && due(pending_.front()) <= now) {
+            const Input in = pending_.front();
+            pending_.pop_front();
+            take(m, in, now);
         }
         while (held_ && now >= next_repeat_) {
             machine_key_repeat(m, held_key_);
@@ -122,6 +133,7 @@ class WindowFrontend : public Frontend {
 
     void wait(Machine& m, int64_t deadline_ns) override {
         if (held_) deadline_ns = std::min(deadline_ns, next_repeat_);
+        if (!pending_.empty()) deadline_ns = std::min(deadline_ns, due(pending_.front()));
         const int64_t now = clock_now(m.clock);
         if (deadline_ns <= now) return;
         std::unique_lock<std::mutex> g(box_.lock);
@@ -130,10 +142,19 @@ class WindowFrontend : public Frontend {
     }
 
   private:
+    // When an input may reach the Machine: at once, but a release only once its key's make
+    // code has been in port 60h for kShortestHoldNs.
+    int64_t due(const Input& in) const {
+        if (in.kind == Input::Release && in.sc == pressed_sc_) return pressed_at_ + kShortestHoldNs;
+        return INT64_MIN;
+    }
+
     void take(Machine& m, const Input& in, int64_t now) {
         switch (in.kind) {
             case Input::Press:
                 machine_key_press(m, in.key);
+                pressed_sc_ = in.sc;
+                pressed_at_ = now;
                 // The typematic repeats the last key pressed, while it is held.
                 if (!sdl_is_modifier(in.sc)) {
                     held_ = true;
@@ -144,6 +165,7 @@ class WindowFrontend : public Frontend {
                 break;
             case Input::Release:
                 machine_key_release(m, in.key);
+                if (in.sc == pressed_sc_) pressed_sc_ = SDL_SCANCODE_UNKNOWN;
                 if (held_ && in.sc == held_sc_) held_ = false;
                 break;
             case Input::CtrlBreak: machine_ctrl_break(m); break;
@@ -323,6 +345,9 @@ class WindowFrontend : public Frontend {
     SDL_Scancode held_sc_ = SDL_SCANCODE_UNKNOWN;
     PcKey held_key_{};
     int64_t next_repeat_ = 0;
+    std::deque<Input> pending_; // taken from the mailbox, not yet given to the Machine
+    SDL_Scancode pressed_sc_ = SDL_SCANCODE_UNKNOWN; // the last key pressed, until released
+    int64_t pressed_at_ = 0;
 
     // The display thread.
     bool sdl_started_ = false;

@@ -1,0 +1,414 @@
+// The real lumarock binary in its window, in a private X server: the list screen equals, pixel
+// for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
+// headless Machine over the same directory; Escape fades the screen and ends with 0; a held
+// Down arrow in a tall picture moves the view by single scan lines, faster and faster.
+#include "e2e/xvfb.h"
+
+#include "ansi/interpreter.h"
+#include "frontend/headless/headless_frontend.h"
+#include "frontend/render/rgb_renderer.h"
+#include "frontend/window/window_scale.h"
+#include "platform/console.h"
+#include "platform/frame.h"
+#include "platform/host_dos.h"
+#include "platform/machine.h"
+#include "platform/pc_keys.h"
+#include "shell/program.h"
+#include "shell/run_outcome.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A temporary directory with the pictures in ART (a DOS name, so the list shows it as it is)
+// and the binary's output in a log beside it.
+struct ArtDir {
+    fs::path root, art, log;
+    ArtDir() {
+        std::string tmpl = (fs::temp_directory_path() / "lrXXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return;
+        root = fs::canonical(tmpl);
+        art = root / "ART";
+        log = root / "lumarock.log";
+        fs::create_directory(art);
+    }
+    ~ArtDir() {
+        std::error_code ec;
+        if (!root.empty()) fs::remove_all(root, ec);
+    }
+    bool add_demo(const char* name) const {
+        const fs::path from = fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name;
+        std::error_code ec;
+        fs::copy_file(from, art / name, ec);
+        return !ec;
+    }
+    std::string log_text() const {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+// build/lumarock started in a directory with DISPLAY set, its output to a log; killed if the
+// test ends before it does.
+class Lumarock {
+  public:
+    Lumarock(const ArtDir& dir, const std::string& display) {
+        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        // Everything the child needs is made before the fork.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16))
+                env.push_back(*e);
+        env.push_back("DISPLAY=" + display);
+        std::vector<char*> envp;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string cwd = dir.art.string(), log = dir.log.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int null = ::open("/dev/null", O_RDONLY);
+            if (fd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+            dup2(null, 0);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execle(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr), envp.data());
+            _exit(127);
+        }
+    }
+    ~Lumarock() {
+        if (running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() {
+        if (pid_ <= 0 || exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return !exited_;
+    }
+    // The exit code, or -1 when it has not ended within the time.
+    int wait_exit(double seconds) {
+        const auto t0 = Clock::now();
+        while (running() && seconds_since(t0) < seconds) sleep_ms(20);
+        return exited_ ? code_ : -1;
+    }
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+// The window's pixels expected for a frame: the renderer's frame spread down to 4:3 and across
+// by the whole factor, centred on black, as the window frontend draws it.
+std::vector<uint32_t> expected_window(const Frame& f, const VgaFont& font, int w, int h) {
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
+    render_frame(f, font, frame.data());
+    const WindowFit fit = window_fit(w, h);
+    std::vector<uint32_t> rows(static_cast<size_t>(kScreenWidth) * fit.height);
+    window_stretch_rows(frame.data(), fit.factor, rows.data(), kScreenWidth);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < fit.height; ++y)
+        for (int x = 0; x < fit.width; ++x)
+            out[(fit.y + y) * w + fit.x + x] = rows[y * kScreenWidth + x / fit.factor];
+    return out;
+}
+
+// The program on the headless Machine over the same directory through the host DOS, keys
+// tapped at the given times: the frame it presents at `shown_at`, then Escape.
+Frame headless_frame(const fs::path& dir, std::vector<std::pair<int64_t, Key>> taps,
+                     int64_t shown_at) {
+    auto m = std::make_unique<Machine>();
+    HeadlessFrontend fe;
+    fe.keep_text = false;
+    auto shown = std::make_unique<Frame>();
+    fe.on_frame = [&](Machine&, const Frame& f) {
+        if (static_cast<int64_t>(f.number) * kFramePeriodNs <= shown_at) *shown = f;
+    };
+    for (auto [at, key] : taps) fe.tap(at, pc_key(key));
+    fe.tap(shown_at + 20 * kMs, pc_key(Key::Escape));
+    HostDos dos(HostDosOptions{.cwd = dir.string()});
+    machine_start(*m, &fe, &dos, true);
+    RunOutcome out = run_lumarock(*m);
+    EXPECT_EQ(out.exit_code, 0) << out.report;
+    return *shown;
+}
+
+// The list once it is shown and described (1.5 s after the start).
+Frame headless_list_frame(const fs::path& dir) {
+    return headless_frame(dir, {}, 1500 * kMs);
+}
+
+// A picture's cells as the viewer has them after the interpretation (400 rows of 80).
+std::vector<uint8_t> interpreted_cells(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    Machine m;
+    machine_start(m, nullptr, nullptr, true);
+    console_start(m);
+    auto p = std::make_unique<Program>(m);
+    interpreter_start_values(*p);
+    allocate_buffers(*p);
+    const size_t n = std::min<size_t>(bytes.size(), 65000);
+    std::memcpy(p->load_buffer, bytes.data(), n);
+    p->load_length = static_cast<uint16_t>(n);
+    p->interp.cursor_x = 0;
+    p->interp.cursor_y = 0;
+    interpret_picture(*p);
+    return std::vector<uint8_t>(p->render_buffer, p->render_buffer + kRenderBufferSize);
+}
+
+uint64_t hash_pixels(const uint32_t* px, int n, int step) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < n; ++i) h = (h ^ px[i * step]) * 1099511628211ull;
+    return h;
+}
+
+// Finds which scan line of a picture is at the top of the view in a screenshot of the window:
+// the one offset at which every row of the window shows, spread as the window spreads it, the
+// picture's scan line under it. -1 when no offset or more than one fits.
+class PictureLocator {
+  public:
+    PictureLocator(const std::vector<uint8_t>& cells, const VgaFont& font) {
+        std::vector<uint32_t> px;
+        render_cells(cells.data(), 400, font, px);
+        lines_ = static_cast<int>(px.size() / kScreenWidth);
+        for (int y = 0; y < lines_; ++y)
+            line_hash_.push_back(hash_pixels(px.data() + y * kScreenWidth, kScreenWidth, 1));
+    }
+    int locate(const std::vector<uint32_t>& shot, int w, int h) const {
+        const WindowFit fit = window_fit(w, h);
+        if (fit.x < 0 || fit.y < 0) return -1;
+        std::vector<uint64_t> rows(fit.height);
+        for (int y = 0; y < fit.height; ++y) {
+            const uint32_t* row = shot.data() + static_cast<size_t>(fit.y + y) * w + fit.x;
+            // Each picture pixel must be repeated across by the whole factor.
+            for (int x = 0; x < fit.width; ++x)
+                if (row[x] != row[x - x % fit.factor]) return -1;
+            rows[y] = hash_pixels(row, kScreenWidth, fit.factor);
+        }
+        int found = -1;
+        for (int top = 0; top + kScreenHeight <= lines_; ++top) {
+            bool fits = true;
+            for (int y = 0; y < fit.height && fits; ++y)
+                fits = rows[y] == line_hash_[top + window_source_line(y, fit.factor)];
+            if (!fits) continue;
+            if (found >= 0) return -1;
+            found = top;
+        }
+        return found;
+    }
+
+  private:
+    int lines_ = 0;
+    std::vector<uint64_t> line_hash_;
+};
+
+class WindowBinaryE2e : public testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_XVFB(x_);
+        std::string error;
+        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        ASSERT_FALSE(dir_.root.empty());
+    }
+    // Waits (bounded) for the binary's window.
+    std::string wait_for_window(Lumarock& app) {
+        std::string id;
+        const auto t0 = Clock::now();
+        while (id.empty() && app.running() && seconds_since(t0) < 15) {
+            id = x_.find_window("Lumarock");
+            if (id.empty()) sleep_ms(50);
+        }
+        return id;
+    }
+    // Screenshots until the window shows exactly `want` or the time is up; the last shot.
+    bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
+                          std::vector<uint32_t>& shot, int& w, int& h) {
+        const auto t0 = Clock::now();
+        do {
+            if (x_.screenshot(id, shot, w, h) && shot == expected_window(f, font_, w, h))
+                return true;
+            sleep_ms(50);
+        } while (seconds_since(t0) < seconds);
+        return false;
+    }
+
+    Xvfb x_{1600, 1200}; // room for the window at twice the size
+    VgaFont font_;
+    ArtDir dir_;
+};
+
+TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWithZero) {
+    for (const char* name : {"BLINK.ANS", "COLOURS.ANS", "LOGO.ANS", "TALL.ANS"})
+        if (!dir_.add_demo(name)) GTEST_SKIP() << "demo/" << name << " is missing";
+    const Frame reference = headless_list_frame(dir_.art);
+
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    const bool same = wait_for_picture(id, reference, 10, shot, w, h);
+    ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
+    if (!same) {
+        const std::vector<uint32_t> want = expected_window(reference, font_, w, h);
+        ASSERT_EQ(shot.size(), want.size());
+        size_t differ = 0, first = shot.size();
+        for (size_t i = 0; i < shot.size(); ++i)
+            if (shot[i] != want[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        FAIL() << differ << " pixels differ, the first at x " << first % w << " y " << first / w
+               << " of " << w << "x" << h;
+    }
+    // Nothing moves on the list screen while it waits: still the same a moment later.
+    sleep_ms(600);
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+    EXPECT_TRUE(shot == expected_window(reference, font_, w, h));
+
+    // Escape: the colours fade towards black (the window darker but not yet black), then the
+    // program ends with 0.
+    auto brightness = [](const std::vector<uint32_t>& px) {
+        uint64_t sum = 0;
+        for (uint32_t p : px) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+        return sum;
+    };
+    const uint64_t full = brightness(shot);
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " Escape");
+    bool fading = false;
+    const auto t0 = Clock::now();
+    while (app.running() && seconds_since(t0) < 10) {
+        std::vector<uint32_t> now;
+        int nw = 0, nh = 0;
+        if (!x_.screenshot(id, now, nw, nh)) break;
+        const uint64_t b = brightness(now);
+        fading |= b > full / 20 && b < full * 19 / 20;
+        sleep_ms(30);
+    }
+    EXPECT_TRUE(fading) << "no screenshot showed the fade under way";
+    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+}
+
+TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
+    if (!dir_.add_demo("TALL.ANS")) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    const Frame list = headless_list_frame(dir_.art);
+    const PictureLocator picture(interpreted_cells(dir_.art / "TALL.ANS"), font_);
+
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
+
+    // The picture is the last entry: End, Enter, and the view rests at its top.
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    int top = -1;
+    for (const auto t0 = Clock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
+        if (x_.screenshot(id, shot, w, h)) top = picture.locate(shot, w, h);
+    ASSERT_EQ(top, 0) << "the picture's top is not shown";
+
+    // Down held: screenshots as fast as they come, each located in the picture, until the view
+    // nears the bottom or four seconds have passed.
+    struct Sample {
+        double t;
+        int top;
+    };
+    std::vector<Sample> samples;
+    int unlocated = 0;
+    const auto t0 = Clock::now();
+    x_.xdotool("keydown --window " + id + " Down");
+    samples.push_back({0, 0});
+    while (seconds_since(t0) < 4 && samples.back().top < 3000) {
+        const double before = seconds_since(t0);
+        if (!x_.screenshot(id, shot, w, h)) break;
+        const double at = (before + seconds_since(t0)) / 2;
+        const int found = picture.locate(shot, w, h);
+        if (found >= 0)
+            samples.push_back({at, found});
+        else
+            ++unlocated;
+    }
+    x_.xdotool("keyup --window " + id + " Down");
+
+    std::ostringstream seen;
+    for (const Sample& s : samples) seen << " " << s.top << "@" << int(s.t * 1000) << "ms";
+    SCOPED_TRACE("tops seen:" + seen.str() + "; not located: " + std::to_string(unlocated));
+    ASSERT_GE(samples.size(), 8u);
+    // Every screenshot but a few shows the picture whole at some scan line (a shot can catch the
+    // window mid-update).
+    EXPECT_LE(unlocated, static_cast<int>(samples.size()) / 4);
+    // The view only moves down, and far enough to have passed the first window step (row 100).
+    int steps = 0, not_whole_rows = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const int d = samples[i].top - samples[i - 1].top;
+        EXPECT_GE(d, 0) << "at sample " << i;
+        if (d > 0) ++steps;
+        if (d > 0 && d % 16 != 0) ++not_whole_rows;
+    }
+    EXPECT_GT(samples.back().top, 1700);
+    // Scan lines, not rows: most of the steps between shots are not whole rows of 16 lines.
+    EXPECT_GT(not_whole_rows * 2, steps);
+    // It accelerates: from rest, the first stretch is slower than the speed it reaches later
+    // (about 1.4 scan lines a millisecond at the top speed; the first second averages half that).
+    const Sample& first = samples[1];
+    ASSERT_LT(first.t, 1.0) << "the first screenshot came too late to see the view speed up";
+    const double start_speed = first.top / first.t;
+    double later_speed = 0;
+    for (size_t i = 2; i < samples.size(); ++i)
+        if (samples[i - 1].t > 1.3 && samples[i].top < 3000)
+            later_speed = std::max(later_speed, (samples[i].top - samples[i - 1].top) /
+                                                    (samples[i].t - samples[i - 1].t));
+    EXPECT_LT(start_speed, 0.8 * later_speed);
+
+    // Escape back to the list, the bar still on the picture, then Escape again: the end, with 0.
+    const Frame back = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
+        3000 * kMs);
+    sleep_ms(300);
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h)) << "the list is not shown again";
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+}
+
+} // namespace
