@@ -1,0 +1,108 @@
+// The real lumarock-tty in tmux on the demo pictures: time from start to the first list on the
+// screen, CPU used idle in the list, idle in the viewer and while a held Down arrow scrolls
+// the tall picture, and the peak memory. Targets: first list within 400 ms (300 of them the
+// splash); under 1%, 1% and 10% of a core.
+#include "e2e/tmux_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Nanoseconds the process has run on a CPU (the first field of its schedstat).
+long long cpu_ns(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    in >> ns;
+    return ns;
+}
+
+long long peak_rss_kib(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long long value = -1;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            in >> value;
+            break;
+        }
+        in.ignore(1 << 20, '\n');
+    }
+    return value;
+}
+
+// Share of a core used over the given time while action runs (every 30 ms).
+template <typename Action> double cpu_percent(int pid, double seconds, Action action) {
+    long long before = cpu_ns(pid);
+    auto start = std::chrono::steady_clock::now();
+    auto end = start + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        action();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return 100.0 * static_cast<double>(cpu_ns(pid) - before) / 1e9 / wall;
+}
+
+} // namespace
+
+int main() {
+    const fs::path binary = fs::path(LUMAROCK_BINARY_DIR) / "lumarock-tty";
+    const fs::path demo = fs::path(LUMAROCK_SOURCE_DIR) / "demo";
+    if (!fs::exists(binary) || !fs::exists(demo / "TALL.ANS")) {
+        std::printf("skipped: needs %s and the demo pictures\n", binary.filename().c_str());
+        return 0;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    TmuxSession t("'" + binary.string() + "'", demo);
+    // The list is on the screen once the picture rows are drawn.
+    if (!t.started() ||
+        !TmuxSession::wait_until([&] { return t.capture().find("TALL.ANS") != std::string::npos; },
+                                 10000, 2)) {
+        std::printf("lumarock-tty did not show its list\n");
+        return 1;
+    }
+    double first_list =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    int pid = t.pid();
+    std::printf("start to first list: %.0f ms (target: at most 400 ms, 300 of them the splash)\n",
+                first_list * 1000);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double idle_list = cpu_percent(pid, 5.0, [] {});
+    std::printf("idle in the list: %.2f%% of a core (target: under 1%%)\n", idle_list);
+
+    // The selection to TALL.ANS, the last entry, and into the viewer.
+    t.send_keys("End");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    t.send_keys("Enter");
+    if (!TmuxSession::wait_until([&] { return t.capture().find("TALL:") != std::string::npos; })) {
+        std::printf("the tall picture did not open\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double idle_view = cpu_percent(pid, 5.0, [] {});
+    std::printf("idle in the viewer: %.2f%% of a core (target: under 1%%)\n", idle_view);
+
+    // A held key: repeats arriving faster than the hold inference lets go of it.
+    double scrolling = cpu_percent(pid, 3.0, [&] { t.send_keys("Down"); });
+    if (t.capture().find("TALL:") != std::string::npos) {
+        std::printf("the held Down arrow did not scroll the picture\n");
+        return 1;
+    }
+    std::printf("scrolling: %.2f%% of a core (target: under 10%%)\n", scrolling);
+    std::printf("peak memory: %lld KiB resident\n", peak_rss_kib(pid));
+
+    t.send_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    t.send_keys("Escape");
+    auto code = t.wait_exit(15000);
+    std::printf("exit code %d\n", code ? *code : -1);
+    return 0;
+}
