@@ -82,10 +82,19 @@ class Lumarock {
         const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16))
+        std::string lsan = "LSAN_OPTIONS=";
+        for (char** e = environ; *e; ++e) {
+            if (std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0)
+                lsan = std::string(*e) + ":";
+            else if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "WAYLAND_DISPLAY=", 16))
                 env.push_back(*e);
+        }
         env.push_back("DISPLAY=" + display);
+        // Built with the sanitizers, the binary would report at exit the memory that SDL,
+        // D-Bus and Mesa keep until then (from libraries already unloaded, so it cannot be told
+        // apart by module) and end with the leak checker's code; as in the other window tests,
+        // leak detection is off there, address and undefined-behaviour checks stay.
+        env.push_back(lsan + "detect_leaks=0");
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
