@@ -20,11 +20,16 @@ done
 tmp="$(mktemp -d)"
 xvfb_pid="" app_pid=""
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    trap - EXIT INT TERM HUP PIPE
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$tmp"
 }
+# The server and the binary go however the script ends (also when its output is cut short).
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
 
 # The server picks a free display and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
