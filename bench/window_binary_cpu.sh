@@ -3,8 +3,8 @@
 # idle in the viewer, and while held arrow keys scroll the tall demo picture. Measured from
 # /proc/<pid>/stat (user + system time of all its threads), with the X server's beside it.
 # Usage: bench/window_binary_cpu.sh [build-dir]   (default: build)
-# Under Xvfb the GL is software (llvmpipe), so the scrolling figure includes drawing that a
-# GPU would do; the idle figures do not depend on it.
+# Under Xvfb the only OpenGL is Mesa's software llvmpipe; the window sees that and draws with
+# SDL's own software renderer instead. The second run forces that renderer from the start.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -120,8 +120,7 @@ run_cases() {
 }
 
 echo "lumarock in a window under Xvfb ($DISPLAY), ${seconds} s a case"
-run_cases "SDL's choice of renderer (OpenGL; under Xvfb that is Mesa's software llvmpipe):"
-# The same with SDL's own software renderer and no GL at all, to show what the software GL
-# costs: on a desktop with a GPU the first figures are the ones that count.
+run_cases "the renderer the window chooses (no GPU here: SDL's software renderer):"
+# The same with SDL's software renderer asked for from the start, with no GL ever made.
 run_cases "SDL's software renderer, no GL (SDL_RENDER_DRIVER=software):" \
     SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -226,6 +227,13 @@ class WindowFrontend : public Frontend {
         SDL_SetWindowMinimumSize(window_, kScreenWidth, kAspectHeight);
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ && gl_is_software()) {
+            // OpenGL drawn by the CPU (a remote or virtual display) costs several times what
+            // SDL's own software renderer does for one texture a frame, and has no real vsync.
+            SDL_DestroyRenderer(renderer_);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // the window's own surface, not GL
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
@@ -234,6 +242,22 @@ class WindowFrontend : public Frontend {
         SDL_RenderClear(renderer_);
         SDL_RenderPresent(renderer_);
         return std::string();
+    }
+
+    // Whether the renderer just made draws through an OpenGL that runs on the CPU.
+    bool gl_is_software() {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return false;
+        if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!get_string) return false;
+        const unsigned char* name = get_string(0x1F01); // GL_RENDERER
+        if (!name) return false;
+        const char* r = reinterpret_cast<const char*>(name);
+        for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+            if (std::strstr(r, soft)) return true;
+        return false;
     }
 
     void close_window() {
