@@ -34,10 +34,10 @@ void Dos::set_dta(Dta* d) {
     dta = d;
 }
 
-uint16_t Dos::find_first(std::string_view spec, uint8_t attr) {
+uint16_t Dos::find_first(std::string_view filespec, uint8_t attr) {
     note(*this);
     if (!backend || !dta) return dos_error::kNoMoreFiles;
-    return backend->find_first(spec, attr, *dta);
+    return backend->find_first(filespec, attr, *dta);
 }
 
 uint16_t Dos::find_next() {

@@ -18,7 +18,7 @@ struct Dos {
     uint16_t get_current_dir(uint8_t drive, std::string& path);
     uint16_t change_dir(std::string_view path);
     void set_dta(Dta* d); // 1Ah
-    uint16_t find_first(std::string_view spec, uint8_t attr);
+    uint16_t find_first(std::string_view filespec, uint8_t attr);
     uint16_t find_next();
     uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle);
     uint16_t file_size(uint16_t handle, uint32_t& size);

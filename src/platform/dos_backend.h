@@ -47,10 +47,10 @@ class DosBackend {
     virtual uint8_t select_drive(uint8_t drive) = 0; // 0Eh; returns the number of drive letters
     // 47h: drive 0 is the current one, 1 is A; the path without drive and leading backslash.
     virtual uint16_t get_current_dir(uint8_t drive, std::string& path) = 0;
-    virtual uint16_t change_dir(std::string_view path) = 0;                           // 3Bh
-    virtual uint16_t find_first(std::string_view spec, uint8_t attr, Dta& dta) = 0;   // 4Eh
-    virtual uint16_t find_next(Dta& dta) = 0;                                         // 4Fh
-    virtual uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle) = 0; // 3Dh
+    virtual uint16_t change_dir(std::string_view path) = 0;                             // 3Bh
+    virtual uint16_t find_first(std::string_view filespec, uint8_t attr, Dta& dta) = 0; // 4Eh
+    virtual uint16_t find_next(Dta& dta) = 0;                                           // 4Fh
+    virtual uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle) = 0;   // 3Dh
     virtual uint16_t file_size(uint16_t handle, uint32_t& size) = 0;
     virtual uint16_t seek(uint16_t handle, uint32_t position) = 0;
     // Reads up to count bytes; fewer than count gives error 100 (short read) with got set.

@@ -114,12 +114,13 @@ std::string join_dos_path(const std::vector<std::string>& parts) {
     return r;
 }
 
-bool split_search_spec(std::string_view spec, std::string_view& dir, std::string_view& pattern) {
-    std::size_t sep = spec.find_last_of("\\/");
-    std::size_t start = sep != std::string_view::npos          ? sep + 1
-                        : (spec.size() >= 2 && spec[1] == ':') ? 2
-                                                               : 0;
-    dir = spec.substr(0, start);
-    pattern = spec.substr(start);
+bool split_search_spec(std::string_view filespec, std::string_view& dir,
+                       std::string_view& pattern) {
+    std::size_t sep = filespec.find_last_of("\\/");
+    std::size_t start = sep != std::string_view::npos                  ? sep + 1
+                        : (filespec.size() >= 2 && filespec[1] == ':') ? 2
+                                                                       : 0;
+    dir = filespec.substr(0, start);
+    pattern = filespec.substr(start);
     return !pattern.empty();
 }

@@ -37,9 +37,9 @@ bool has_wildcards(std::string_view name);
 // archive never matter; hidden, system, directory and volume label only when in the mask.
 bool dos_attr_matches(uint8_t entry_attr, uint8_t mask);
 
-// Splits a search spec into its directory ("C:\ART\", "C:", "" for the current one) and
+// Splits a search filespec into its directory ("C:\ART\", "C:", "" for the current one) and
 // the pattern after it; false when there is no pattern.
-bool split_search_spec(std::string_view spec, std::string_view& dir, std::string_view& pattern);
+bool split_search_spec(std::string_view filespec, std::string_view& dir, std::string_view& pattern);
 
 // The path of a directory as function 47h gives it: components joined by "\".
 std::string join_dos_path(const std::vector<std::string>& parts);

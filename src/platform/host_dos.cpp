@@ -273,9 +273,9 @@ uint16_t HostDos::change_dir(std::string_view path) {
     return dos_error::kNone;
 }
 
-uint16_t HostDos::find_first(std::string_view spec, uint8_t attr, Dta& dta) {
+uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
     std::string_view dir_path, pattern_text;
-    if (!split_search_spec(spec, dir_path, pattern_text)) return dos_error::kPathNotFound;
+    if (!split_search_spec(filespec, dir_path, pattern_text)) return dos_error::kPathNotFound;
     Resolved r;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, dos_error::kPathNotFound, r))
         return e;

@@ -36,7 +36,7 @@ class HostDos : public DosBackend {
     uint8_t select_drive(uint8_t drive) override;
     uint16_t get_current_dir(uint8_t drive, std::string& path) override;
     uint16_t change_dir(std::string_view path) override;
-    uint16_t find_first(std::string_view spec, uint8_t attr, Dta& dta) override;
+    uint16_t find_first(std::string_view filespec, uint8_t attr, Dta& dta) override;
     uint16_t find_next(Dta& dta) override;
     uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle) override;
     uint16_t file_size(uint16_t handle, uint32_t& size) override;

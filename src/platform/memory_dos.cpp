@@ -251,10 +251,10 @@ uint16_t MemoryDos::change_dir(std::string_view path) {
     return dos_error::kNone;
 }
 
-uint16_t MemoryDos::find_first(std::string_view spec, uint8_t attr, Dta& dta) {
+uint16_t MemoryDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
     if (uint16_t e = enter(DosCall::FindFirst)) return e;
     std::string_view dir_path, pattern;
-    if (!split_search_spec(spec, dir_path, pattern)) return dos_error::kPathNotFound;
+    if (!split_search_spec(filespec, dir_path, pattern)) return dos_error::kPathNotFound;
     int drive = 0;
     std::vector<std::string> dir;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, drive, dir)) return e;

@@ -126,9 +126,9 @@ class WatchedDos : public MemoryDos {
   public:
     TestProgram* t = nullptr;
     std::vector<std::string> status_seen;
-    uint16_t find_first(std::string_view spec, uint8_t attr, Dta& dta) override {
+    uint16_t find_first(std::string_view filespec, uint8_t attr, Dta& dta) override {
         note();
-        return MemoryDos::find_first(spec, attr, dta);
+        return MemoryDos::find_first(filespec, attr, dta);
     }
     uint16_t find_next(Dta& dta) override {
         note();

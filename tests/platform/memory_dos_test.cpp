@@ -10,10 +10,10 @@
 namespace {
 
 // Every name with its attribute that a search finds, as "NAME/attr".
-std::vector<std::string> search(MemoryDos& dos, std::string_view spec, uint8_t mask) {
+std::vector<std::string> search(MemoryDos& dos, std::string_view filespec, uint8_t mask) {
     std::vector<std::string> found;
     Dta dta;
-    for (uint16_t e = dos.find_first(spec, mask, dta); e == 0; e = dos.find_next(dta)) {
+    for (uint16_t e = dos.find_first(filespec, mask, dta); e == 0; e = dos.find_next(dta)) {
         char attr[8];
         std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
         found.push_back(dta.name.str() + attr);
