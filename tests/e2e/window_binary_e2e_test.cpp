@@ -334,6 +334,16 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
 
+TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
+    if (!dir_.add_demo("LOGO.ANS")) GTEST_SKIP() << "demo/LOGO.ANS is missing";
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+    sleep_ms(800); // past the splash, into the list
+    ASSERT_TRUE(x_.close_window(id));
+    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+}
+
 TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     if (!dir_.add_demo("TALL.ANS")) GTEST_SKIP() << "demo/TALL.ANS is missing";
     const Frame list = headless_list_frame(dir_.art);

@@ -34,6 +34,9 @@ inline std::string command_output(const std::string& cmd) {
     return out;
 }
 
+// Sends WM_DELETE_WINDOW to the window (decimal id) on the display; false when it could not.
+bool x_close_window(const std::string& display, const std::string& window);
+
 class Xvfb {
   public:
     // The server picks a free display number itself and tells it through a pipe, so tests
@@ -101,6 +104,8 @@ class Xvfb {
                     uint8_t(rgb[i * 3 + 2]);
         return true;
     }
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+    bool close_window(const std::string& window) const { return x_close_window(display_, window); }
     void xdotool(const std::string& args) const {
         std::string cmd = env() + "xdotool " + args + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -143,6 +143,7 @@ class WindowFrontend : public Frontend {
     }
 
   private:
+    bool closing_ = false; // the window was closed: the program is ending
     // When an input may reach the Machine: at once, but a release only once its key's make
     // code has been in port 60h for kShortestHoldNs.
     int64_t due(const Input& in) const {
@@ -170,7 +171,13 @@ class WindowFrontend : public Frontend {
                 if (held_ && in.sc == held_sc_) held_ = false;
                 break;
             case Input::CtrlBreak: machine_ctrl_break(m); break;
-            case Input::Close: program_exit(0);
+            case Input::Close:
+                // The window asks once; another close request while the program ends is moot.
+                if (!closing_) {
+                    closing_ = true;
+                    program_exit(0);
+                }
+                break;
         }
     }
 
