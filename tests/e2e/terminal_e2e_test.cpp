@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -109,6 +111,25 @@ TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string message = TmuxSession::output("cat '" + err + "'");
     EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+}
+
+} // namespace
+
+namespace {
+
+// A display that names no server: the window cannot open, so the terminal is used, quietly.
+TEST(TerminalE2e, ADisplayThatCannotBeOpenedFallsBackToTheTerminal) {
+    TempDir dir;
+    const std::string err = (dir.path / "stderr").string();
+    TmuxSession t("env -u WAYLAND_DISPLAY DISPLAY=:997 " + kBinary + " 2>'" + err + "'", dir.path);
+    ASSERT_TRUE(t.started());
+    expect_splash_then_screen(t);
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+    std::ifstream in(err);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "");
 }
 
 } // namespace

@@ -20,11 +20,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -217,9 +219,26 @@ class WindowFrontend : public Frontend {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (!std::getenv("SDL_VIDEODRIVER")) {
+            // Only the displays that are there: no probing of others, and their complaints.
+            std::string drivers;
+            if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers = "wayland";
+            if (const char* x = std::getenv("DISPLAY"); x && *x)
+                drivers += drivers.empty() ? "x11" : ",x11";
+            if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("cannot open a window: ") + SDL_GetError();
         sdl_started_ = true;
+        // Without a display SDL may fall back to a driver that draws nowhere (offscreen,
+        // dummy, the console's framebuffer): that is no window for a person to see.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool shows = false;
+        for (const char* real : {"x11", "wayland", "cocoa", "windows"})
+            shows |= driver && std::strcmp(driver, real) == 0;
+        if (!shows)
+            return std::string("cannot open a window: no display (only the ") +
+                   (driver ? driver : "none") + " video driver)";
         wake_event_ = SDL_RegisterEvents(1);
 
         // The largest whole factor whose 4:3 image fits the desktop's usable area.
