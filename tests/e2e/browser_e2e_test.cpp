@@ -16,15 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCommand =
-    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string line; std::getline(ss, line);) out.push_back(line);
-    return out;
-}
+const std::string kCommand = lumarock_in_terminal();
 
 // The characters of a UTF-8 line, one string each.
 std::vector<std::string> glyphs(const std::string& line) {
@@ -40,7 +32,7 @@ std::vector<std::string> glyphs(const std::string& line) {
 
 // The names on the 15 list rows (screen rows 8 to 22, columns 4 to 15), trimmed.
 std::vector<std::string> visible_names(const std::string& pane) {
-    std::vector<std::string> rows = lines(pane), names;
+    std::vector<std::string> rows = pane_lines(pane), names;
     for (int r = 7; r < 22; ++r) {
         std::string name;
         if (r < static_cast<int>(rows.size())) {
@@ -55,7 +47,7 @@ std::vector<std::string> visible_names(const std::string& pane) {
 
 // The list row (0 to 14) whose line sets a background other than black: the bar; -1 if none.
 int bar_row(const std::string& coloured_pane) {
-    std::vector<std::string> rows = lines(coloured_pane);
+    std::vector<std::string> rows = pane_lines(coloured_pane);
     static const std::regex sgr("\x1b\\[([0-9;]*)m");
     for (int r = 7; r < 22 && r < static_cast<int>(rows.size()); ++r) {
         for (std::sregex_iterator it(rows[r].begin(), rows[r].end(), sgr), end; it != end; ++it) {

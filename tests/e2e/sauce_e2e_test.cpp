@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCommand =
-    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+const std::string kCommand = lumarock_in_terminal();
 
 struct Rgb {
     int r, g, b;

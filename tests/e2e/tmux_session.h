@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 class TmuxSession {
   public:
@@ -163,3 +164,16 @@ struct TempDir {
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
 };
+
+// The lumarock binary as the terminal shows it: with no display named, it cannot choose the window.
+inline std::string lumarock_in_terminal() {
+    return "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+}
+
+// The lines of a captured pane.
+inline std::vector<std::string> pane_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line);) out.push_back(line);
+    return out;
+}

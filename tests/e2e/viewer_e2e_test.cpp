@@ -17,20 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCommand =
-    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string line; std::getline(ss, line);) out.push_back(line);
-    return out;
-}
+const std::string kCommand = lumarock_in_terminal();
 
 // The picture numbers its rows at their left edge; the number on the pane's first line is the
 // picture row at the view's top (-1 when that line carries none).
 int top_row(const std::string& pane) {
-    std::vector<std::string> rows = lines(pane);
+    std::vector<std::string> rows = pane_lines(pane);
     static const std::regex number("^\\s*([0-9]+)");
     std::smatch m;
     for (int r = 0; r < 3 && r < static_cast<int>(rows.size()); ++r) {
@@ -54,7 +46,7 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     ASSERT_TRUE(t.started());
     // The list: the drive rows, "..", then the picture with its title.
     ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
-    std::vector<std::string> list = lines(t.capture());
+    std::vector<std::string> list = pane_lines(t.capture());
     int picture_row = -1;
     for (int r = 7; r < 22 && r < static_cast<int>(list.size()); ++r) {
         if (list[r].find("TALL.ANS") != std::string::npos) picture_row = r;
@@ -92,7 +84,7 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
 
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
-    std::vector<std::string> again = lines(t.capture());
+    std::vector<std::string> again = pane_lines(t.capture());
     ASSERT_GT(static_cast<int>(again.size()), picture_row);
     EXPECT_EQ(again[picture_row], list[picture_row]);
     EXPECT_NE(again[picture_row].find("Lumarock"), std::string::npos) << t.capture();
