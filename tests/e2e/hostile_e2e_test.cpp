@@ -61,6 +61,17 @@ struct HostileRun {
     HostileRun(const fs::path& dir, bool unprivileged = false) {
         std::string bin = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
         std::string as = unprivileged ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        if (unprivileged) {
+            // The build may lie where that user cannot go (under /root, say): run a copy from
+            // a directory it can enter.
+            fs::path copy = work.path / "lumarock";
+            fs::copy_file(bin, copy, fs::copy_options::overwrite_existing);
+            const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+            fs::permissions(copy, open);
+            fs::permissions(work.path, open);
+            bin = copy.string();
+        }
         // The program waits for the go file, so that the copy of its output is in place first.
         std::string command = "sh -c \"until [ -e " + go.string() +
                               " ]; do sleep 0.01; done; exec " + as +
