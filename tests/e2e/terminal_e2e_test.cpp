@@ -121,7 +121,11 @@ namespace {
 TEST(TerminalE2e, ADisplayThatCannotBeOpenedFallsBackToTheTerminal) {
     TempDir dir;
     const std::string err = (dir.path / "stderr").string();
-    TmuxSession t("env -u WAYLAND_DISPLAY DISPLAY=:997 " + kBinary + " 2>'" + err + "'", dir.path);
+    // The attempt loads SDL, whose libraries keep memory they never free: in a sanitizer build
+    // leak detection stays off for this run, as in the window tests.
+    TmuxSession t("env -u WAYLAND_DISPLAY DISPLAY=:997 LSAN_OPTIONS=detect_leaks=0 " + kBinary +
+                      " 2>'" + err + "'",
+                  dir.path);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
     t.send_keys("Escape");
