@@ -62,7 +62,7 @@ struct HostileRun {
         std::string bin = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
         std::string as = unprivileged ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
         if (unprivileged) {
-            // The build may lie where that user cannot go (under /root, say): run a copy from
+            // The build may lie where that user cannot go (a private home, say): run a copy from
             // a directory it can enter.
             fs::path copy = work.path / "lumarock";
             fs::copy_file(bin, copy, fs::copy_options::overwrite_existing);
