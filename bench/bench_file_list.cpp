@@ -5,6 +5,8 @@
 #include "platform/host_dos.h"
 #include "support/test_program.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,16 +78,6 @@ void BM_Rebuild(benchmark::State& state) {
 
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
-
-// Prints the benchmarks as usual, then the ratio of the rebuild to the bare scan.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

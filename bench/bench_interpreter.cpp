@@ -3,6 +3,8 @@
 #include "ansi/interpreter.h"
 #include "support/test_program.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,17 +88,6 @@ void BM_CopyCorpus(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus_bytes()));
 }
 BENCHMARK(BM_CopyCorpus)->Unit(benchmark::kMicrosecond);
-
-// Prints the benchmarks as usual, then the ratio of interpreting to copying.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
 // Down arrow in a tall picture moves the view by single scan lines, faster and faster.
+#include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
 #include "ansi/interpreter.h"
@@ -139,21 +140,6 @@ class Lumarock {
     bool exited_ = false;
     int code_ = -1;
 };
-
-// The window's pixels expected for a frame: the renderer's frame spread down to 4:3 and across
-// by the whole factor, centred on black, as the window frontend draws it.
-std::vector<uint32_t> expected_window(const Frame& f, const VgaFont& font, int w, int h) {
-    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
-    render_frame(f, font, frame.data());
-    const WindowFit fit = window_fit(w, h);
-    std::vector<uint32_t> rows(static_cast<size_t>(kScreenWidth) * fit.height);
-    window_stretch_rows(frame.data(), fit.factor, rows.data(), kScreenWidth);
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < fit.height; ++y)
-        for (int x = 0; x < fit.width; ++x)
-            out[(fit.y + y) * w + fit.x + x] = rows[y * kScreenWidth + x / fit.factor];
-    return out;
-}
 
 // The program on the headless Machine over the same directory through the host DOS, keys
 // tapped at the given times: the frame it presents at `shown_at`, then Escape.

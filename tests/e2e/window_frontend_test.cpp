@@ -1,5 +1,6 @@
 // The window frontend in a real X server: what it shows equals the RGB renderer's frame after
 // the 4:3 scaling, scan-line scrolling shows as the VGA shows it, and keys become PC keys.
+#include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
 #include "frontend/render/rgb_renderer.h"
@@ -22,20 +23,6 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace {
-
-// The window's pixels expected for a frame: the renderer's, spread to 4:3, centred on black.
-std::vector<uint32_t> expected_window(const Frame& f, const VgaFont& font, int w, int h) {
-    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
-    render_frame(f, font, frame.data());
-    const WindowFit fit = window_fit(w, h);
-    std::vector<uint32_t> rows(static_cast<size_t>(kScreenWidth) * fit.height);
-    window_stretch_rows(frame.data(), fit.factor, rows.data(), kScreenWidth);
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < fit.height; ++y)
-        for (int x = 0; x < fit.width; ++x)
-            out[(fit.y + y) * w + fit.x + x] = rows[y * kScreenWidth + x / fit.factor];
-    return out;
-}
 
 class WindowFrontendTest : public testing::Test {
   protected:
