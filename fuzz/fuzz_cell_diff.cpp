@@ -3,7 +3,7 @@
 // exactly the frame, and hold no control byte.
 #include "../tests/frontend/terminal_screen_model.h"
 #include "frontend/terminal/cell_diff.h"
-#include "platform/dac.h"
+#include "platform/devices/dac.h"
 #include "platform/frame.h"
 
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the data; the rest is the picture. Interpretation must end, touch nothing outside the load and
 // render buffers (the sanitizers watch both heap blocks), and keep its own invariants.
 #include "ansi/interpreter.h"
-#include "platform/console.h"
 #include "platform/machine.h"
-#include "shell/program.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "shell/shell.h"
 #include "viewer/picture_load.h"
 

@@ -1,8 +1,8 @@
 // The Machine: power-on, ports, segments, interrupts, polling and the frame cycle.
 #include "platform/machine.h"
 
-#include "platform/dos_backend.h"
-#include "platform/dos_errors.h"
+#include "platform/dos/dos_backend.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/frontend_port.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "viewer/scroll_viewer.h"
 
 #include "ansi/interpreter.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "screen/markup.h"
-#include "shell/program.h"
 #include "viewer/picture_load.h"
 
 #include <cstring>

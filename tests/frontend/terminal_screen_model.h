@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "frontend/headless/headless_frontend.h"
-#include "platform/console.h"
-#include "platform/dos_backend.h"
+#include "platform/dos/dos_backend.h"
 #include "platform/machine.h"
-#include "shell/program.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "shell/shell.h"
 
 #include <cstring>

@@ -2,10 +2,10 @@
 #include "picture_prep.h"
 
 #include "ansi/interpreter.h"
-#include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "screen/markup.h"
-#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <algorithm>

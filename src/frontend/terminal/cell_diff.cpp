@@ -1,9 +1,9 @@
 // Frames to terminal cells, and the bytes of only what changed.
 #include "frontend/terminal/cell_diff.h"
 
-#include "platform/cp437.h"
-#include "platform/dac.h"
+#include "platform/devices/dac.h"
 #include "platform/frame.h"
+#include "platform/runtime/cp437.h"
 
 #include <charconv>
 

@@ -6,13 +6,13 @@
 // Machine keeps its own 70 Hz retraces.
 #include "frontend/window/window_frontend.h"
 
-#include "frontend/render/rgb_renderer.h"
-#include "frontend/render/vga_font.h"
 #include "frontend/window/sdl_keys.h"
 #include "frontend/window/window_scale.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
-#include "platform/run_error.h"
+#include "platform/runtime/run_error.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font.h"
 
 #include <SDL.h>
 
