@@ -2,10 +2,10 @@
 // right after start-up, and the digest of its cell dump (the 64000 bytes of the render buffer
 // and the rows reached, 16-bit little-endian) compared with the one frozen here. The digests
 // were frozen after looking at each picture rendered by lumarock-render.
-#include "ansi/interpreter.h"
+#include "browser/file_list.h"
 #include "platform/dos/memory_dos.h"
 #include "support/test_program.h"
-#include "viewer/picture_load.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,8 @@ uint64_t dump_digest(const std::string& bytes) {
     dos.add_file("PICTURE.ANS", bytes);
     TestProgram t(&dos);
     Program& p = t.p();
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
-    EXPECT_TRUE(load_picture(p, PString("PICTURE.ANS")));
-    p.interp.cursor_x = 0;
-    p.interp.cursor_y = 0;
-    interpret_picture(p);
+    EXPECT_TRUE(append_entry(p, "PICTURE.ANS", entry_kind::kPicture));
+    EXPECT_TRUE(prepare_view(p));
     uint8_t rows[2] = {static_cast<uint8_t>(p.rendered_rows & 0xFF),
                        static_cast<uint8_t>(p.rendered_rows >> 8)};
     return fnv1a64(rows, 2, fnv1a64(p.render_buffer, kRenderBufferSize));
