@@ -103,13 +103,22 @@ struct HostileRun {
 };
 
 // The bytes the program wrote are its own control sequences and UTF-8 glyphs only: every ESC
-// starts a control sequence of the terminal frontend's vocabulary, no other C0 or C1 control is
-// written, and none of the hostile names appears. Returns the first fault, empty when none.
+// starts a control sequence of the terminal frontend's vocabulary (or the title, whose text
+// obeys the same rules as the screen's), no other C0 or C1 control is written, and none of the
+// hostile names appears. Returns the first fault, empty when none.
 std::string check_output(const std::string& out, const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (out.find(n) != std::string::npos) return "a name was written raw";
     for (std::size_t i = 0; i < out.size();) {
         auto c = static_cast<unsigned char>(out[i]);
+        if (c == 0x1B && out.compare(i, 4, "\x1b]0;") == 0) {
+            const std::size_t end = out.find("\x1b\\", i + 4);
+            if (end == std::string::npos) return "unended title at " + std::to_string(i);
+            std::string fault = check_output(out.substr(i + 4, end - i - 4), names);
+            if (!fault.empty()) return "in the title: " + fault;
+            i = end + 2;
+            continue;
+        }
         if (c == 0x1B) {
             std::size_t j = i + 1;
             if (j >= out.size() || out[j] != '[')
@@ -117,7 +126,7 @@ std::string check_output(const std::string& out, const std::vector<std::string>&
             ++j;
             if (j < out.size() && (out[j] == '?' || out[j] == '<')) ++j;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
-            if (j >= out.size() || !std::strchr("mHJhlu", out[j]))
+            if (j >= out.size() || !std::strchr("mHJhlut", out[j]))
                 return "unknown control sequence at " + std::to_string(i);
             i = j + 1;
             continue;

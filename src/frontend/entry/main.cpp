@@ -20,11 +20,13 @@
 
 namespace {
 
+#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
 bool display_available() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+#endif
 
 // Whether two descriptors lead to the same file (the same terminal, say).
 bool same_file(int a, int b) {
@@ -60,8 +62,11 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
     auto terminal = std::make_unique<TerminalFrontend>();
     std::string error;
     if (!terminal->start(error)) {
-        std::fprintf(stderr, "lumarock: %s%s\n", error.c_str(),
-                     display_available() ? "" : ", or a display must be available");
+        // Only the entry that can open a window speaks of a display.
+#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
+        if (!display_available()) error += " (or a display must be available for the window)";
+#endif
+        std::fprintf(stderr, "lumarock: %s\n", error.c_str());
         exit_code = 1;
         return nullptr;
     }

@@ -1,6 +1,8 @@
 // Frames to terminal cells, and the bytes of only what changed.
 #include "frontend/terminal/cell_diff.h"
 
+#include "frontend/terminal/cp437_ascii.h"
+#include "frontend/terminal/terminal_sequences.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
@@ -35,14 +37,17 @@ struct GlyphTable {
     }
 };
 
-void append_glyph(std::string& out, uint8_t ch) {
+void append_glyph(std::string& out, uint8_t ch, bool ascii) {
     static const GlyphTable table;
-    out.append(table.bytes[ch].data(), table.length[ch]);
+    if (ascii)
+        out += ch == 0 ? ' ' : cp437_ascii(ch);
+    else
+        out.append(table.bytes[ch].data(), table.length[ch]);
 }
 
 void move_to(TermView& v, int col, int row, std::string& out) {
     if (v.at_col == col && v.at_row == row) return;
-    out += "\x1b[";
+    out += seq::kCsi;
     append_number(out, row + 1);
     if (col > 0) {
         out += ';';
@@ -55,7 +60,7 @@ void move_to(TermView& v, int col, int row, std::string& out) {
 
 void set_pen(TermView& v, uint32_t fg, uint32_t bg, std::string& out) {
     if (v.pen_valid && v.pen_fg == fg && v.pen_bg == bg) return;
-    out += "\x1b[";
+    out += seq::kCsi;
     if (!v.pen_valid || v.pen_fg != fg) {
         append_sgr_colour(out, v.depth, true, fg);
         if (!v.pen_valid || v.pen_bg != bg) out += ';';
@@ -70,10 +75,10 @@ void set_pen(TermView& v, uint32_t fg, uint32_t bg, std::string& out) {
 // Clears the terminal to the colour black of this depth.
 void clear_black(TermView& v, std::string& out) {
     const uint32_t black = terminal_colour(v.depth, 0);
-    out += "\x1b[0m";
+    out += seq::kPenReset;
     v.pen_valid = false;
     set_pen(v, black, black, out);
-    out += "\x1b[2J";
+    out += seq::kEraseScreen;
     v.at_col = v.at_row = -1;
 }
 
@@ -114,10 +119,11 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
     if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row)) v.valid = false;
     if (v.valid && v.shown == next) return;
     const std::size_t begin = out.size();
-    out += "\x1b[?2026h"; // a synchronised update where the terminal offers one
+    if (v.sync) out += seq::kSyncBegin;
+    const std::size_t sync_end = out.size();
     bool hid_cursor = false;
     if (!v.valid) {
-        out += "\x1b[?25l"; // whatever the terminal did with it meanwhile
+        out += seq::kCursorHide; // whatever the terminal did with it meanwhile
         v.cursor_visible = false;
         hid_cursor = true;
         clear_black(v, out);
@@ -131,13 +137,13 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
             const TermCell& c = next.cells[row * kCellColumns + col];
             if (v.valid && v.shown.cells[row * kCellColumns + col] == c) continue;
             if (!hid_cursor && v.cursor_visible) {
-                out += "\x1b[?25l";
+                out += seq::kCursorHide;
                 v.cursor_visible = false;
                 hid_cursor = true;
             }
             move_to(v, origin_col + col, origin_row + row, out);
             set_pen(v, c.fg, c.bg, out);
-            append_glyph(out, c.ch);
+            append_glyph(out, c.ch, v.ascii);
             wrote_cells = true;
             if (col == kCellColumns - 1 && last_column_wraps) {
                 v.at_col = v.at_row = -1; // the terminal waits to wrap: its position is unsure
@@ -150,23 +156,25 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
         if (wrote_cells || !v.valid || next.cursor_col != v.shown.cursor_col ||
             next.cursor_row != v.shown.cursor_row || !v.cursor_visible)
             move_to(v, origin_col + next.cursor_col, origin_row + next.cursor_row, out);
-        if (!v.cursor_visible) out += "\x1b[?25h";
+        if (!v.cursor_visible) out += seq::kCursorShow;
         v.cursor_visible = true;
     } else if (v.cursor_visible) {
-        out += "\x1b[?25l";
+        out += seq::kCursorHide;
         v.cursor_visible = false;
     }
     v.valid = true;
     v.shown = next;
-    if (out.size() == begin + 8) {
-        out.resize(begin); // nothing but the synchronised-update mark: nothing to write
+    if (out.size() == sync_end) {
+        out.resize(begin); // nothing but the synchronized-update mark: nothing to write
         return;
     }
-    out += "\x1b[?2026l";
+    if (v.sync) out += seq::kSyncEnd;
 }
 
 void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out) {
-    out += "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+    out += seq::kPenReset;
+    out += seq::kCursorHide;
+    out += seq::kClearScreen;
     out.append(text, 0, term_cols > 0 ? static_cast<std::size_t>(term_cols) : 0);
     v.valid = false;
     v.pen_valid = false;

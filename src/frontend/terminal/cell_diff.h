@@ -34,6 +34,8 @@ void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out);
 // What the terminal shows now, as far as the encoder has written it.
 struct TermView {
     ColourDepth depth = ColourDepth::TrueColour;
+    bool sync = true;   // each frame a synchronized update
+    bool ascii = false; // glyphs as their ASCII look-alikes, not in UTF-8
     bool valid = false; // false: the terminal shows something else; repaint everything
     TermScreen shown;
     int origin_col = 0, origin_row = 0; // where the 80×25 screen sits in the terminal (0-based)

@@ -1,10 +1,10 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "frontend/terminal/terminal_frontend.h"
 
+#include "frontend/terminal/terminal_sequences.h"
 #include "frontend/terminal/tty_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/runtime/run_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,23 @@
 
 namespace {
 
-constexpr char kKittyPush[] = "\x1b[>3u"; // disambiguate keys and report event types
+// How long the way out waits for a slow terminal to take the rest of the last frame.
+constexpr int kLastFrameWaitMs = 250;
+
+// Ctrl-Z, as a byte or as the kitty protocol reports it (with its repeats and release): it
+// stops the program and is not the program's key.
+bool is_suspend_key(const KeyEvent& e) {
+    return (e.kind == KeyEvent::Press || e.kind == KeyEvent::Repeat ||
+            e.kind == KeyEvent::Release) &&
+           !e.key.extended && e.key.ch == 0x1A;
+}
+
+// Whether the terminal has input: in canonical mode (the shell's, before SIGCONT is answered)
+// only a whole line counts, so that the read after it never blocks.
+bool input_ready() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
 
 } // namespace
 
@@ -29,13 +45,31 @@ TerminalFrontend::~TerminalFrontend() {
 
 bool TerminalFrontend::start(std::string& error) {
     if (!tty_enter(error)) return false;
+    caps_ = detect_terminal_caps();
+    if (!caps_.refusal.empty()) {
+        tty_leave();
+        error = caps_.refusal;
+        return false;
+    }
+    // Each step undoes itself on the way out, the last first.
+    if (caps_.title) tty_add_step(seq::kTitlePush, seq::kTitlePop);
+    if (!caps_.alt_on.empty())
+        tty_add_step(caps_.alt_on, caps_.alt_off);
+    else
+        tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
+    tty_add_step(seq::kCursorHide, seq::kCursorShow);
+    tty_add_step("", std::string(caps_.sync ? seq::kSyncEnd : "") + seq::kPenReset);
+    if (caps_.keyboard_query) tty_write(seq::kKeyboardQuery);
     view_ = TermView{};
     view_.depth = detect_colour_depth();
+    view_.sync = caps_.sync;
+    view_.ascii = !caps_.utf8;
     update_size();
     return true;
 }
 
 void TerminalFrontend::stop() {
+    if (tty_active()) output_finish(out_, kLastFrameWaitMs);
     tty_leave();
 }
 
@@ -49,18 +83,56 @@ void TerminalFrontend::update_size() {
     message_shown_ = false;
 }
 
-void TerminalFrontend::present(Machine&, const Frame& f) {
+void TerminalFrontend::present(Machine& m, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
-    out_.clear();
-    if (cols_ < kCellColumns || rows_ < kCellRows) {
-        if (message_shown_) return;
-        encode_message(view_, cols_, too_small_message(cols_, rows_), out_);
-        message_shown_ = true;
-    } else {
-        screen_from_frame(f, view_.depth, next_);
-        encode_screen(view_, cols_, rows_, next_, out_);
+    note_place(m);
+    screen_from_frame(f, view_.depth, next_);
+    next_waiting_ = true;
+    send_newest();
+}
+
+void TerminalFrontend::note_place(Machine& m) {
+    std::string path;
+    if (!caps_.title || !place_changed(place_, m.dos.backend, path)) return;
+    title_ = seq::kTitleSetBegin + place_title(path, caps_.utf8) + seq::kTitleSetEnd;
+    title_waiting_ = true;
+}
+
+// Sends the rest of the frame on its way; once the terminal has taken it, the newest screen.
+void TerminalFrontend::send_newest() {
+    OutputState state = output_flush(out_);
+    if (state == OutputState::Done) {
+        if (title_waiting_) out_.bytes += title_;
+        title_waiting_ = false;
+        if (cols_ < kCellColumns || rows_ < kCellRows) {
+            if (!message_shown_)
+                encode_message(view_, cols_, too_small_message(cols_, rows_), out_.bytes);
+            message_shown_ = true;
+        } else if (next_waiting_) {
+            encode_screen(view_, cols_, rows_, next_, out_.bytes);
+        }
+        next_waiting_ = false;
+        state = output_flush(out_);
     }
-    if (!out_.empty() && !tty_write(out_)) hung_up_ = true;
+    if (state == OutputState::Gone) hung_up_ = true;
+}
+
+// Stops the program (a held key let go first); the screen is drawn whole when it goes on.
+void TerminalFrontend::suspend(Machine& m, int sig) {
+    actions_.clear();
+    key_hold_release(hold_, actions_);
+    for (const KeyAction& a : actions_) apply(m, a);
+    output_drop(out_);
+    taken_again(tty_suspend(sig));
+}
+
+void TerminalFrontend::taken_again(bool taken) {
+    if (!taken) tty_end_by_signal(SIGHUP); // the terminal cannot be had again
+    output_drop(out_);
+    update_size();
+    next_waiting_ = true;
+    title_waiting_ = !title_.empty();
+    send_newest();
 }
 
 void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
@@ -71,26 +143,23 @@ void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
     }
 }
 
-// Ends the program with the given exit code, once: the throw unwinds the program to the entry
-// point, which gives the terminal back.
-void TerminalFrontend::leave_with(int code) {
-    if (leaving_) return;
-    leaving_ = true;
-    throw ProgramExit{code};
-}
-
 void TerminalFrontend::pump(Machine& m) {
     if (!tty_active()) return;
     const TtySignals s = tty_take_signals();
+    if (s.terminate) tty_end_by_signal(s.terminate);
+    if (hung_up_) tty_end_by_signal(SIGHUP);
+    if (s.stop)
+        suspend(m, s.stop);
+    else if (s.resumed)
+        taken_again(tty_resume());
     if (s.resize) update_size();
-    if (s.terminate) leave_with(128 + s.terminate);
-    if (hung_up_) leave_with(128 + SIGHUP);
     if (s.interrupt) machine_ctrl_break(m);
+    send_newest();
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
     char buf[4096];
-    for (;;) {
+    while (input_ready()) {
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -101,12 +170,16 @@ void TerminalFrontend::pump(Machine& m) {
     key_decoder_tick(decoder_, now, events_);
 
     actions_.clear();
+    bool stop_asked = false;
     for (const KeyEvent& e : events_) {
+        if (is_suspend_key(e)) {
+            stop_asked = true;
+            continue;
+        }
         switch (e.kind) {
             case KeyEvent::KittyReply:
                 if (!decoder_.kitty) {
-                    tty_write(kKittyPush);
-                    tty_note_kitty_pushed();
+                    tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
                     decoder_.kitty = true;
                 }
                 break;
@@ -135,6 +208,7 @@ void TerminalFrontend::pump(Machine& m) {
     }
     key_hold_tick(hold_, now, actions_);
     for (const KeyAction& a : actions_) apply(m, a);
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

@@ -1,10 +1,15 @@
-// The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
-// one write per frame) and gives it the keys typed there, with presses, repeats and releases.
+// The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed;
+// a slow terminal gets the newest frame once it has taken the last), gives it the keys typed
+// there, with presses, repeats and releases, and keeps the title on the current directory.
+// Ctrl-Z stops the program; it takes the terminal again, screen and all, when continued.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/key_hold.h"
+#include "frontend/terminal/terminal_caps.h"
+#include "frontend/terminal/terminal_output.h"
+#include "frontend/title/place_title.h"
 #include "platform/frontend_port.h"
 
 #include <string>
@@ -13,7 +18,8 @@
 class TerminalFrontend : public Frontend {
   public:
     ~TerminalFrontend() override;
-    // Takes the terminal; false, with a message, when there is none to take.
+    // Takes the terminal; false, with a message, when there is none to take or it cannot show
+    // the screen.
     bool start(std::string& error);
     // Gives the terminal back as it was.
     void stop();
@@ -25,19 +31,26 @@ class TerminalFrontend : public Frontend {
   private:
     void update_size();
     void apply(Machine& m, const KeyAction& a);
-    void leave_with(int code);
+    void note_place(Machine& m);
+    void send_newest();
+    void suspend(Machine& m, int sig);
+    void taken_again(bool taken);
 
+    TerminalCaps caps_;
     TermView view_;
     TermScreen next_;
+    bool next_waiting_ = false; // next_ is newer than what the terminal was sent
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
     std::vector<KeyAction> actions_;
-    std::string out_;
+    PendingOutput out_;
+    PlaceTracker place_;
+    std::string title_;          // the sequence that sets the title to the current directory
+    bool title_waiting_ = false; // and it goes out with the next frame
     int cols_ = 80, rows_ = 25;
     bool message_shown_ = false;
     bool hung_up_ = false;
-    bool leaving_ = false;
 };
 
 // The line shown in place of the screen while the terminal is smaller than 80×25.

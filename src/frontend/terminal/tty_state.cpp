@@ -1,97 +1,119 @@
-// Raw mode, the alternate screen, and restoring them from any way out.
+// Raw mode and the setup steps, given back on every way out and taken again after a stop.
 #include "frontend/terminal/tty_state.h"
+
+#include "frontend/terminal/terminal_sequences.h"
+#include "frontend/terminal/tty_output.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// The state a signal handler needs to give the terminal back. Signal handlers can reach nothing
-// else, so this one instance lives at file scope.
+constexpr int kMaxSteps = 16;
+constexpr std::size_t kStepBytes = 96;
+// How long a way out waits for a terminal that does not take its bytes.
+constexpr int kLeaveWaitMs = 500;
+constexpr int kSignalWaitMs = 250;
+constexpr int kTakeWaitMs = 250;
+
+struct Step {
+    bool used = false;
+    char setup[kStepBytes] = {};
+    char undo[kStepBytes] = {};
+    uint8_t setup_length = 0, undo_length = 0;
+};
+
+enum State : sig_atomic_t {
+    Off,       // not taken
+    Taken,     // raw input and every step set up
+    GivenBack, // given back for a stop; taken again on SIGCONT
+    Unknown,   // stopped from outside: the steps may still be set up, or the shell changed them
+};
+
+// The state a signal handler needs to give the terminal back, at file scope as handlers can
+// reach nothing else. Changed only with the signals blocked.
 struct TtyGlobal {
-    bool active = false;
-    termios saved{};
-    int pipe_read = -1, pipe_write = -1;
-    char restore[64] = {};
-    std::size_t restore_length = 0;
-    volatile sig_atomic_t interrupt = 0, terminate = 0, resize = 0;
-    struct sigaction old_actions[NSIG] = {};
-    bool replaced[NSIG] = {};
+    volatile sig_atomic_t state = Off;
+    termios saved{}, raw{};
+    Step steps[kMaxSteps];
 } g;
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?u";
-constexpr char kRestorePlain[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr char kRestoreKitty[] = "\x1b[?2026l\x1b[0m\x1b[<u\x1b[?25h\x1b[?1049l";
-
-const int kLeaveSignals[] = {SIGTERM, SIGHUP, SIGINT};
-const int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-void set_restore(const char* s) {
-    std::size_t n = std::strlen(s);
-    std::memcpy(g.restore, s, n);
-    g.restore_length = n;
-}
-
-// Async-signal-safe: write and tcsetattr only.
-void restore_now() {
-    if (!g.active) return;
-    std::size_t done = 0;
-    while (done < g.restore_length) {
-        ssize_t n = write(STDOUT_FILENO, g.restore + done, g.restore_length - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += static_cast<std::size_t>(n);
+// Blocks every signal for as long as it lives: the steps change, or the terminal is being given
+// back, and no handler may see it half done.
+struct SignalsBlocked {
+    sigset_t old;
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &old);
     }
-    tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
-    g.active = false;
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+};
+
+bool foreground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-void wake_main_loop() {
-    int saved_errno = errno;
-    char byte = 1;
-    if (g.pipe_write >= 0) (void)!write(g.pipe_write, &byte, 1);
-    errno = saved_errno;
-}
-
-void on_leave_signal(int sig) {
-    if (sig == SIGINT) {
-        g.interrupt = 1;
-    } else if (g.terminate) { // asked twice: the main loop is not answering
-        restore_now();
-        _exit(128 + sig);
-    } else {
-        g.terminate = sig;
+// Sets the terminal's modes. SIGTTOU stays blocked meanwhile, so a process in the background
+// is not stopped (over and over) for it.
+void set_modes(const termios& t) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0 && errno == EINTR) {
     }
-    wake_main_loop();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void on_resize(int) {
-    g.resize = 1;
-    wake_main_loop();
+// Async-signal-safe: the undo bytes of every step, last first; a cut-off sequence cancelled.
+void write_undo(int64_t deadline) {
+    if (tty_output_cut()) tty_output_write_until(seq::kCancel, 1, deadline);
+    for (int i = kMaxSteps - 1; i >= 0; --i) {
+        const Step& s = g.steps[i];
+        if (s.used) tty_output_write_until(s.undo, s.undo_length, deadline);
+    }
 }
 
-void on_crash(int sig) {
-    restore_now();
-    signal(sig, SIG_DFL);
-    raise(sig);
+void write_setup(int64_t deadline) {
+    for (const Step& s : g.steps)
+        if (s.used) tty_output_write_until(s.setup, s.setup_length, deadline);
 }
 
-void install(int sig, void (*handler)(int), int flags) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = flags;
-    if (sigaction(sig, &sa, &g.old_actions[sig]) == 0) g.replaced[sig] = true;
+// Async-signal-safe: the terminal as it was before it was taken.
+void give_back(int wait_ms) {
+    if (g.state != Taken) return;
+    write_undo(tty_deadline_in(wait_ms));
+    set_modes(g.saved);
+    g.state = GivenBack;
+}
+
+// Sets everything up again; from the unknown state, what may still be set up is undone first,
+// so that what is pushed (titles, keyboard flags) is pushed once.
+void take_again() {
+    const int64_t deadline = tty_deadline_in(kTakeWaitMs);
+    if (g.state == Unknown) write_undo(deadline);
+    set_modes(g.raw);
+    write_setup(deadline);
+    g.state = Taken;
+}
+
+void copy_bytes(char* to, uint8_t& length, std::string_view from) {
+    const std::size_t n = from.size() < kStepBytes ? from.size() : kStepBytes;
+    std::memcpy(to, from.data(), n);
+    length = static_cast<uint8_t>(n);
 }
 
 } // namespace
 
 bool tty_enter(std::string& error) {
-    if (g.active) return true;
+    if (g.state != Off) return true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
         return false;
@@ -100,87 +122,132 @@ bool tty_enter(std::string& error) {
         error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
         return false;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
+    // Raw input that returns at once with what is there; output processing kept.
+    g.raw = g.saved;
+    g.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                            ICRNL | IXON | IXOFF);
+    g.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    g.raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    g.raw.c_cflag |= CS8;
+    g.raw.c_cc[VMIN] = 0;
+    g.raw.c_cc[VTIME] = 0;
+    for (Step& s : g.steps) s = Step{};
+
+    if (!tty_signals_install()) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
     }
-    for (int fd : fds) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    tty_output_open();
+    {
+        SignalsBlocked blocked;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &g.raw) != 0) {
+            error = std::string("cannot set the terminal to raw input: ") + std::strerror(errno);
+            tty_output_close();
+            tty_signals_remove();
+            return false;
+        }
+        g.state = Taken;
     }
-    g.pipe_read = fds[0];
-    g.pipe_write = fds[1];
-    g.interrupt = 0;
-    g.terminate = 0;
-    g.resize = 0;
-    set_restore(kRestorePlain);
-
-    // Raw input that returns at once with what is there; output processing kept.
-    termios raw = g.saved;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-
-    g.active = true;
-    for (int sig : kLeaveSignals) install(sig, on_leave_signal, SA_RESTART);
-    install(SIGWINCH, on_resize, SA_RESTART);
-    for (int sig : kCrashSignals) install(sig, on_crash, SA_RESETHAND | SA_NODEFER);
-    install(SIGPIPE, SIG_IGN, 0);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
-        error = std::string("cannot set the terminal to raw input: ") + std::strerror(errno);
-        tty_leave();
-        return false;
-    }
-    tty_write(kEnter);
     return true;
 }
 
 void tty_leave() {
-    if (g.active) {
-        tty_write(g.restore);
-        // Flushing drops what was typed but not read, and late replies of the terminal.
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g.saved);
-        g.active = false;
+    if (g.state == Off) return;
+    {
+        SignalsBlocked blocked;
+        if (g.state == Unknown) g.state = Taken; // nothing to go by: undo it all
+        give_back(kLeaveWaitMs);
+        // What was typed but not read, and late replies of the terminal, are not the shell's.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        g.state = Off;
     }
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (!g.replaced[sig]) continue;
-        sigaction(sig, &g.old_actions[sig], nullptr);
-        g.replaced[sig] = false;
-    }
-    for (int* fd : {&g.pipe_read, &g.pipe_write}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
-    }
+    tty_output_close();
+    tty_signals_remove();
 }
 
 bool tty_active() {
-    return g.active;
+    return g.state == Taken;
 }
 
-void tty_note_kitty_pushed() {
-    set_restore(kRestoreKitty);
-}
-
-int tty_signal_fd() {
-    return g.pipe_read;
-}
-
-TtySignals tty_take_signals() {
-    char buf[64];
-    while (g.pipe_read >= 0 && read(g.pipe_read, buf, sizeof buf) > 0) {
+int tty_add_step(std::string_view setup, std::string_view undo) {
+    SignalsBlocked blocked;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        Step& s = g.steps[i];
+        if (s.used) continue;
+        copy_bytes(s.setup, s.setup_length, setup);
+        copy_bytes(s.undo, s.undo_length, undo);
+        s.used = true;
+        if (g.state == Taken)
+            tty_output_write_until(s.setup, s.setup_length, tty_deadline_in(kTakeWaitMs));
+        return i;
     }
-    TtySignals s;
-    s.interrupt = g.interrupt;
-    s.terminate = g.terminate;
-    s.resize = g.resize;
-    g.interrupt = 0;
-    g.resize = 0;
-    return s;
+    return -1;
+}
+
+void tty_drop_step(int step) {
+    if (step < 0 || step >= kMaxSteps) return;
+    SignalsBlocked blocked;
+    Step& s = g.steps[step];
+    if (!s.used) return;
+    if (g.state == Taken)
+        tty_output_write_until(s.undo, s.undo_length, tty_deadline_in(kTakeWaitMs));
+    s = Step{};
+}
+
+bool tty_suspend(int sig) {
+    {
+        SignalsBlocked blocked;
+        if (g.state == Unknown) g.state = Taken;
+        give_back(kLeaveWaitMs);
+    }
+    for (;;) {
+        const bool continued = tty_stop_process(sig);
+        if (foreground()) break;
+        if (!continued) return false; // cannot stop, and the terminal is someone else's
+        sig = SIGTTOU;                // continued in the background: wait for the foreground
+    }
+    {
+        SignalsBlocked blocked;
+        take_again();
+    }
+    tty_forget_resume();
+    return true;
+}
+
+bool tty_resume() {
+    if (g.state == Off) return false;
+    if (!foreground()) {
+        // Continued in the background after a stop from outside: the terminal is not ours now.
+        if (g.state == Taken) g.state = Unknown;
+        for (;;) {
+            if (!tty_stop_process(SIGTTOU)) return false;
+            if (foreground()) break;
+        }
+    } else if (g.state == Taken) {
+        g.state = Unknown; // a stop from outside may have let the shell change anything
+    }
+    {
+        SignalsBlocked blocked;
+        take_again();
+    }
+    tty_forget_resume();
+    return true;
+}
+
+void tty_end_by_signal(int sig) {
+    {
+        SignalsBlocked blocked;
+        if (g.state == Unknown) g.state = Taken;
+        give_back(kSignalWaitMs);
+        g.state = Off;
+    }
+    tty_raise_default(sig);
+}
+
+void tty_restore_from_signal() {
+    if (g.state == Unknown) g.state = Taken;
+    give_back(kSignalWaitMs);
+    g.state = Off;
 }
 
 bool tty_size(int& cols, int& rows) {
@@ -192,13 +259,6 @@ bool tty_size(int& cols, int& rows) {
     return true;
 }
 
-bool tty_write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+bool tty_write(std::string_view bytes) {
+    return tty_output_write_until(bytes.data(), bytes.size(), tty_deadline_in(kTakeWaitMs));
 }

@@ -6,6 +6,7 @@
 // Machine keeps its own 70 Hz retraces.
 #include "frontend/window/window_frontend.h"
 
+#include "frontend/title/place_title.h"
 #include "frontend/window/sdl_keys.h"
 #include "frontend/window/window_scale.h"
 #include "platform/frame.h"
@@ -56,6 +57,8 @@ struct Mailbox {
     std::atomic<bool> input_waiting{false};
     std::unique_ptr<Frame> frame = std::make_unique<Frame>(); // newest frame to show
     bool frame_new = false;
+    std::string title; // the window's new title, where the directory changed
+    bool title_new = false;
     bool quit = false; // the frontend is being destroyed
 };
 
@@ -99,7 +102,16 @@ class WindowFrontend : public Frontend {
         return true;
     }
 
-    void present(Machine&, const Frame& f) override {
+    void present(Machine& m, const Frame& f) override {
+        std::string path;
+        if (place_changed(place_, m.dos.backend, path)) {
+            {
+                std::lock_guard<std::mutex> g(box_.lock);
+                box_.title = place_title(path, true);
+                box_.title_new = true;
+            }
+            wake_display();
+        }
         if (sent_any_ && same_picture(f, *last_sent_)) return;
         *last_sent_ = f;
         sent_any_ = true;
@@ -307,15 +319,19 @@ class WindowFrontend : public Frontend {
                 redraw |= handle(e);
                 while (SDL_PollEvent(&e)) redraw |= handle(e);
             }
+            std::string title;
             {
                 std::lock_guard<std::mutex> g(box_.lock);
                 if (box_.quit) return;
+                if (box_.title_new) title.swap(box_.title);
+                box_.title_new = false;
                 if (box_.frame_new) {
                     std::swap(shown, box_.frame);
                     box_.frame_new = false;
                     have_frame = redraw = true;
                 }
             }
+            if (!title.empty()) SDL_SetWindowTitle(window_, title.c_str());
             if (redraw && have_frame) draw(*shown);
         }
     }
@@ -391,6 +407,7 @@ class WindowFrontend : public Frontend {
     // The Machine's thread.
     std::unique_ptr<Frame> last_sent_ = std::make_unique<Frame>();
     bool sent_any_ = false;
+    PlaceTracker place_;
     bool held_ = false;
     SDL_Scancode held_sc_ = SDL_SCANCODE_UNKNOWN;
     PcKey held_key_{};

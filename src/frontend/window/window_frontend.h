@@ -1,5 +1,6 @@
-// The window frontend: the Machine's frames in an SDL2 window titled "Lumarock", drawn by the
-// RGB renderer and scaled with the CRT's 4:3 aspect; keys from SDL scancodes.
+// The window frontend: the Machine's frames in an SDL2 window titled "Lumarock — " and the host
+// path of the current directory, drawn by the RGB renderer and scaled with the CRT's 4:3 aspect;
+// keys from SDL scancodes.
 // Built when the lumarock_window library exists, which defines LUMAROCK_HAVE_WINDOW for users.
 #pragma once
 

@@ -63,4 +63,8 @@ class DosBackend {
     // CD-ROM extensions: 1500h (BX = number of CD-ROM letters) and 150Bh (CX from 0 for A).
     virtual uint16_t cdrom_installation_check() = 0;
     virtual uint16_t cdrom_drive_check(uint16_t drive) = 0;
+
+    // Not a DOS call: the host's path of the current directory, for showing where the program
+    // is; empty where there is no host behind the drive.
+    virtual std::string host_path_of_current_dir() { return {}; }
 };

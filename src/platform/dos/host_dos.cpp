@@ -259,6 +259,12 @@ uint16_t HostDos::get_current_dir(uint8_t drive, std::string& path) {
     return dos_error::kNone;
 }
 
+std::string HostDos::host_path_of_current_dir() {
+    Resolved r;
+    if (resolve(".", dos_error::kPathNotFound, r) != dos_error::kNone) return {};
+    return r.real;
+}
+
 uint16_t HostDos::change_dir(std::string_view path) {
     if (path.empty()) return dos_error::kPathNotFound;
     Resolved r;

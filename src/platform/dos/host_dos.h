@@ -47,6 +47,7 @@ class HostDos : public DosBackend {
     bool ioctl_remote(uint8_t drive, uint16_t& dx) override;
     uint16_t cdrom_installation_check() override;
     uint16_t cdrom_drive_check(uint16_t drive) override;
+    std::string host_path_of_current_dir() override;
 
     static constexpr int kMaxHandles = 15;
     static constexpr uint16_t kFirstHandle = 5;
