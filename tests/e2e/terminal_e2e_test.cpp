@@ -1,11 +1,10 @@
 // The terminal frontend in a real terminal (tmux): the splash, then the screen; the ways out
-// (Escape, Ctrl-C, SIGTERM) with their exit codes and the terminal restored; a small terminal's
-// message until it is resized; no terminal at all.
+// (Escape, Ctrl-C) with their exit codes and the terminal restored; a small terminal's message
+// until it is resized; no terminal at all. Signals and stops have tests of their own.
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,22 +47,6 @@ TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
     t.send_keys("C-c");
     EXPECT_EQ(t.wait_exit(), 255);
     EXPECT_TRUE(t.restored());
-}
-
-TEST(TerminalE2e, SignalsEndTheSecondEntryWithTheTerminalRestored) {
-    // lumarock-tty takes the terminal even where a display is named.
-    const std::string tty =
-        "env DISPLAY=:9999 " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
-    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
-        TempDir dir;
-        TmuxSession t(tty, dir.path);
-        ASSERT_TRUE(t.started());
-        expect_splash_then_screen(t);
-        ASSERT_GT(t.pid(), 0);
-        kill(t.pid(), sig);
-        EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
-        EXPECT_TRUE(t.restored()) << "signal " << sig;
-    }
 }
 
 TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {

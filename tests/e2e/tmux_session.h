@@ -1,6 +1,8 @@
 // A program run in a real terminal for end-to-end tests: tmux on a private socket runs a command
 // in a directory; keys are sent, the pane is read, the exit code and the terminal's settings
-// before and after are kept in files, and the server is killed at the end.
+// before and after are kept in files, and the server is killed at the end. With job control the
+// pane holds an interactive shell and the command is typed at its prompt, so that the program
+// can be stopped (Ctrl-Z) and brought back with fg.
 #pragma once
 
 #include <atomic>
@@ -8,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,26 +22,55 @@
 
 class TmuxSession {
   public:
+    // The title the pane has before the command starts.
+    static constexpr const char* kShellTitle = "lumarock-e2e-shell";
+
     // Runs command (a shell command line) in dir, in a terminal of cols × rows.
     TmuxSession(const std::string& command, const std::filesystem::path& dir, int cols = 80,
-                int rows = 25) {
+                int rows = 25, bool job_control = false) {
         static std::atomic<int> counter{0};
         socket_ = "lumarock-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         files_ = std::filesystem::temp_directory_path() / socket_;
         std::filesystem::create_directories(files_);
-        std::ofstream script(files_ / "run.sh");
-        // The command runs in the foreground of the pane; the shell around it keeps the pane
-        // open afterwards so that its state can still be read.
-        script << "stty -a > '" << file("stty.before") << "'\n"
-               << "sh -c 'echo $$ > \"" << file("pid") << "\"; exec " << command << "'\n"
-               << "echo $? > '" << file("exit.tmp") << "'\n"
-               << "stty -a > '" << file("stty.after") << "'\n"
-               << "mv '" << file("exit.tmp") << "' '" << file("exit") << "'\n"
-               << "exec sleep 3600\n";
-        script.close();
+        // The pane's terminal is UTF-8 (tmux -u): its locale says so too. Its title is known.
+        const std::string start = "export LC_ALL=C.UTF-8\nprintf '\\033]0;%s\\033\\\\' " +
+                                  std::string(kShellTitle) + "\n";
+        std::string pane;
+        if (!job_control) {
+            std::ofstream script(files_ / "run.sh");
+            // The command runs in the foreground of the pane; the shell around it keeps the pane
+            // open afterwards so that its state can still be read. Signals that dump core here
+            // leave no core file behind.
+            script << "ulimit -c 0\n"
+                   << start << "stty -a > '" << file("stty.before") << "'\n"
+                   << "sh -c 'echo $$ > \"" << file("pid") << "\"; exec " << command << "'\n"
+                   << "echo $? > '" << file("exit.tmp") << "'\n"
+                   << "stty -a > '" << file("stty.after") << "'\n"
+                   << "mv '" << file("exit.tmp") << "' '" << file("exit") << "'\n"
+                   << "exec sleep 3600\n";
+            pane = "sh '" + file("run.sh") + "'";
+        } else {
+            // The interactive shell records the command's end at the first prompt after it at
+            // which the command is no longer a job (not while it is stopped).
+            std::ofstream rc(files_ / "run.rc");
+            rc << "ulimit -c 0\nPS1='$ '\n"
+               << start << "stty -a > '" << file("stty.before") << "'\n"
+               << "PROMPT_COMMAND='s=$?; if [ -f \"" << file("pid")
+               << "\" ] && [ -z \"$(jobs -p)\" ] && [ ! -f \"" << file("exit") << "\" ]; then "
+               << "stty -a > \"" << file("stty.after") << "\"; echo $s > \""
+               << file("exit.tmp") << "\"; mv \"" << file("exit.tmp") << "\" \"" << file("exit")
+               << "\"; fi'\n";
+            std::ofstream cmd(files_ / "cmd.sh");
+            cmd << "echo $$ > '" << file("pid") << "'\nexec " << command << "\n";
+            pane = "bash --noprofile --rcfile '" + file("run.rc") + "' -i";
+        }
         started_ = run("tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " +
                        std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
-                       dir.string() + "' \"sh '" + file("run.sh") + "'\"") == 0;
+                       dir.string() + "' \"" + pane + "\"") == 0;
+        if (started_ && job_control) {
+            started_ = wait_for_text("$"); // the prompt (the pane drops its trailing space)
+            if (started_) type_line("sh " + file("cmd.sh"));
+        }
     }
     ~TmuxSession() {
         run("tmux -L " + socket_ + " kill-server 2>/dev/null");
@@ -52,6 +85,11 @@ class TmuxSession {
     // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...) or as literal text.
     void send_keys(const std::string& keys) { tmux("send-keys -t 0 " + keys); }
     void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
+    // A line typed at the shell's prompt (job control only), without single quotes in it.
+    void type_line(const std::string& line) {
+        send_text(line);
+        send_keys("Enter");
+    }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
     void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.
@@ -110,12 +148,13 @@ class TmuxSession {
     // `stty -a` in the pane before the command and after it.
     std::string stty_before() { return slurp(files_ / "stty.before"); }
     std::string stty_after() { return slurp(files_ / "stty.after"); }
-    // The terminal is as it was: the normal screen, the cursor shown, the same settings (the
-    // size aside, which a test may have changed).
+    // The terminal is as it was: the normal screen, the cursor shown, the shell's title, the
+    // same settings (the size aside, which a test may have changed).
     bool restored() {
         const std::string before = without_size(stty_before());
         return format("#{alternate_on}") == "0" && format("#{cursor_flag}") == "1" &&
-               !before.empty() && before == without_size(stty_after());
+               format("#{pane_title}") == kShellTitle && !before.empty() &&
+               before == without_size(stty_after());
     }
     static std::string without_size(std::string stty) {
         const auto from = stty.find("rows "), to = stty.find("columns ");
@@ -162,6 +201,41 @@ struct TempDir {
     ~TempDir() {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Everything a command writes to the terminal, copied to a file from its first byte: the command
+// waits for a go file, which is made once the copy is in place.
+struct TerminalCopy {
+    TempDir work;
+    std::filesystem::path output = work.path / "output";
+    std::filesystem::path go = work.path / "go";
+
+    // The command line that waits for the go file and then runs command (no double quotes).
+    std::string wrap(const std::string& command) const {
+        return "sh -c \"until [ -e " + go.string() + " ]; do sleep 0.01; done; exec " + command +
+               "\"";
+    }
+    // Starts the copy of the session's pane and lets the command go.
+    void start(TmuxSession& t) const {
+        t.pipe_output(output);
+        TmuxSession::wait_until([&] { return std::filesystem::exists(output); }, 5000);
+        std::ofstream(go).put('\n');
+    }
+    // What the command wrote, once the copy has caught up with its end.
+    std::string written() const {
+        std::uintmax_t last = UINTMAX_MAX;
+        TmuxSession::wait_until(
+            [&] {
+                std::error_code ec;
+                const std::uintmax_t now = std::filesystem::file_size(output, ec);
+                const bool steady = now == last;
+                last = now;
+                return steady;
+            },
+            3000, 100);
+        std::ifstream in(output, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
 

@@ -283,6 +283,8 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
         FAIL() << differ << " pixels differ, the first at x " << first % w << " y " << first / w
                << " of " << w << "x" << h;
     }
+    // The title says where the program is.
+    EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
     // Nothing moves on the list screen while it waits: still the same a moment later.
     sleep_ms(600);
     ASSERT_TRUE(x_.screenshot(id, shot, w, h));

@@ -78,12 +78,20 @@ class Xvfb {
     const std::string& display() const { return display_; }
     std::string env() const { return "DISPLAY=" + display_ + " "; }
 
-    // The id of the window with the given title, or empty.
+    // The id of the window with the given title, or one that goes on from it after a space
+    // (the program's title names where it is), or empty.
     std::string find_window(const std::string& title) const {
         std::string out =
-            command_output(env() + "xdotool search --name '^" + title + "$' 2>/dev/null");
+            command_output(env() + "xdotool search --name '^" + title + "( |$)' 2>/dev/null");
         auto nl = out.find('\n');
         return nl == std::string::npos ? out : out.substr(0, nl);
+    }
+    // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.
+    std::string window_name(const std::string& window) const {
+        const std::string out =
+            command_output(env() + "xprop -id " + window + " _NET_WM_NAME 2>/dev/null");
+        const auto from = out.find('"'), to = out.rfind('"');
+        return from == std::string::npos || to <= from ? "" : out.substr(from + 1, to - from - 1);
     }
     // The window's pixels as XRGB, with its size.
     bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {

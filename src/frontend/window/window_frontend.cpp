@@ -9,6 +9,7 @@
 #include "frontend/title/place_title.h"
 #include "frontend/window/sdl_keys.h"
 #include "frontend/window/window_scale.h"
+#include "frontend/window/window_title.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/runtime/run_error.h"
@@ -99,6 +100,7 @@ class WindowFrontend : public Frontend {
             display_.join();
             return false;
         }
+        title_utf8_ = window_title_utf8();
         return true;
     }
 
@@ -107,7 +109,7 @@ class WindowFrontend : public Frontend {
         if (place_changed(place_, m.dos.backend, path)) {
             {
                 std::lock_guard<std::mutex> g(box_.lock);
-                box_.title = place_title(path, true);
+                box_.title = place_title(path, title_utf8_);
                 box_.title_new = true;
             }
             wake_display();
@@ -408,6 +410,7 @@ class WindowFrontend : public Frontend {
     std::unique_ptr<Frame> last_sent_ = std::make_unique<Frame>();
     bool sent_any_ = false;
     PlaceTracker place_;
+    bool title_utf8_ = false;
     bool held_ = false;
     SDL_Scancode held_sc_ = SDL_SCANCODE_UNKNOWN;
     PcKey held_key_{};
