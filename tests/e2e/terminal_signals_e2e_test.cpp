@@ -105,7 +105,7 @@ TEST_P(TerminalEndSignal, RestoresTheTerminalAndEndsWithTheSignalsStatus) {
 
 std::vector<EndCase> end_cases() {
     std::vector<EndCase> cases;
-    for (int sig : {SIGHUP,  SIGQUIT, SIGTERM, SIGPIPE,   SIGUSR1, SIGUSR2, SIGALRM,
+    for (int sig : {SIGHUP,    SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
                     SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,  SIGPWR,
                     SIGSTKFLT, SIGIO,   SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL})
         cases.push_back({sig, 128 + sig});

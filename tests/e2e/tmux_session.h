@@ -7,10 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -57,9 +57,8 @@ class TmuxSession {
                << start << "stty -a > '" << file("stty.before") << "'\n"
                << "PROMPT_COMMAND='s=$?; if [ -f \"" << file("pid")
                << "\" ] && [ -z \"$(jobs -p)\" ] && [ ! -f \"" << file("exit") << "\" ]; then "
-               << "stty -a > \"" << file("stty.after") << "\"; echo $s > \""
-               << file("exit.tmp") << "\"; mv \"" << file("exit.tmp") << "\" \"" << file("exit")
-               << "\"; fi'\n";
+               << "stty -a > \"" << file("stty.after") << "\"; echo $s > \"" << file("exit.tmp")
+               << "\"; mv \"" << file("exit.tmp") << "\" \"" << file("exit") << "\"; fi'\n";
             std::ofstream cmd(files_ / "cmd.sh");
             cmd << "echo $$ > '" << file("pid") << "'\nexec " << command << "\n";
             pane = "bash --noprofile --rcfile '" + file("run.rc") + "' -i";

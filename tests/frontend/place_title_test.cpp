@@ -38,12 +38,18 @@ TEST(PlaceTitle, EveryHarmfulByteBecomesTheReplacementCharacter) {
         {"escape and OSC", "/a\x1b]2;x\x07z", "/a" + kBad + "]2;x" + kBad + "z", "/a?]2;x?z"},
         {"C0 and DEL", std::string("/a\x01\n\x7f", 5) + "b", "/a" + kBad + kBad + kBad + "b",
          "/a???b"},
-        {"C1 as UTF-8", "/a\xc2\x9b" "b", "/a" + kBad + "b", "/a?b"},
+        {"C1 as UTF-8",
+         "/a\xc2\x9b"
+         "b",
+         "/a" + kBad + "b", "/a?b"},
         {"invalid bytes", "/a\xff\xfe\x80", "/a" + kBad + kBad + kBad, "/a???"},
         {"overlong and surrogate", "/\xc0\xaf\xed\xa0\x80", "/" + kBad + kBad + kBad + kBad + kBad,
          "/?????"},
         {"cut short", "/a\xe2\x96", "/a" + kBad + kBad, "/a??"},
-        {"direction override", "/a\xe2\x80\xae" "b", "/a" + kBad + "b", "/a?b"},
+        {"direction override",
+         "/a\xe2\x80\xae"
+         "b",
+         "/a" + kBad + "b", "/a?b"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(harmless_title_text(c.raw, true), c.utf8) << c.what;
@@ -71,8 +77,11 @@ TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string root = tmpl;
     fs::create_directories(root + "/Art Pack/Sub Dir");
-    HostDos dos(HostDosOptions{
-        .root = root, .mountinfo = "", .cwd = root + "/Art Pack", .sys = root + "/sys", .floppy = ""});
+    HostDos dos(HostDosOptions{.root = root,
+                               .mountinfo = "",
+                               .cwd = root + "/Art Pack",
+                               .sys = root + "/sys",
+                               .floppy = ""});
     PlaceTracker place;
     std::string path;
     ASSERT_TRUE(place_changed(place, &dos, path));

@@ -35,8 +35,8 @@ TEST(TerminalCaps, DecidesWhatEachTerminalGets) {
         {"linux", entry(true), false, "", false, false, false},
         {"vt-sync", entry(true, "\x1b[?47h", "\x1b[?47l", true), false, "\x1b[?47h", true, false,
          false},
-        {"xterm-256color", entry(true, "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t"),
-         false, "\x1b[?1049h\x1b[22;0;0t", true, true, true},
+        {"xterm-256color", entry(true, "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t"), false,
+         "\x1b[?1049h\x1b[22;0;0t", true, true, true},
         {"tmux-256color", entry(true, "\x1b[?1049h", "\x1b[?1049l"), false, "\x1b[?1049h", true,
          true, true},
         {"xterm-kitty", {}, false, seq::kAltScreenOn, true, true, true}, // no entry installed

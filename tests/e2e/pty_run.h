@@ -1,0 +1,125 @@
+// The real binary on a pseudo-terminal of the test's own, whose reading end the test holds: it
+// reads everything, reads at a set rate, or stops reading, so that the program meets a terminal
+// slower than its frames (a stalled ssh, a frozen terminal). The child is killed at the end.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+class PtyRun {
+  public:
+    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour and UTF-8.
+    PtyRun(const std::string& binary, const std::filesystem::path& dir,
+           const std::string& term = "xterm-256color") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string kv = *e;
+            const std::string key = kv.substr(0, kv.find('='));
+            if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "TERM" &&
+                key != "COLORTERM" && key != "LC_ALL")
+                env.push_back(kv);
+        }
+        for (const std::string& kv :
+             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8")})
+            env.push_back(kv);
+        std::vector<char*> envp;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string cwd = dir.string();
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        if (pid_ == 0) {
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            execle(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr), envp.data());
+            _exit(127);
+        }
+        if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PtyRun() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
+
+    bool started() const { return pid_ > 0 && master_ >= 0; }
+    pid_t pid() const { return pid_; }
+    // Everything read from the terminal so far.
+    const std::string& seen() const { return seen_; }
+
+    void send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+    void resize(int cols, int rows) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+
+    // Reads everything until the text has been written or the time is up.
+    bool read_until_text(const std::string& text, int timeout_ms) {
+        return pump_until([&] { return seen_.find(text) != std::string::npos; }, timeout_ms, -1);
+    }
+    // The raw wait status once the program has ended, reading meanwhile at the given rate in
+    // bytes a second (0: not reading at all, -1: as fast as it comes); nullopt if it runs on.
+    std::optional<int> wait_exit(int timeout_ms, long bytes_per_second) {
+        pump_until([&] { return reaped(); }, timeout_ms, bytes_per_second);
+        return status_;
+    }
+
+  private:
+    bool reaped() {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_.has_value();
+    }
+    // Reads until done() or the time is up: rate 0 reads nothing, a negative rate everything,
+    // else at most that many bytes a second, in slices of 20 ms.
+    bool pump_until(const std::function<bool()>& done, int timeout_ms, long rate) {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        constexpr int kSliceMs = 20;
+        while (!done()) {
+            if (Clock::now() >= end) return false;
+            const auto slice_end = Clock::now() + std::chrono::milliseconds(kSliceMs);
+            long budget = rate < 0 ? -1 : rate * kSliceMs / 1000;
+            while (Clock::now() < slice_end && budget != 0) {
+                pollfd p{master_, POLLIN, 0};
+                if (poll(&p, 1, 2) <= 0) continue;
+                char buf[4096];
+                const std::size_t want =
+                    budget < 0 ? sizeof buf : std::min<std::size_t>(sizeof buf, budget);
+                const ssize_t n = read(master_, buf, want);
+                if (n <= 0) break;
+                seen_.append(buf, static_cast<std::size_t>(n));
+                if (budget > 0) budget -= n;
+                if (done()) return true;
+            }
+            std::this_thread::sleep_until(slice_end);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string seen_;
+    std::optional<int> status_;
+};
