@@ -89,11 +89,19 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
 TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
     TempDir dir;
     const std::string err = (dir.path / "err").string();
-    const int status = TmuxSession::run(command() + " < /dev/null > /dev/null 2> '" + err + "'");
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string message = TmuxSession::output("cat '" + err + "'");
-    EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+    // lumarock-tty never opens a window: its message speaks of the terminal only.
+    for (const std::string& binary :
+         {kBinary, std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty"}) {
+        const int status =
+            TmuxSession::run(command(binary) + " < /dev/null > /dev/null 2> '" + err + "'");
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string message = TmuxSession::output("cat '" + err + "'");
+        EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+        if (binary != kBinary) {
+            EXPECT_EQ(message.find("display"), std::string::npos) << message;
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <locale.h>
 #include <string_view>
 #include <strings.h>
 
@@ -64,16 +65,14 @@ bool choose_utf8(const char* forced, const char* codeset) {
 }
 
 bool output_is_utf8() {
-    // The process's own locale stays "C" for everything else: the character set is looked up
-    // in the environment's locale and the old one put back.
-    const char* now = std::setlocale(LC_CTYPE, nullptr);
-    const std::string before = now ? now : "C";
+    // The environment's character classification is looked up in a locale object of its own:
+    // the process's locale stays "C" for everything else.
     std::string codeset;
-    if (std::setlocale(LC_CTYPE, "")) {
-        const char* cs = nl_langinfo(CODESET);
+    if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+        const char* cs = nl_langinfo_l(CODESET, loc);
         codeset = cs ? cs : "";
+        freelocale(loc);
     }
-    std::setlocale(LC_CTYPE, before.c_str());
     return choose_utf8(std::getenv("LUMAROCK_UTF8"), codeset.c_str());
 }
 

@@ -44,13 +44,13 @@ TerminalFrontend::~TerminalFrontend() {
 }
 
 bool TerminalFrontend::start(std::string& error) {
-    if (!tty_enter(error)) return false;
+    // A terminal that cannot show the screen is refused before anything of it is touched.
     caps_ = detect_terminal_caps();
-    if (!caps_.refusal.empty()) {
-        tty_leave();
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !caps_.refusal.empty()) {
         error = caps_.refusal;
         return false;
     }
+    if (!tty_enter(error)) return false;
     // Each step undoes itself on the way out, the last first.
     if (caps_.title) tty_add_step(seq::kTitlePush, seq::kTitlePop);
     if (!caps_.alt_on.empty())
