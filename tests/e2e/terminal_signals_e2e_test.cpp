@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -32,6 +33,14 @@ void expect_list(TmuxSession& t) {
     EXPECT_EQ(t.format("#{cursor_flag}"), "0");
 }
 
+// Whether the process is stopped, as the kernel says.
+bool stopped(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && stat.compare(close, 4, ") T ") == 0;
+}
+
 struct StopCase {
     const char* name;
     const char* key; // the key that stops the program, or null
@@ -44,7 +53,7 @@ class TerminalStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(TerminalStop, TheShellHasTheTerminalAndFgBringsTheProgramBackWhole) {
     const StopCase& c = GetParam();
     ListDir list;
-    TmuxSession t(lumarock_in_terminal(), list.dir.path, 80, 25, true);
+    TmuxSession t(lumarock_in_terminal(), list.dir.path, 80, 25, TmuxSession::Shell::Interactive);
     ASSERT_TRUE(t.started()) << t.capture();
     expect_list(t);
     ASSERT_GT(t.pid(), 0);
@@ -79,6 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalStop,
                                            StopCase{"SigtstpFromOutside", nullptr, SIGTSTP, true},
                                            StopCase{"SigstopFromOutside", nullptr, SIGSTOP, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Started with "&": it waits, stopped, without touching the terminal, until fg.
+TEST(TerminalStopE2e, StartedInTheBackgroundItWaitsForTheForeground) {
+    ListDir list;
+    TmuxSession t(lumarock_in_terminal(), list.dir.path, 80, 25,
+                  TmuxSession::Shell::InteractiveInBackground);
+    ASSERT_TRUE(t.started()) << t.capture();
+    ASSERT_TRUE(TmuxSession::wait_until([&] { return t.pid() > 0 && stopped(t.pid()); }))
+        << t.capture();
+    t.type_line("jobs");
+    ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
+    EXPECT_EQ(t.format("#{alternate_on}"), "0");
+    EXPECT_EQ(t.format("#{cursor_flag}"), "1");
+    t.type_line("echo still the shell | tr a-z A-Z");
+    ASSERT_TRUE(t.wait_for_text("STILL THE SHELL")) << t.capture();
+    t.type_line("fg");
+    expect_list(t);
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0) << t.capture();
+    EXPECT_TRUE(t.restored()) << t.stty_before() << "\n" << t.stty_after();
+}
 
 struct EndCase {
     int sig;

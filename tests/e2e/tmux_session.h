@@ -22,12 +22,16 @@
 
 class TmuxSession {
   public:
+    // What runs the command: a script, or an interactive shell with job control at whose prompt
+    // the command is typed (to run in the foreground, or in the background with "&").
+    enum class Shell { Script, Interactive, InteractiveInBackground };
+
     // The title the pane has before the command starts.
     static constexpr const char* kShellTitle = "lumarock-e2e-shell";
 
     // Runs command (a shell command line) in dir, in a terminal of cols × rows.
     TmuxSession(const std::string& command, const std::filesystem::path& dir, int cols = 80,
-                int rows = 25, bool job_control = false) {
+                int rows = 25, Shell shell = Shell::Script) {
         static std::atomic<int> counter{0};
         socket_ = "lumarock-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         files_ = std::filesystem::temp_directory_path() / socket_;
@@ -36,7 +40,7 @@ class TmuxSession {
         const std::string start = "export LC_ALL=C.UTF-8\nprintf '\\033]0;%s\\033\\\\' " +
                                   std::string(kShellTitle) + "\n";
         std::string pane;
-        if (!job_control) {
+        if (shell == Shell::Script) {
             std::ofstream script(files_ / "run.sh");
             // The command runs in the foreground of the pane; the shell around it keeps the pane
             // open afterwards so that its state can still be read. Signals that dump core here
@@ -66,9 +70,11 @@ class TmuxSession {
         started_ = run("tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " +
                        std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
                        dir.string() + "' \"" + pane + "\"") == 0;
-        if (started_ && job_control) {
+        if (started_ && shell != Shell::Script) {
             started_ = wait_for_text("$"); // the prompt (the pane drops its trailing space)
-            if (started_) type_line("sh " + file("cmd.sh"));
+            if (started_)
+                type_line("sh " + file("cmd.sh") +
+                          (shell == Shell::InteractiveInBackground ? " &" : ""));
         }
     }
     ~TmuxSession() {

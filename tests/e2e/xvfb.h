@@ -89,7 +89,7 @@ class Xvfb {
     // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.
     std::string window_name(const std::string& window) const {
         const std::string out =
-            command_output(env() + "xprop -id " + window + " _NET_WM_NAME 2>/dev/null");
+            command_output(env() + "timeout 10 xprop -id " + window + " _NET_WM_NAME 2>/dev/null");
         const auto from = out.find('"'), to = out.rfind('"');
         return from == std::string::npos || to <= from ? "" : out.substr(from + 1, to - from - 1);
     }

@@ -7,7 +7,6 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <unistd.h>
@@ -160,8 +159,8 @@ void TerminalFrontend::pump(Machine& m) {
     events_.clear();
     char buf[4096];
     while (input_ready()) {
+        // Interrupted: the signal is answered at the next pump, the input read then.
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now,
                          events_);

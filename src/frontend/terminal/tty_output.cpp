@@ -45,12 +45,10 @@ long write_once(const char* bytes, std::size_t length) {
         if (p.revents & (POLLERR | POLLNVAL | POLLHUP)) return -1;
         if (length > kPiece) length = kPiece;
     }
-    for (;;) {
-        const ssize_t n = write(fd(), bytes, length);
-        if (n >= 0) return n;
-        if (errno == EINTR) continue;
-        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
-    }
+    const ssize_t n = write(fd(), bytes, length);
+    if (n >= 0) return n;
+    // Interrupted (by a stop signal, say): nothing written now, tried again later.
+    return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
 }
 
 } // namespace

@@ -115,7 +115,9 @@ bool tty_signals_install() {
     for (int sig : kEndSignals) install(sig, on_end_signal, SA_RESTART, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, on_end_signal, SA_RESTART, true);
     install(SIGINT, on_interrupt, SA_RESTART, true);
-    for (int sig : kStopSignals) install(sig, on_stop_signal, SA_RESTART, true);
+    // Without SA_RESTART: a read or write in the background that raised one of these returns,
+    // rather than raising it again and again.
+    for (int sig : kStopSignals) install(sig, on_stop_signal, 0, true);
     install(SIGCONT, on_continue, SA_RESTART, false);
     install(SIGWINCH, on_resize, SA_RESTART, false);
     for (int sig : kFaultSignals) install(sig, on_fault, SA_RESETHAND | SA_NODEFER, false);

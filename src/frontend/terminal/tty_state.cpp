@@ -56,8 +56,11 @@ struct SignalsBlocked {
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 };
 
+// Whether the process may use the terminal: it is in the terminal's foreground, or the terminal
+// has no job control to tell (not the controlling terminal, or gone).
 bool foreground() {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+    const pid_t group = tcgetpgrp(STDIN_FILENO);
+    return group < 0 || group == getpgrp();
 }
 
 // Sets the terminal's modes. SIGTTOU stays blocked meanwhile, so a process in the background
@@ -86,9 +89,15 @@ void write_setup(int64_t deadline) {
         if (s.used) tty_output_write_until(s.setup, s.setup_length, deadline);
 }
 
-// Async-signal-safe: the terminal as it was before it was taken.
+// Async-signal-safe: the terminal as it was before it was taken. In the background the terminal
+// is another job's, whose shell has put back its own settings: nothing is written then, and
+// what was set up may still be there when the terminal is taken again.
 void give_back(int wait_ms) {
     if (g.state != Taken) return;
+    if (!foreground()) {
+        g.state = Unknown;
+        return;
+    }
     write_undo(tty_deadline_in(wait_ms));
     set_modes(g.saved);
     g.state = GivenBack;
@@ -136,6 +145,15 @@ bool tty_enter(std::string& error) {
     if (!tty_signals_install()) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
+    }
+    // Started in the background: stopped until brought to the foreground, as the terminal's
+    // settings cannot be changed from there.
+    while (!foreground()) {
+        if (!tty_stop_process(SIGTTOU) && !foreground()) {
+            error = "the terminal belongs to another job, and this one cannot wait for it";
+            tty_signals_remove();
+            return false;
+        }
     }
     tty_output_open();
     {
@@ -197,7 +215,6 @@ void tty_drop_step(int step) {
 bool tty_suspend(int sig) {
     {
         SignalsBlocked blocked;
-        if (g.state == Unknown) g.state = Taken;
         give_back(kLeaveWaitMs);
     }
     for (;;) {

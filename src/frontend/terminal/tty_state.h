@@ -23,6 +23,8 @@ bool tty_active();
 
 // A setup step: its setup bytes are written now, and again each time the terminal is taken
 // back; its undo bytes on every way out (at most 96 bytes each). Returns the step's number.
+// Any mode that leaves something on the terminal registers one: the keyboard protocol's flags,
+// and a picture mode's images (its undo deletes them; after a stop the frontend repaints all).
 int tty_add_step(std::string_view setup, std::string_view undo);
 // Undoes a step now and forgets it.
 void tty_drop_step(int step);
