@@ -105,12 +105,13 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
 
 TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
     TempDir dir;
-    const std::string err = (dir.path / "err").string();
-    const int status = TmuxSession::run(command() + " < /dev/null > /dev/null 2> '" + err + "'");
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string message = TmuxSession::output("cat '" + err + "'");
-    EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+    Command c({kBinary});
+    c.cwd = dir.path.string();
+    c.stdout_path = "/dev/null";
+    c.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const CommandResult r = run_command(c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("must be a terminal"), std::string::npos) << r.err;
 }
 
 } // namespace
