@@ -2,10 +2,10 @@
 // down to 4:3 and across by the whole factor, centred on black, as the window frontend draws it.
 #pragma once
 
-#include "frontend/render/rgb_renderer.h"
-#include "frontend/render/vga_font.h"
 #include "frontend/window/window_scale.h"
 #include "platform/frame.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,11 +2,11 @@
 // palette, or as the raw cell dump that tests compare.
 #include "picture_prep.h"
 
-#include "frontend/render/png_writer.h"
-#include "frontend/render/rgb_renderer.h"
-#include "frontend/render/vga_font.h"
-#include "frontend/render/vga_font_baked.h"
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
+#include "render/png_writer.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font.h"
+#include "render/vga_font_baked.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // built, else the terminal), runs the program on a Machine over the real filesystem, gives the
 // frontend back and reports a run-time error on the normal screen and on standard error.
 #include "frontend/terminal/terminal_frontend.h"
-#include "platform/host_dos.h"
+#include "platform/dos/host_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 

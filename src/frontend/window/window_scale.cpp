@@ -1,7 +1,7 @@
 // The window's whole-factor 4:3 fit and the spreading of scan lines over rows.
 #include "frontend/window/window_scale.h"
 
-#include "frontend/render/rgb_renderer.h"
+#include "render/rgb_renderer.h"
 
 #include <algorithm>
 #include <cstring>
