@@ -18,9 +18,10 @@
 
 // Sends WM_DELETE_WINDOW to the window (decimal id) on the display; false when it could not.
 bool x_close_window(const std::string& display, const std::string& window);
-// The window's pixels as XRGB, with its size; false when the window is not there (any more).
+// The window's pixels as XRGB, with its size; false, with the reason, when the window is not
+// there (any more) or not shown.
 bool x_window_image(const std::string& display, const std::string& window,
-                    std::vector<uint32_t>& px, int& w, int& h);
+                    std::vector<uint32_t>& px, int& w, int& h, std::string& why);
 
 class Xvfb {
   public:
@@ -76,10 +77,12 @@ class Xvfb {
         const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "$"});
         return r.out.substr(0, r.out.find('\n'));
     }
-    // The window's pixels as XRGB, with its size.
+    // The window's pixels as XRGB, with its size; screenshot_error() says why one failed.
     bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {
-        return x_window_image(display_, window, px, w, h);
+        screenshot_error_.clear();
+        return x_window_image(display_, window, px, w, h, screenshot_error_);
     }
+    const std::string& screenshot_error() const { return screenshot_error_; }
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     bool close_window(const std::string& window) const { return x_close_window(display_, window); }
     // xdotool with the arguments (separated by blanks); a failure fails the test.
@@ -109,6 +112,7 @@ class Xvfb {
 
     pid_t pid_ = -1;
     std::string display_;
+    mutable std::string screenshot_error_;
 };
 
 // Skips the test unless Xvfb and xdotool are there and the server started.
