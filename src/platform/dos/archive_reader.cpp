@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 16384;
+constexpr std::size_t kBlockBytes = 4096;
 
 using Support = int (*)(::archive*);
 

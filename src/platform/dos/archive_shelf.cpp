@@ -94,19 +94,22 @@ bool ArchiveShelf::is_archive(const std::string& real_path, const struct stat& s
 }
 
 bool ArchiveShelf::enter(const std::string& real_path, const struct stat& st, ArchivePlace& out) {
-    if (!is_archive(real_path, st)) return false;
+    if (!S_ISREG(st.st_mode)) return false;
+    std::string_view name = std::string_view(real_path).substr(real_path.rfind('/') + 1);
+    if (!is_archive_name(name)) return false;
     HostId id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
               static_cast<uint64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
     auto index = kept(real_path, id);
     if (!index) {
+        auto it = probed_.find(real_path);
+        if (it != probed_.end() && it->second.first == id && !it->second.second) return false;
         ArchiveBytes bytes;
         if (open_archive_file(real_path, bytes))
             index = build(std::move(bytes), real_path, real_path, 1, st.st_mtim.tv_sec, id);
+        if (probed_.size() >= kProbed) probed_.clear();
+        probed_[real_path] = {id, index != nullptr};
     }
-    if (!index) {
-        probed_[real_path] = {id, false};
-        return false;
-    }
+    if (!index) return false;
     out = ArchivePlace{index, 0};
     return true;
 }
