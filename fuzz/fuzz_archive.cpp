@@ -17,7 +17,8 @@ namespace {
 
 const std::string& root() {
     static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lumarock-fuzz-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "lumarock-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         return tmpl;
     }();
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::filesystem::create_directories(root());
     std::ofstream(root() + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    HostDos dos(HostDosOptions{.root = root(), .mountinfo = "", .cwd = root(), .sys = "", .floppy = ""});
+    HostDos dos(
+        HostDosOptions{.root = root(), .mountinfo = "", .cwd = root(), .sys = "", .floppy = ""});
     budget = 2000;
     walk(dos, "C:\\", 0);
     if (dos.archive_bytes_held() > archive_limit::kHeldBytes) std::abort();

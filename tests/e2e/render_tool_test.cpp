@@ -1,5 +1,7 @@
 // lumarock-render as users run it: the cell dump and the console reports on standard error,
 // the PNG's size, and the messages and exit codes for files it cannot take.
+#include "support/archive_maker.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -104,6 +106,30 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     EXPECT_NE(missing.err.find("cannot read NONE.ANS"), std::string::npos) << missing.err;
     EXPECT_EQ(run("DIR.ANS").status, 1);
     EXPECT_EQ(run("--dump FULL.ANS").status, 0);
+}
+
+TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
+    const std::string pic = "\x1b[1;35mIN A PACK\r\n\x1b[0;42m   \r\n";
+    write("PIC.ANS", pic);
+    std::string inner = make_archive(ArchiveKind::Zip, {{"Deep Name.ans", pic}});
+    write("PACK.ZIP", make_archive(ArchiveKind::Zip, {{"SUB/PIC.ANS", pic}, {"IN.TGZ", ""}}));
+    write("OUTER.TGZ", make_archive(ArchiveKind::TarGz, {{"INNER.ZIP", inner}}));
+    Result disk = run("--dump PIC.ANS");
+    ASSERT_EQ(disk.status, 0) << disk.err;
+    // The host path as it is; inside the archive, stored names or DOS names in any case.
+    for (const char* member :
+         {"PACK.ZIP/SUB/PIC.ANS", "PACK.ZIP/sub/pic.ans", "OUTER.TGZ/INNER.ZIP/Deep Name.ans",
+          "OUTER.TGZ/INNER.ZIP/DEEPNA~1.ANS"}) {
+        Result r = run(std::string("--dump '") + member + "'");
+        EXPECT_EQ(r.status, 0) << member << ": " << r.err;
+        EXPECT_TRUE(r.out == disk.out) << member;
+    }
+    for (const char* missing : {"PACK.ZIP/NONE.ANS", "PACK.ZIP/SUB", "PACK.ZIP/SUB/PIC.ANS/X",
+                                "PIC.ANS/X.ANS", "pack.zip/SUB/PIC.ANS"}) {
+        Result r = run(std::string("--dump '") + missing + "'");
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << missing << ": " << r.err;
+    }
 }
 
 TEST_F(RenderTool, HelpAndUsage) {

@@ -150,9 +150,10 @@ bool ArchiveShelf::nested(const ArchivePlace& place, uint32_t file, ArchivePlace
 }
 
 ArchiveShelf::Step ArchiveShelf::step(ArchivePlace& place, std::string_view dos_name,
-                                      uint32_t& file, std::string& dos) {
+                                      uint32_t& file, std::string& dos, bool host_name) {
     const ArchiveDir& dir = place.index->dirs[place.dir];
-    const HostNameMap::Entry* e = dir.names->find(dos_name);
+    const HostNameMap::Entry* e = host_name ? dir.names->find_host(dos_name) : nullptr;
+    if (!e) e = dir.names->find(dos_name);
     if (!e || e->dos.empty()) return Step::Missing;
     uint32_t child = dir.children.at(e->host);
     dos = e->dos;

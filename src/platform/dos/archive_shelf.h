@@ -41,8 +41,9 @@ class ArchiveShelf {
     enum class Step { Missing, Dir, File };
     // One DOS name in a directory of an archive: a directory (`place` moves there, into the
     // root of an archive inside this one too) or a member file (`file`). `dos` gets the name
-    // as the directory lists it.
-    Step step(ArchivePlace& place, std::string_view dos_name, uint32_t& file, std::string& dos);
+    // as the directory lists it. With `host_name`, a name as the archive stores it comes first.
+    Step step(ArchivePlace& place, std::string_view dos_name, uint32_t& file, std::string& dos,
+              bool host_name = false);
 
     struct Listed {
         uint8_t attr = 0;
