@@ -1,5 +1,6 @@
 // lumarock-render as users run it: the cell dump and the console reports on standard error,
 // the PNG's size, and the messages and exit codes for files it cannot take.
+#include "support/archive_maker.h"
 #include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,10 @@ struct RenderTool : ::testing::Test {
         return dir / name;
     }
     // The tool run in the directory with the arguments (separated by blanks).
-    CommandResult run(const std::string& args) {
+    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
+    CommandResult run_args(const std::vector<std::string>& args) {
         Command c({kTool});
-        for (std::string& a : split_words(args)) c.argv.push_back(a);
+        for (const std::string& a : args) c.argv.push_back(a);
         c.cwd = dir.string();
         return run_command(c);
     }
@@ -95,6 +97,30 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     EXPECT_NE(missing.err.find("cannot read NONE.ANS"), std::string::npos) << missing.err;
     EXPECT_EQ(run("DIR.ANS").status, 1);
     EXPECT_EQ(run("--dump FULL.ANS").status, 0);
+}
+
+TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
+    const std::string pic = "\x1b[1;35mIN A PACK\r\n\x1b[0;42m   \r\n";
+    write("PIC.ANS", pic);
+    std::string inner = make_archive(ArchiveKind::Zip, {{"Deep Name.ans", pic}});
+    write("PACK.ZIP", make_archive(ArchiveKind::Zip, {{"SUB/PIC.ANS", pic}, {"IN.TGZ", ""}}));
+    write("OUTER.TGZ", make_archive(ArchiveKind::TarGz, {{"INNER.ZIP", inner}}));
+    CommandResult disk = run("--dump PIC.ANS");
+    ASSERT_EQ(disk.status, 0) << disk.err;
+    // The host path as it is; inside the archive, stored names or DOS names in any case.
+    for (const char* member :
+         {"PACK.ZIP/SUB/PIC.ANS", "PACK.ZIP/sub/pic.ans", "OUTER.TGZ/INNER.ZIP/Deep Name.ans",
+          "OUTER.TGZ/INNER.ZIP/DEEPNA~1.ANS"}) {
+        CommandResult r = run_args({"--dump", member});
+        EXPECT_EQ(r.status, 0) << member << ": " << r.err;
+        EXPECT_TRUE(r.out == disk.out) << member;
+    }
+    for (const char* missing : {"PACK.ZIP/NONE.ANS", "PACK.ZIP/SUB", "PACK.ZIP/SUB/PIC.ANS/X",
+                                "PIC.ANS/X.ANS", "pack.zip/SUB/PIC.ANS"}) {
+        CommandResult r = run_args({"--dump", missing});
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << missing << ": " << r.err;
+    }
 }
 
 TEST_F(RenderTool, HelpAndUsage) {
