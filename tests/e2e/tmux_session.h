@@ -1,9 +1,12 @@
 // A program run in a real terminal for end-to-end tests: tmux on a private socket runs a command
 // in a directory; keys are sent, the pane is read, the exit code and the terminal's settings
-// before and after are kept in files, and the server is killed at the end. With job control the
-// pane holds an interactive shell and the command is typed at its prompt, so that the program
-// can be stopped (Ctrl-Z) and brought back with fg.
+// before and after are kept in files, and the server is killed at the end. Every tmux command
+// has a deadline (a failure of one fails the test). With job control the pane holds an
+// interactive shell and the command is typed at its prompt, so that the program can be stopped
+// (Ctrl-Z) and brought back with fg.
 #pragma once
+
+#include "support/bounded_command.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +28,6 @@ class TmuxSession {
     // What runs the command: a script, or an interactive shell with job control at whose prompt
     // the command is typed (to run in the foreground, or in the background with "&").
     enum class Shell { Script, Interactive, InteractiveInBackground };
-
     // The title the pane has before the command starts.
     static constexpr const char* kShellTitle = "lumarock-e2e-shell";
 
@@ -36,18 +38,18 @@ class TmuxSession {
         socket_ = "lumarock-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         files_ = std::filesystem::temp_directory_path() / socket_;
         std::filesystem::create_directories(files_);
-        // The pane's terminal is UTF-8 (tmux -u): its locale says so too. Its title is known.
-        const std::string start = "export LC_ALL=C.UTF-8\nprintf '\\033]0;%s\\033\\\\' " +
-                                  std::string(kShellTitle) + "\n";
+        // The pane's terminal is UTF-8 (tmux -u): its locale says so too. Its title is known,
+        // and signals that dump core leave no core file behind.
+        const std::string start =
+            "ulimit -c 0\nexport LC_ALL=C.UTF-8\nprintf '\\033]0;%s\\033\\\\' " +
+            std::string(kShellTitle) + "\nstty -a > '" + file("stty.before") + "'\n";
         std::string pane;
         if (shell == Shell::Script) {
             std::ofstream script(files_ / "run.sh");
             // The command runs in the foreground of the pane; the shell around it keeps the pane
-            // open afterwards so that its state can still be read. Signals that dump core here
-            // leave no core file behind.
-            script << "ulimit -c 0\n"
-                   << start << "stty -a > '" << file("stty.before") << "'\n"
-                   << "sh -c 'echo $$ > \"" << file("pid") << "\"; exec " << command << "'\n"
+            // open afterwards so that its state can still be read.
+            script << start << "sh -c 'echo $$ > \"" << file("pid") << "\"; exec " << command
+                   << "'\n"
                    << "echo $? > '" << file("exit.tmp") << "'\n"
                    << "stty -a > '" << file("stty.after") << "'\n"
                    << "mv '" << file("exit.tmp") << "' '" << file("exit") << "'\n"
@@ -57,19 +59,19 @@ class TmuxSession {
             // The interactive shell records the command's end at the first prompt after it at
             // which the command is no longer a job (not while it is stopped).
             std::ofstream rc(files_ / "run.rc");
-            rc << "ulimit -c 0\nPS1='$ '\n"
-               << start << "stty -a > '" << file("stty.before") << "'\n"
+            rc << start << "PS1='$ '\n"
                << "PROMPT_COMMAND='s=$?; if [ -f \"" << file("pid")
-               << "\" ] && [ -z \"$(jobs -p)\" ] && [ ! -f \"" << file("exit") << "\" ]; then "
-               << "stty -a > \"" << file("stty.after") << "\"; echo $s > \"" << file("exit.tmp")
-               << "\"; mv \"" << file("exit.tmp") << "\" \"" << file("exit") << "\"; fi'\n";
+               << "\" ] && [ -z \"$(jobs -p)\" ]"
+               << " && [ ! -f \"" << file("exit") << "\" ]; then stty -a > \"" << file("stty.after")
+               << "\"; echo $s > \"" << file("exit.tmp") << "\"; mv \"" << file("exit.tmp")
+               << "\" \"" << file("exit") << "\"; fi'\n";
             std::ofstream cmd(files_ / "cmd.sh");
             cmd << "echo $$ > '" << file("pid") << "'\nexec " << command << "\n";
             pane = "bash --noprofile --rcfile '" + file("run.rc") + "' -i";
         }
-        started_ = run("tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " +
-                       std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
-                       dir.string() + "' \"" + pane + "\"") == 0;
+        started_ = tmux({"-u", "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),
+                         "-y", std::to_string(rows), "-c", dir.string(), pane})
+                       .ok();
         if (started_ && shell != Shell::Script) {
             started_ = wait_for_text("$"); // the prompt (the pane drops its trailing space)
             if (started_)
@@ -78,7 +80,7 @@ class TmuxSession {
         }
     }
     ~TmuxSession() {
-        run("tmux -L " + socket_ + " kill-server 2>/dev/null");
+        run_command({{"tmux", "-L", socket_, "kill-server"}});
         std::error_code ec;
         std::filesystem::remove_all(files_, ec);
     }
@@ -87,31 +89,42 @@ class TmuxSession {
 
     bool started() const { return started_; }
 
-    // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...) or as literal text.
-    void send_keys(const std::string& keys) { tmux("send-keys -t 0 " + keys); }
-    void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
-    // A line typed at the shell's prompt (job control only), without single quotes in it.
+    // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...), separated by blanks.
+    void send_keys(const std::string& keys) {
+        std::vector<std::string> args{"send-keys", "-t", "0"};
+        for (std::string& key : split_words(keys)) args.push_back(key);
+        tmux(args);
+    }
+    // Literal text.
+    void send_text(const std::string& text) { tmux({"send-keys", "-t", "0", "-l", text}); }
+    // A line typed at the shell's prompt (job control only).
     void type_line(const std::string& line) {
         send_text(line);
         send_keys("Enter");
     }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
-    void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
+    void send_hex(const std::string& hex) {
+        std::vector<std::string> args{"send-keys", "-t", "0", "-H"};
+        for (std::string& pair : split_words(hex)) args.push_back(pair);
+        tmux(args);
+    }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.
     void pipe_output(const std::filesystem::path& to) {
-        tmux("pipe-pane -O -t 0 'cat > \"" + to.string() + "\"'");
+        tmux({"pipe-pane", "-O", "-t", "0", "cat > '" + to.string() + "'"});
     }
     void resize(int cols, int rows) {
-        tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+        tmux({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
     }
 
     // The pane's text, with colour sequences when asked.
     std::string capture(bool colours = false) {
-        return output("tmux -L " + socket_ + " capture-pane -p -t 0" + (colours ? " -e" : ""));
+        std::vector<std::string> args{"capture-pane", "-p", "-t", "0"};
+        if (colours) args.push_back("-e");
+        return tmux(args).out;
     }
     // A tmux format for the pane, e.g. "#{alternate_on}" or "#{cursor_flag}".
     std::string format(const std::string& f) {
-        std::string s = output("tmux -L " + socket_ + " display-message -p -t 0 '" + f + "'");
+        std::string s = tmux({"display-message", "-p", "-t", "0", f}).out;
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
         return s;
     }
@@ -168,21 +181,16 @@ class TmuxSession {
         return stty;
     }
 
-    static int run(const std::string& command) { return std::system(command.c_str()); }
-    static std::string output(const std::string& command) {
-        std::string s;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
-            pclose(p);
-        }
-        return s;
-    }
-
   private:
     std::string file(const char* name) const { return (files_ / name).string(); }
-    void tmux(const std::string& args) { run("tmux -L " + socket_ + " " + args); }
+    // One tmux command on the session's server; a failure of it fails the test.
+    CommandResult tmux(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"tmux", "-L", socket_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        CommandResult r = run_command(argv);
+        EXPECT_EQ(r.status, 0) << command_text(argv) << ": " << r.err;
+        return r;
+    }
     static std::string slurp(const std::filesystem::path& p) {
         std::ifstream in(p);
         std::stringstream ss;

@@ -7,9 +7,10 @@
 
 enum class ColourDepth : uint8_t { TrueColour, Colours256, Colours16 };
 
-// colorterm: $COLORTERM; terminfo_colours: the entry's colors (-1 when unknown); term: $TERM.
+// colorterm: $COLORTERM; terminfo_colours: terminfo's "colors" (-1 when unknown); term: $TERM.
 ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term);
-// The same for this process's terminal (its terminfo entry, through the library).
+// The same for this process's terminal, from its environment and its terminfo entry (read once
+// for the terminal's capabilities).
 ColourDepth detect_colour_depth();
 
 // A colour as the terminal is told it: the RGB value itself (0xRRGGBB) in 24-bit colour, else the
