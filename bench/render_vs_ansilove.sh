@@ -5,7 +5,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
-tool="$build/tools/lumarock-render/lumarock-render"
+tool="$build/lumarock-render"
 corpus="$top/../shared/corpus"
 
 [ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 1; }

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = LUMAROCK_BINARY_DIR "/tools/lumarock-render/lumarock-render";
+const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
 
 struct Result {
     int status = -1;
