@@ -33,8 +33,9 @@ Options:
       --info             print for each picture one JSON object a line on standard
                          output: file, size, sauce (title, author, group, date,
                          data_type, file_type, tinfo1-4, flags, tinfos, comments;
-                         null without a SAUCE record), rendered_rows, image_rows,
-                         reports; no images are written
+                         null without a SAUCE record), rendered_rows (as the
+                         viewer counts them: the last row reached, from 0),
+                         image_rows (the image's rows), reports; no images
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
