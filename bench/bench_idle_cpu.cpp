@@ -1,8 +1,8 @@
 // CPU used by the program while it sits in its main loop, on the real clock: the Machine
 // must sleep between frame edges instead of spinning. Target: under 1% of a core.
+#include "platform/dos/memory_dos.h"
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
-#include "platform/memory_dos.h"
 #include "shell/run_outcome.h"
 
 #include <chrono>

@@ -4,13 +4,13 @@
 // answered (target: within a frame or two).
 #include "browser/file_list.h"
 #include "platform/clock.h"
-#include "platform/frame_clock.h"
+#include "platform/devices/frame_clock.h"
+#include "platform/devices/pc_keys.h"
+#include "platform/dos/host_dos.h"
 #include "platform/frontend_port.h"
-#include "platform/host_dos.h"
 #include "platform/machine.h"
-#include "platform/pc_keys.h"
-#include "platform/run_error.h"
-#include "shell/program.h"
+#include "platform/runtime/run_error.h"
+#include "program/program.h"
 #include "shell/shell.h"
 
 #include <chrono>

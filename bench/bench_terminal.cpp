@@ -3,7 +3,7 @@
 // and the CPU the real binary uses while it idles in a terminal (tmux).
 #include "e2e/tmux_session.h"
 #include "frontend/terminal/cell_diff.h"
-#include "platform/dac.h"
+#include "platform/devices/dac.h"
 #include "platform/frame.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as the host names of one directory: every DOS name given must be a valid
 // 8.3 name of printable code page 437, unique in the directory, and lead back to its host name.
-#include "platform/dos_path.h"
-#include "platform/host_names.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_names.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // record is found only where the file ends in one, and the description is always 61 cells.
 #include "browser/sauce.h"
 #include "frontend/headless/headless_frontend.h"
-#include "platform/dos_errors.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/memory_dos.h"
 #include "platform/machine.h"
-#include "platform/memory_dos.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,10 @@
 // fetched, writing cells into the render buffer and moving the cursor within its window.
 #include "ansi/interpreter.h"
 
-#include "ansi/rendition.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
+#include "program/hand_offs.h"
+#include "program/program.h"
 #include "screen/markup.h"
-#include "shell/program.h"
-#include "viewer/picture_load.h"
 
 #include <algorithm>
 #include <climits>

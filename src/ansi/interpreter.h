@@ -2,38 +2,11 @@
 // cells of the render buffer (80 columns by 400 rows) and reports how far down it went.
 #pragma once
 
-#include "platform/short_string.h"
+#include "program/interpreter_state.h"
 
-#include <array>
 #include <cstdint>
 
 struct Program;
-
-constexpr int kRenderBufferSize = 64000;
-
-struct InterpreterState {
-    int32_t cursor_x = 0, cursor_y = 0;
-    int32_t saved_x = 0, saved_y = 0;
-    uint8_t attribute = 0x07;
-    uint8_t bold_bit = 0;
-    int32_t min_x = 0, max_x = 79, min_y = 0, max_y = 255;
-};
-
-struct ParamTable {
-    std::array<PString, 128> params{}; // parameter i of a sequence is params[i - 1]
-    std::array<bool, 128> param_present{};
-    uint16_t param_count = 0;
-    // How many leading entries may hold digits or a set flag; the rest are known to be empty, so
-    // emptying the table at the start of a sequence need not touch them.
-    uint16_t filled = 128;
-};
-
-// The variables of one interpretation.
-struct InterpretRun {
-    uint16_t read_pos = 0;
-    uint8_t current = 0;
-    bool done = false;
-};
 
 void interpret_picture(Program& p);
 void next_byte(Program& p);

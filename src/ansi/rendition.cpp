@@ -1,10 +1,11 @@
 // Graphics rendition: the parameters of a sequence ending in m, in order, turned into the
 // attribute of later characters; and the two console reports of input the interpreter skips.
 #include "ansi/rendition.h"
+#include "ansi/interpreter.h"
 
-#include "platform/console.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "screen/markup.h"
-#include "shell/program.h"
 
 #include <algorithm>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "browser/file_list.h"
 #include "platform/regs.h"
+#include "program/program.h"
 #include "screen/text_utils.h"
-#include "shell/program.h"
 
 namespace {
 

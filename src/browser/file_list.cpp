@@ -2,15 +2,14 @@
 // the entry point of the background description fill.
 #include "browser/file_list.h"
 
-#include "browser/drives.h"
 #include "browser/entry_order.h"
-#include "browser/sauce.h"
-#include "platform/console.h"
-#include "platform/dos_backend.h"
-#include "platform/heap.h"
+#include "platform/dos/dos_backend.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/heap.h"
+#include "program/hand_offs.h"
+#include "program/program.h"
 #include "screen/markup.h"
 #include "screen/text_utils.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -108,12 +107,6 @@ void rebuild(Program& p) {
 }
 
 } // namespace
-
-ShortString<124> empty_description() {
-    ShortString<124> d;
-    d.len = 122; // the bytes are already zero
-    return d;
-}
 
 FileEntry* append_entry(Program& p, std::string_view name, EntryKind kind) {
     FileList& list = p.list;

@@ -1,9 +1,9 @@
 // Drawing the visible rows of the file list into the list image and showing it.
 #include "browser/list_screen.h"
 
+#include "program/program.h"
 #include "screen/text_utils.h"
 #include "screen/video_kit.h"
-#include "shell/program.h"
 
 #include <cstring>
 

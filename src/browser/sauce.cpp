@@ -2,9 +2,8 @@
 // row description, and the background fill that describes one list entry per step.
 #include "browser/sauce.h"
 
-#include "browser/file_list.h"
+#include "program/program.h"
 #include "screen/text_utils.h"
-#include "shell/program.h"
 
 #include <cstring>
 

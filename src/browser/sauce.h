@@ -2,19 +2,16 @@
 // step of the background fill and shown in colour beside the file name.
 #pragma once
 
-#include "platform/short_string.h"
+#include "platform/runtime/short_string.h"
+#include "program/hand_offs.h"
+#include "program/sauce_record.h"
 
 #include <array>
 #include <cstdint>
 
 struct Program;
 
-struct SauceRecord {
-    std::array<uint8_t, 128> bytes{};
-};
-
 extern const std::array<uint8_t, 80> colour_ramp; // entry i of the table is colour_ramp[i - 1]
 
 bool read_sauce(Program& p, const PString& name, SauceRecord& record);
 ShortString<124> format_sauce_description(const SauceRecord& record);
-void fill_step(Program& p); // update_file_list with a mode other than 1

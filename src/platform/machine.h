@@ -5,20 +5,20 @@
 // until the next input or frame edge.
 #pragma once
 
-#include "platform/bios_data.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/crtc.h"
-#include "platform/dac.h"
-#include "platform/dos.h"
+#include "platform/devices/bios_data.h"
+#include "platform/devices/crtc.h"
+#include "platform/devices/dac.h"
+#include "platform/devices/frame_clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/devices/pc_keys.h"
+#include "platform/devices/video_memory.h"
+#include "platform/dos/dos.h"
 #include "platform/frame.h"
-#include "platform/frame_clock.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/pc_keys.h"
 #include "platform/regs.h"
-#include "platform/video_memory.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/heap.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The colour-markup writer and the console's colours and text cursor.
 #include "screen/markup.h"
 
-#include "platform/console.h"
 #include "platform/regs.h"
-#include "platform/run_error.h"
-#include "shell/program.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/run_error.h"
+#include "program/program.h"
 
 namespace {
 

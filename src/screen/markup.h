@@ -2,7 +2,7 @@
 // and the console's colours and text cursor.
 #pragma once
 
-#include "platform/short_string.h"
+#include "platform/runtime/short_string.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // trimming of trailing blanks.
 #pragma once
 
-#include "platform/short_string.h"
+#include "platform/runtime/short_string.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The video kit: retrace wait, palette fade and text output into an 80x25 cell image.
 #include "screen/video_kit.h"
 
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <array>
 

@@ -2,17 +2,12 @@
 // (the list image or text video memory), with the kit's write colours and target screen.
 #pragma once
 
-#include "platform/short_string.h"
+#include "platform/runtime/short_string.h"
+#include "program/video_kit_state.h"
 
 #include <cstdint>
 
 struct Program;
-
-struct VideoKit {
-    uint16_t write_foreground = 7;
-    uint16_t write_background = 0;
-    uint16_t target_segment = 0xB800;
-};
 
 void wait_vertical_retrace(Program& p);
 void fade_palette_to(Program& p, const uint8_t* target); // 768 bytes of 6-bit red, green, blue

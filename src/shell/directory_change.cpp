@@ -3,10 +3,10 @@
 #include "shell/directory_change.h"
 
 #include "browser/file_list.h"
+#include "platform/runtime/current_directory.h"
+#include "program/program.h"
 #include "screen/markup.h"
 #include "screen/text_utils.h"
-#include "shell/change_directory.h"
-#include "shell/program.h"
 #include "shell/shell.h"
 
 namespace {
@@ -18,7 +18,7 @@ const FileEntry& selected_entry(Program& p) {
 // The last component of the current directory, the characters after its last "\" (a DOS name
 // of at most 12 characters).
 PString last_component(Program& p) {
-    std::string dir = current_directory(p);
+    std::string dir = current_directory(p.m);
     std::size_t slash = dir.rfind('\\');
     std::string_view name =
         std::string_view(dir).substr(slash == std::string::npos ? 0 : slash + 1);
@@ -63,7 +63,7 @@ void enter_directory(Program& p) {
     } else {
         p.focus_name.assign("..");
     }
-    if (change_directory(p, name.view()) != 0) return;
+    if (change_directory(p.m, name.view()) != 0) return;
     list_anew(p);
     place_on_focus(p);
     show_list(p);
@@ -71,7 +71,7 @@ void enter_directory(Program& p) {
 }
 
 void enter_drive(Program& p) {
-    if (change_directory(p, selected_entry(p).name.view()) != 0) return;
+    if (change_directory(p.m, selected_entry(p).name.view()) != 0) return;
     list_anew(p);
     show_list(p);
     hide_cursor(p);

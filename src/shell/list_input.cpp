@@ -2,9 +2,9 @@
 #include "shell/list_input.h"
 
 #include "browser/list_screen.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
+#include "program/program.h"
 #include "screen/video_kit.h"
-#include "shell/program.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The program's end: an exit code, or a run-time error reported on the console.
 #include "shell/run_outcome.h"
 
-#include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/run_error.h"
-#include "shell/program.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/run_error.h"
+#include "program/program.h"
 #include "shell/shell.h"
 
 #include <memory>

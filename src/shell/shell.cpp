@@ -4,16 +4,16 @@
 #include "browser/drives.h"
 #include "browser/file_list.h"
 #include "browser/list_screen.h"
-#include "platform/console.h"
-#include "platform/heap.h"
 #include "platform/regs.h"
-#include "platform/run_error.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/current_directory.h"
+#include "platform/runtime/heap.h"
+#include "platform/runtime/run_error.h"
+#include "program/program.h"
 #include "screen/markup.h"
 #include "screen/video_kit.h"
-#include "shell/change_directory.h"
 #include "shell/directory_change.h"
 #include "shell/list_input.h"
-#include "shell/program.h"
 #include "viewer/scroll_viewer.h"
 
 #include <array>
@@ -80,7 +80,7 @@ void start_up(Program& p) {
     console_start(p.m);
     con_clear(p.m);
     splash(p);
-    p.start_dir = current_directory(p);
+    p.start_dir = current_directory(p.m);
     detect_drives(p);
     reset_mouse(p);
     hide_cursor(p);
@@ -151,8 +151,8 @@ void shut_down(Program& p) {
     fade_palette_to(p, exit_palette.data());
     show_cursor(p);
     std::string drive = p.start_dir.substr(0, 1) + ":";
-    if (uint16_t io = change_directory(p, drive)) run_error(io, "ChDir");
-    if (uint16_t io = change_directory(p, p.start_dir)) run_error(io, "ChDir");
+    if (uint16_t io = change_directory(p.m, drive)) run_error(io, "ChDir");
+    if (uint16_t io = change_directory(p.m, p.start_dir)) run_error(io, "ChDir");
     con_text_mode3(p.m);
     program_exit(0);
 }

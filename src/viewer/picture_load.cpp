@@ -1,8 +1,8 @@
 // Picture loading: one picture file read whole, in one request, into the load buffer.
 #include "viewer/picture_load.h"
 
-#include "platform/run_error.h"
-#include "shell/program.h"
+#include "platform/runtime/run_error.h"
+#include "program/program.h"
 
 namespace {
 

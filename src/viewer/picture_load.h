@@ -1,10 +1,9 @@
 // Picture loading: a picture file read whole into the load buffer.
 #pragma once
 
-#include "platform/short_string.h"
+#include "platform/runtime/short_string.h"
+#include "program/buffers.h"
 
 struct Program;
-
-constexpr int kLoadBufferSize = 65001;
 
 bool load_picture(Program& p, PString name);

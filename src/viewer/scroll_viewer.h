@@ -2,20 +2,13 @@
 // controller's start address and preset row scan, with momentum and friction.
 #pragma once
 
+#include "program/viewer_state.h"
+
 #include <cstdint>
 
 struct Program;
 
 constexpr int32_t scroll_acceleration = 150;
-
-struct ViewerState {
-    int32_t velocity = 0;
-    int32_t position = 0;
-    int32_t scan_line = 0;
-    uint16_t window_row = 0;
-    uint8_t frame_scancode = 0;
-    volatile uint32_t pause_counter = 0;
-};
 
 // Shows the selected picture entry: loads it, interprets it and scrolls it until Escape or End.
 void view_picture(Program& p);

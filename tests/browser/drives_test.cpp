@@ -1,8 +1,8 @@
 // Drive detection against the in-memory DOS, and the drive rows made from the table.
 #include "browser/drives.h"
 #include "browser/file_list.h"
-#include "platform/bios_data.h"
-#include "platform/memory_dos.h"
+#include "platform/devices/bios_data.h"
+#include "platform/dos/memory_dos.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // when the search fails or the list runs out of room.
 #include "browser/drives.h"
 #include "browser/file_list.h"
-#include "platform/dos_backend.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/dos_backend.h"
+#include "platform/dos/memory_dos.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 uint8_t ch(int col, int row) {
@@ -46,6 +51,30 @@ TEST(FrameScreen, KeepsTheRegionsOfTheListScreen) {
         EXPECT_EQ(ch(col, 25), 0x20);
         EXPECT_EQ(attr(col, 25), 0x0F);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The built-in picture is the generator's output, byte for byte, so that an edit made in the
+// source alone (and lost at the next generation) shows here.
+TEST(FrameScreen, IsWhatItsGeneratorWrites) {
+    const std::string root = LUMAROCK_SOURCE_DIR;
+    const std::string command =
+        "timeout 60 python3 '" + root + "/tools/frame-screen/make_frame_screen.py' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string generated;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        generated.append(buffer, n);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << generated;
+    std::ifstream in(root + "/src/browser/frame_screen.cpp", std::ios::binary);
+    std::string committed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(generated == committed)
+        << "src/browser/frame_screen.cpp differs from what tools/frame-screen writes";
 }
 
 } // namespace

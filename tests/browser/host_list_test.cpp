@@ -1,7 +1,7 @@
 // The file list over the real filesystem: host names as their DOS names, long ones as their
 // aliases, which open and can be entered.
 #include "browser/file_list.h"
-#include "platform/host_dos.h"
+#include "platform/dos/host_dos.h"
 #include "shell/directory_change.h"
 #include "support/test_program.h"
 

@@ -2,8 +2,8 @@
 // fill step that describes one list entry at a time.
 #include "browser/file_list.h"
 #include "browser/sauce.h"
-#include "platform/heap.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
+#include "platform/runtime/heap.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "e2e/png_pixels.h"
 #include "e2e/tmux_session.h"
 
-#include "frontend/render/rgb_renderer.h"
-#include "frontend/render/vga_font.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
-#include "frontend/render/rgb_renderer.h"
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
+#include "render/rgb_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
-#include "frontend/render/rgb_renderer.h"
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
-#include "platform/run_error.h"
+#include "platform/runtime/run_error.h"
+#include "render/rgb_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The VGA font: found through fontconfig, rasterised so that glyphs sit on their cells, and a
 // clear error when it is not installed.
-#include "frontend/render/vga_font.h"
+#include "render/vga_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The RGB renderer: colours through the palette registers and the DAC, blinking, the ninth
 // column, scan-line scrolling by start address and preset row scan, and the hardware cursor.
-#include "frontend/render/png_writer.h"
-#include "frontend/render/rgb_renderer.h"
+#include "render/png_writer.h"
+#include "render/rgb_renderer.h"
 
-#include "platform/dac.h"
+#include "platform/devices/dac.h"
 #include "platform/frame.h"
 
 #include <gtest/gtest.h>

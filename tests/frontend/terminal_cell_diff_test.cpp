@@ -2,9 +2,9 @@
 // the bytes written for it: they reproduce the frame, hold no control byte, and say nothing for
 // an unchanged screen.
 #include "frontend/terminal/cell_diff.h"
-#include "platform/dac.h"
+#include "platform/devices/dac.h"
 #include "platform/frame.h"
-#include "terminal_screen_model.h"
+#include "support/terminal_screen_model.h"
 
 #include <gtest/gtest.h>
 

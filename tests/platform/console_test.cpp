@@ -1,8 +1,8 @@
 // The console's rules for text, control characters, wrap, scroll, keys and Ctrl-Break.
 #include "frontend/headless/headless_frontend.h"
-#include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/run_error.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/run_error.h"
 
 #include <gtest/gtest.h>
 

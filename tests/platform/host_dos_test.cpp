@@ -1,8 +1,8 @@
 // The host DOS backend on real temporary directories: DOS names and aliases, searches and their
 // attributes, files that must never block, directories that vanish, and the drive map.
-#include "platform/dos_errors.h"
-#include "platform/host_dos.h"
-#include "platform/host_names.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/host_dos.h"
+#include "platform/dos/host_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The in-memory DOS backend: searches, paths, files, drive answers and injected failures.
-#include "platform/dos_errors.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/memory_dos.h"
 
 #include <gtest/gtest.h>
 

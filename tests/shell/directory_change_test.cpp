@@ -1,9 +1,9 @@
 // Entering directories and drives: where the cursor lands, and that a failed change leaves
 // everything as it was.
 #include "browser/file_list.h"
-#include "platform/dos_backend.h"
-#include "platform/keyboard.h"
-#include "platform/memory_dos.h"
+#include "platform/devices/keyboard.h"
+#include "platform/dos/dos_backend.h"
+#include "platform/dos/memory_dos.h"
 #include "shell/directory_change.h"
 #include "support/test_program.h"
 

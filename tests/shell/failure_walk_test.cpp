@@ -5,9 +5,9 @@
 // short, a run-time error report) and must differ from the clean run in nothing else.
 #include "frontend/headless/headless_frontend.h"
 #include "platform/clock.h"
-#include "platform/dos_errors.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/memory_dos.h"
 #include "platform/machine.h"
-#include "platform/memory_dos.h"
 #include "shell/run_outcome.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // that goes on where it stopped after a picture was viewed.
 #include "browser/file_list.h"
 #include "frontend/headless/headless_frontend.h"
+#include "platform/dos/memory_dos.h"
 #include "platform/machine.h"
-#include "platform/memory_dos.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // returns, and the window invariants after every step.
 #include "browser/file_list.h"
 #include "browser/list_screen.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "screen/video_kit.h"
 #include "shell/list_input.h"
 #include "support/test_program.h"
 

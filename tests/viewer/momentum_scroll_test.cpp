@@ -3,8 +3,8 @@
 // frames the display really shows.
 #include "support/test_program.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/runtime/console.h"
 #include "viewer/scroll_viewer.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // tail, failures that return false and close the file, and the errors that end the program.
 #include "viewer/picture_load.h"
 
-#include "platform/dos_errors.h"
-#include "platform/memory_dos.h"
-#include "platform/run_error.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/memory_dos.h"
+#include "platform/runtime/run_error.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

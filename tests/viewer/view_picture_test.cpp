@@ -3,8 +3,8 @@
 // leaves the screen as it was.
 #include "viewer/scroll_viewer.h"
 
-#include "platform/console.h"
-#include "platform/memory_dos.h"
+#include "platform/dos/memory_dos.h"
+#include "platform/runtime/console.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // else passes as UTF-8.
 #include "json_text.h"
 
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
 
 #include <cstdint>
 #include <cstdio>

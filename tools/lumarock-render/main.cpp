@@ -6,7 +6,7 @@
 #include "render_jobs.h"
 #include "render_options.h"
 
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
 
 #include <cstdio>
 #include <iostream>

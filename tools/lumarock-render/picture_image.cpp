@@ -1,9 +1,9 @@
 // The picture's image, drawn straight into the 4-bit rows that the encoder takes.
 #include "picture_image.h"
 
-#include "frontend/render/png_writer.h"
-#include "frontend/render/rgb_renderer.h"
-#include "frontend/render/vga_font_baked.h"
+#include "render/png_writer.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font_baked.h"
 
 bool image_font(VgaFont& font, std::string& error) {
     if (vga_font_baked(font)) return true;

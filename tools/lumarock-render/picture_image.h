@@ -3,7 +3,7 @@
 
 #include "picture_prep.h"
 
-#include "frontend/render/vga_font.h"
+#include "render/vga_font.h"
 
 #include <cstdint>
 #include <string>

@@ -6,8 +6,8 @@
 #include "picture_info.h"
 #include "picture_prep.h"
 
-#include "frontend/render/png_writer.h"
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
+#include "render/png_writer.h"
 
 #include <algorithm>
 #include <atomic>

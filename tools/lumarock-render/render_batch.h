@@ -5,7 +5,7 @@
 #include "render_jobs.h"
 #include "render_options.h"
 
-#include "frontend/render/vga_font.h"
+#include "render/vga_font.h"
 
 #include <vector>
 

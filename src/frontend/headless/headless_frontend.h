@@ -3,9 +3,9 @@
 // give the same frames every time.
 #pragma once
 
+#include "platform/devices/pc_keys.h"
 #include "platform/frame.h"
 #include "platform/frontend_port.h"
-#include "platform/pc_keys.h"
 
 #include <cstdint>
 #include <deque>

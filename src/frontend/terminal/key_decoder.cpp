@@ -1,7 +1,7 @@
 // The terminal's key decoder.
 #include "frontend/terminal/key_decoder.h"
 
-#include "platform/cp437.h"
+#include "platform/runtime/cp437.h"
 
 #include <array>
 #include <cstring>

@@ -3,7 +3,7 @@
 // is told apart from the start of a sequence by a short timeout. Pure: no I/O, time is given.
 #pragma once
 
-#include "platform/pc_keys.h"
+#include "platform/devices/pc_keys.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // stop. Pure: time is given, actions for the Machine come out.
 #pragma once
 
-#include "platform/pc_keys.h"
+#include "platform/devices/pc_keys.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "frontend/terminal/tty_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/run_error.h"
+#include "platform/runtime/run_error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // keystroke a press enters, on the US layout with the modifiers held at the time.
 #pragma once
 
-#include "platform/pc_keys.h"
+#include "platform/devices/pc_keys.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>

@@ -2,7 +2,7 @@
 // of scan lines over rows.
 #include "frontend/window/window_scale.h"
 
-#include "frontend/render/rgb_renderer.h"
+#include "render/rgb_renderer.h"
 
 #include <algorithm>
 #include <cstring>

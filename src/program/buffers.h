@@ -1,0 +1,12 @@
+// The sizes and segments of the program's buffers: the load buffer, the render buffer, the list
+// image and the segment that stands for the list image as the video kit's target screen.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kLoadBufferSize = 65001;
+constexpr int kRenderBufferSize = 64000;
+constexpr int kListScreenSize = 4000;
+
+// The segment that stands for the list image when it is the video kit's target screen.
+constexpr uint16_t kListScreenSegment = 0x9000;

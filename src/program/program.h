@@ -1,0 +1,44 @@
+// The program's state: every single instance the program keeps, in one record that the
+// procedures work on, so that a test can make a fresh program on a fresh Machine.
+#pragma once
+
+#include "platform/machine.h"
+#include "platform/runtime/short_string.h"
+#include "program/buffers.h"
+#include "program/drive_table.h"
+#include "program/file_entries.h"
+#include "program/interpreter_state.h"
+#include "program/sauce_record.h"
+#include "program/video_kit_state.h"
+#include "program/viewer_state.h"
+
+#include <cstdint>
+#include <string>
+
+struct Program {
+    explicit Program(Machine& machine) : m(machine) {}
+    // The end of the program gives its blocks back to the heap.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Machine& m;
+    VideoKit kit;
+    FileList list;
+    DriveTable drives;
+    SauceRecord sauce;
+    InterpreterState interp;
+    ParamTable params;
+    InterpretRun run;
+    uint16_t rendered_rows = 0;
+    ViewerState viewer;
+
+    uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes
+    uint16_t load_length = 0;
+    uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes
+    uint8_t* list_screen = nullptr;   // ListScreen: 4000 bytes
+
+    std::string start_dir; // drive, ":", "\" and the path current at start-up, kept whole
+    PString focus_name;
+    uint8_t last_key = 0;
+};

@@ -1,0 +1,153 @@
+// The RGB renderer: the screen's read-out and the font to pixels, as the VGA scans them.
+#include "render/rgb_renderer.h"
+
+#include "platform/devices/dac.h"
+#include "platform/frame.h"
+
+#include <array>
+
+namespace {
+
+// The 16 text colours as pixels: XRGB values, or the colour numbers themselves for indexed images.
+template <typename Pixel> struct Palette { Pixel colour[16]; };
+
+Palette<uint32_t> xrgb_palette(const std::array<uint32_t, 16>& colours) {
+    Palette<uint32_t> p;
+    for (int i = 0; i < 16; ++i) p.colour[i] = colours[i];
+    return p;
+}
+
+Palette<uint8_t> colour_numbers() {
+    Palette<uint8_t> p;
+    for (int i = 0; i < 16; ++i) p.colour[i] = static_cast<uint8_t>(i);
+    return p;
+}
+
+// The nine pixels of one scan line of a glyph: the font gives columns 0-7; the ninth repeats
+// the eighth for the line-drawing characters C0h-DFh and is blank for all others.
+inline uint16_t glyph_line(const VgaFont& font, uint8_t ch, int line) {
+    if (line >= kGlyphHeight) return 0; // row scan 16-31 (a preset above 15) shows no font data
+    uint16_t bits = font.glyphs[ch][line] & 0xFF;
+    if (ch >= 0xC0 && ch <= 0xDF) bits |= static_cast<uint16_t>((bits >> 7) & 1) << 8;
+    return bits;
+}
+
+template <typename Pixel>
+inline void draw_cell_line(Pixel* dst, uint16_t bits, Pixel fg, Pixel bg) {
+    for (int x = 0; x < kGlyphWidth; ++x) dst[x] = (bits >> x) & 1 ? fg : bg;
+}
+
+// One scan line of one character row of 80 cells.
+template <typename Pixel>
+void draw_scan_line(const ScreenCell* cells, int line, const Palette<Pixel>& pal,
+                    bool blink_visible, int cursor_col, const VgaFont& font, Pixel* dst) {
+    for (int col = 0; col < kScreenColumns; ++col, dst += kGlyphWidth) {
+        const ScreenCell c = cells[col];
+        const Pixel fg = pal.colour[c.attr & 0x0F];
+        const Pixel bg = pal.colour[(c.attr >> 4) & 0x07];
+        uint16_t bits = glyph_line(font, c.ch, line);
+        if ((c.attr & 0x80) && !blink_visible) bits = 0;
+        if (col == cursor_col) bits = 0x1FF;
+        draw_cell_line(dst, bits, fg, bg);
+    }
+}
+
+} // namespace
+
+void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
+    ScreenReadout r;
+    screen_readout(f, r);
+    render_readout(r, font, pixels);
+}
+
+void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels) {
+    const Palette<uint32_t> pal = xrgb_palette(r.palette);
+    const int cursor_row = r.cursor_flash_on ? r.cursor_row : -1;
+    // The row scan counter starts at the preset row scan (5 bits) and moves to the next
+    // character row after scan line 15, the maximum scan line of mode 3.
+    int row = 0, line = r.first_line;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const bool cursor_here =
+            row == cursor_row && line >= r.cursor_first && line <= r.cursor_last;
+        draw_scan_line(&r.at(row, 0), line, pal, r.blink_visible, cursor_here ? r.cursor_col : -1,
+                       font, pixels + y * kScreenWidth);
+        if (line == kRowScanLines - 1) {
+            line = 0;
+            ++row;
+        } else {
+            line = (line + 1) & 0x1F;
+        }
+    }
+}
+
+template <typename Pixel>
+void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette<Pixel>& pal,
+                std::vector<Pixel>& out) {
+    if (rows < 0) rows = 0;
+    out.assign(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight, 0);
+    ScreenCell row_cells[kScreenColumns];
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
+        for (int col = 0; col < kScreenColumns; ++col)
+            row_cells[col] = {text[col * 2], text[col * 2 + 1]};
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            Pixel* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
+                                          static_cast<size_t>(kScreenWidth);
+            draw_scan_line(row_cells, line, pal, true, -1, font, dst);
+        }
+    }
+}
+
+void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
+    Dac dac;
+    dac_default(dac);
+    draw_cells(cells, rows, font, xrgb_palette(text_palette(dac.rgb.data())), out);
+}
+
+void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
+                          std::vector<uint8_t>& out, uint32_t (&palette)[16]) {
+    Dac dac;
+    dac_default(dac);
+    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
+    draw_cells(cells, rows, font, colour_numbers(), out);
+}
+
+void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
+                          uint32_t (&palette)[16]) {
+    Dac dac;
+    dac_default(dac);
+    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
+    // Eight glyph bits to eight nibble masks, the leftmost pixel in the highest nibble.
+    static const auto kSpread = [] {
+        std::array<uint32_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int x = 0; x < 8; ++x)
+                if (b >> x & 1) t[b] |= 0xFu << (28 - 4 * x);
+        return t;
+    }();
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            // The cells' nine pixels of 4 bits each are shifted through an accumulator and
+            // leave it a byte (two pixels) at a time.
+            uint64_t acc = 0;
+            int bits_held = 0;
+            for (int col = 0; col < kScreenColumns; ++col) {
+                const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
+                const uint32_t fg = attr & 0x0Fu, bg = (attr >> 4) & 0x07u;
+                const uint16_t bits = glyph_line(font, ch, line);
+                const uint32_t mask = kSpread[bits & 0xFF];
+                const uint32_t eight = (mask & fg * 0x11111111u) | (~mask & bg * 0x11111111u);
+                const uint64_t nine = static_cast<uint64_t>(eight) << 4 | (bits >> 8 ? fg : bg);
+                acc = acc << 36 | nine;
+                bits_held += 36;
+                while (bits_held >= 8) {
+                    bits_held -= 8;
+                    *packed++ = static_cast<uint8_t>(acc >> bits_held);
+                }
+            }
+        }
+    }
+}

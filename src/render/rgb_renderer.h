@@ -1,0 +1,32 @@
+// The RGB renderer: a frame of the text screen as the VGA shows it, 720×400 pixels of XRGB8888.
+// The window, the tools and the reference frames of tests all draw through it.
+#pragma once
+
+#include "platform/devices/screen_readout.h"
+#include "render/vga_font.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Frame;
+
+constexpr int kScreenWidth = 80 * kGlyphWidth;   // 720
+constexpr int kScreenHeight = 25 * kGlyphHeight; // 400
+
+// Draws the frame into pixels (kScreenWidth × kScreenHeight): 25 rows of 16 scan lines from the
+// start address, the first cut by the preset row scan and the 26th showing below; blinking
+// foregrounds in the frame's blink phase; the hardware cursor when it is on and on screen.
+void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
+// The same from a frame's read-out.
+void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels);
+
+// Draws rows×80 cells (character, attribute) in the default palette, blinking cells in their
+// visible phase and no cursor: 720 × rows*16 pixels into out.
+void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out);
+// The same as colour numbers 0-15, one byte a pixel, with the XRGB value of each number.
+void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
+                          std::vector<uint8_t>& out, uint32_t (&palette)[16]);
+// The same as a 4-bit image, two pixels a byte with the left one in the high nibble, as PNG
+// palette images store them: rows*16 scan lines of 360 bytes into packed.
+void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
+                          uint32_t (&palette)[16]);
