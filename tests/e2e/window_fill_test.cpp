@@ -3,7 +3,7 @@
 // centred, sharp (the whole factor up, reduced smoothly); Alt+Enter again gives back the window
 // as it was, pixel for pixel; a window resized by hand is filled the same way.
 #include "e2e/window_expected.h"
-#include "e2e/xvfb.h"
+#include "e2e/window_machine.h"
 
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
@@ -21,42 +21,10 @@
 
 namespace {
 
-class WindowFill : public testing::TestWithParam<std::pair<int, int>> {
+class WindowFill : public WindowMachineTest<testing::TestWithParam<std::pair<int, int>>> {
   protected:
-    void SetUp() override {
-        REQUIRE_XVFB(x_);
-        std::string error;
-        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        fe_ = make_window_frontend(error);
-        ASSERT_TRUE(fe_) << error;
-        m_ = std::make_unique<Machine>();
-        machine_start(*m_, fe_.get(), nullptr, false);
-        m_->crtc.reg[0x0A] = 0x20; // no cursor
-        // Rows that differ in every scan line: all 256 characters in changing colours.
-        for (int cell = 0; cell < 16384; ++cell) {
-            m_->vram.bytes[cell * 2] = static_cast<uint8_t>(cell * 7 + cell / 80);
-            m_->vram.bytes[cell * 2 + 1] =
-                static_cast<uint8_t>((cell / 80) * 0x13 + cell % 16) & 0x7F;
-        }
-        ++m_->activity;
-    }
-    void TearDown() override {
-        fe_.reset();
-        unsetenv("DISPLAY");
-    }
-    void run_for(int ms) {
-        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
-        while (clock_now(m_->clock) < end) m_->in8(0x3DA);
-    }
-    std::string window() {
-        std::string id;
-        for (int i = 0; i < 50 && id.empty(); ++i) {
-            run_for(20);
-            id = x_.find_window("Lumarock");
-        }
-        return id;
-    }
+    WindowFill() : WindowMachineTest(GetParam().first, GetParam().second) {}
+
     // Screenshots until the window has the size asked for and shows a stable picture.
     bool shot_of_size(const std::string& id, int w, int h, std::vector<uint32_t>& shot) {
         std::vector<uint32_t> previous;
@@ -117,16 +85,11 @@ class WindowFill : public testing::TestWithParam<std::pair<int, int>> {
         EXPECT_TRUE(lit_row(0) && lit_row(fit.height - 1));
         EXPECT_TRUE(lit_column(0) && lit_column(fit.width - 1));
     }
-
-    Xvfb x_{GetParam().first, GetParam().second};
-    VgaFont font_;
-    std::unique_ptr<Frontend> fe_;
-    std::unique_ptr<Machine> m_;
 };
 
 TEST_P(WindowFill, FullScreenWithoutAWindowManagerFillsTheScreenCentredAndComesBack) {
     const auto [sw, sh] = GetParam();
-    const std::string id = window();
+    const std::string id = wait_for_window();
     ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     ASSERT_TRUE(shot_of_size(id, 720, 540, shot)) << "the window at its first size";
@@ -143,7 +106,7 @@ TEST_P(WindowFill, FullScreenWithoutAWindowManagerFillsTheScreenCentredAndComesB
 }
 
 TEST_P(WindowFill, AWindowResizedByHandIsFilled) {
-    const std::string id = window();
+    const std::string id = wait_for_window();
     ASSERT_FALSE(id.empty());
     const int w = GetParam().first - 100, h = GetParam().second - 50;
     x_.xdotool("windowmove " + id + " 0 0"); // all of it on the screen, for the screenshot
