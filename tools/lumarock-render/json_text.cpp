@@ -21,7 +21,7 @@ void append_escaped(std::string& out, char32_t c, const std::string& utf8) {
         default: break;
     }
     if (c < 0x20 || c == 0x7F) {
-        char hex[8];
+        char hex[16];
         std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
         out += hex;
         return;

@@ -8,7 +8,10 @@ namespace {
 
 std::string json_list(const std::vector<std::string>& lines) {
     std::string out = "[";
-    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "," : "") + json_cp437(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += ',';
+        out += json_cp437(lines[i]);
+    }
     return out + "]";
 }
 
