@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -19,29 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDir = LUMAROCK_BINARY_DIR;
-
-// A command that waits in the pane until released, so that everything it writes to the
-// terminal is recorded from its first byte.
-class GatedRun {
-  public:
-    GatedRun(const std::string& command, const fs::path& dir)
-        : gate_(dir / ".gate"), script_(dir / ".run.sh") {
-        std::ofstream(script_) << "n=0; while [ ! -e '" << gate_.string()
-                               << "' ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
-                               << "exec " << command << "\n";
-        session_.emplace("sh '" + script_.string() + "'", dir);
-    }
-    TmuxSession& session() { return *session_; }
-    // Starts the command, its terminal output copied to `to`.
-    void release(const fs::path& to) {
-        session_->pipe_output(to);
-        std::ofstream(gate_) << "";
-    }
-
-  private:
-    fs::path gate_, script_;
-    std::optional<TmuxSession> session_;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -319,13 +319,10 @@ TEST_F(RenderTool, OnATerminal) {
         EXPECT_TRUE(t.restored());
     }
     for (int i = 0; i < 40; ++i) write("many/P" + std::to_string(i) + ".ANS", std::string(i, 'x'));
-    // The tool waits until the pane's output is recorded.
-    std::ofstream(dir / "run.sh") << "while [ ! -e go ]; do sleep 0.05; done; exec " << kTool
-                                  << " -j 2 -r many\n";
-    TmuxSession t("sh run.sh", dir);
+    GatedRun run(kTool + " -j 2 -r many", dir);
+    TmuxSession& t = run.session();
     ASSERT_TRUE(t.started());
-    t.pipe_output(dir / "terminal");
-    std::ofstream(dir / "go") << "";
+    run.release(dir / "terminal");
     EXPECT_EQ(t.wait_exit(), 0);
     const std::string shown = slurp(dir / "terminal");
     EXPECT_NE(shown.find("lumarock-render: 40/40 pictures"), std::string::npos) << shown;
