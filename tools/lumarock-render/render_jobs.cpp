@@ -2,6 +2,7 @@
 #include "render_jobs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <system_error>

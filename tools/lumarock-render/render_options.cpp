@@ -42,6 +42,8 @@ Options:
                          reached as a 16-bit little-endian number
   -h, --help             show this text
       --version          show the version
+      --                 the arguments after it are pictures, even those that
+                         begin with a dash
 
 The console messages that Lumarock shows while it prepares a picture ("invalid
 graphics rendition code:22", "unknown Code: ESC X") go to standard error, one a
