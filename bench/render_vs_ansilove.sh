@@ -10,6 +10,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
 tool="$build/lumarock-render"
 corpus="$top/../shared/corpus"
+. "$top/bench/bounded.sh"
 
 [ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 1; }
 [ -d "$corpus" ] || { echo "skipped: no corpus at $corpus" >&2; exit 0; }
@@ -25,10 +26,10 @@ batch="'$tool' -d '$out/l' ${files[*]@Q}"
 single="for f in ${files[*]@Q}; do '$tool' \"\$f\" -o '$out/l/'\"\${f##*/}\".png || exit 1; done"
 ansilove="for f in ${files[*]@Q}; do ansilove -q -o '$out/a/'\"\${f##*/}\".png \"\$f\" >/dev/null || exit 1; done"
 
-hyperfine --warmup 3 --min-runs 15 --prepare "$fresh" --export-json "$out/times.json" \
+bounded 1800 hyperfine --warmup 3 --min-runs 15 --prepare "$fresh" --export-json "$out/times.json" \
     -n batch "$batch" -n single "$single" -n ansilove "$ansilove"
 
-python3 - "$out/times.json" "${#files[@]}" "$(nproc)" <<'PY'
+bounded 60 python3 - "$out/times.json" "${#files[@]}" "$(nproc)" <<'PY'
 import json, sys
 runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
 n, cores = int(sys.argv[2]), sys.argv[3]

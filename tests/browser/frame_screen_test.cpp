@@ -1,9 +1,9 @@
 // The frame picture keeps the regions that the list drawing relies on.
 #include "browser/list_screen.h"
+#include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,16 +61,11 @@ namespace {
 // source alone (and lost at the next generation) shows here.
 TEST(FrameScreen, IsWhatItsGeneratorWrites) {
     const std::string root = LUMAROCK_SOURCE_DIR;
-    const std::string command =
-        "timeout 60 python3 '" + root + "/tools/frame-screen/make_frame_screen.py' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string generated;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        generated.append(buffer, n);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << generated;
+    Command generator({"python3", root + "/tools/frame-screen/make_frame_screen.py"});
+    generator.seconds = 60;
+    const CommandResult r = run_command(generator);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& generated = r.out;
     std::ifstream in(root + "/src/browser/frame_screen.cpp", std::ios::binary);
     std::string committed((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(generated == committed)

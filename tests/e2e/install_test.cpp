@@ -2,11 +2,10 @@
 // lumarock-tty a page of its own that leads to lumarock's), the desktop entry, icon and AppStream
 // description, each where a system looks for it; the installed programs run; an install that
 // cannot write its files fails.
+#include "support/bounded_command.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,11 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int shell(const std::string& command) {
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -36,15 +30,20 @@ struct Install : ::testing::Test {
         dir = name;
     }
     void TearDown() override { fs::remove_all(dir); }
+    // cmake --install into the prefix; its output in `log`.
     int install(const fs::path& prefix) {
-        return shell("timeout 120 cmake --install '" LUMAROCK_BINARY_DIR "' --prefix '" +
-                     prefix.string() + "' >'" + (dir / "log").string() + "' 2>&1");
+        Command c({"cmake", "--install", LUMAROCK_BINARY_DIR, "--prefix", prefix.string()});
+        c.seconds = 120;
+        const CommandResult r = run_command(c);
+        log = r.out + r.err;
+        return r.status;
     }
+    std::string log;
 };
 
 TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
     const fs::path prefix = dir / "prefix";
-    ASSERT_EQ(install(prefix), 0) << slurp(dir / "log");
+    ASSERT_EQ(install(prefix), 0) << log;
     for (const char* file : {
              "bin/lumarock",
              "bin/lumarock-tty",
@@ -62,13 +61,11 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
     EXPECT_EQ(slurp(prefix / "share/man/man1/lumarock-tty.1"), ".so man1/lumarock.1\n");
     for (const char* program : {"lumarock", "lumarock-tty", "lumarock-render"}) {
         SCOPED_TRACE(program);
-        EXPECT_EQ(shell("timeout 10 '" + (prefix / "bin" / program).string() +
-                        "' --version >/dev/null </dev/null"),
-                  0);
+        EXPECT_EQ(run_command({{(prefix / "bin" / program).string(), "--version"}}).status, 0);
     }
     // Nothing outside the prefix: every path the install reports lies under it.
-    std::istringstream log(slurp(dir / "log"));
-    for (std::string line; std::getline(log, line);)
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
         if (line.rfind("-- Installing: ", 0) == 0 || line.rfind("-- Up-to-date: ", 0) == 0) {
             EXPECT_EQ(line.substr(15, prefix.string().size()), prefix.string()) << line;
         }
@@ -76,7 +73,7 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
 
 TEST_F(Install, AnInstallThatCannotWriteFails) {
     std::ofstream(dir / "file") << "a file where the prefix's folders would go";
-    EXPECT_NE(install(dir / "file"), 0) << slurp(dir / "log");
+    EXPECT_NE(install(dir / "file"), 0) << log;
 }
 
 } // namespace

@@ -3,12 +3,10 @@
 // usage on standard error, 2, and not a byte of screen control to the terminal nor a change to
 // its settings; a directory or a picture given opens the list there.
 #include "e2e/tmux_session.h"
+#include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,21 +63,15 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
 }
 
 TEST(LauncherE2e, UsageErrorsGoToStandardErrorAndHelpToStandardOutput) {
-    TempDir dir;
     const std::string tty = kDir + "/lumarock-tty";
-    const std::string out = (dir.path / "out").string(), err = (dir.path / "err").string();
-    auto run = [&](const std::string& args) {
-        const std::string cmd =
-            "timeout 10 " + tty + " " + args + " >" + out + " 2>" + err + " </dev/null";
-        const int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    };
-    EXPECT_EQ(run("--help"), 0);
-    EXPECT_NE(slurp(out).find("--version"), std::string::npos);
-    EXPECT_TRUE(slurp(err).empty());
-    EXPECT_EQ(run("-x"), 2);
-    EXPECT_TRUE(slurp(out).empty());
-    EXPECT_EQ(slurp(err).substr(0, 33), "lumarock-tty: unknown option -x\nU");
+    const CommandResult help = run_command({{tty, "--help"}});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    const CommandResult bad = run_command({{tty, "-x"}});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.out.empty());
+    EXPECT_EQ(bad.err.substr(0, 33), "lumarock-tty: unknown option -x\nU");
 }
 
 // The list's rows show the start directory: its subdirectory INSIDE, not the pane's OUTSIDE.

@@ -4,31 +4,24 @@
 // and without SAUCE, and the messages and exit codes for what it cannot take.
 #include "e2e/png_pixels.h"
 #include "e2e/tmux_session.h"
+#include "support/bounded_command.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -77,23 +70,20 @@ struct RenderTool : ::testing::Test {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return dir / name;
     }
-    Result run(const std::string& args) {
-        std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" + kTool + "' " + args +
-                          " >'" + (dir / ".stdout").string() + "' 2>'" +
-                          (dir / ".stderr").string() + "' </dev/null";
-        Result r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / ".stdout");
-        r.err = slurp(dir / ".stderr");
-        return r;
+    // The tool run in the directory with the arguments (separated by blanks).
+    CommandResult run(const std::string& args) {
+        Command c({kTool});
+        for (std::string& a : split_words(args)) c.argv.push_back(a);
+        c.cwd = dir.string();
+        c.seconds = 60;
+        return run_command(c);
     }
 };
 
 TEST_F(RenderTool, DumpHoldsTheCellsRowsAndReports) {
     write("PIC.ANS", "\x1b[1;31mAB\r\n\x1b[22;44mC\x1bX\r\n\r\n\x1a"
                      "SAUCE00 never interpreted");
-    Result r = run("--dump PIC.ANS");
+    CommandResult r = run("--dump PIC.ANS");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 64002u);
     EXPECT_EQ(r.out.substr(0, 4), "A\x0C"
@@ -126,28 +116,28 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     write("BIG.ANS", std::string(65001, 'x'));
     write("FULL.ANS", std::string(65000, 'x'));
     fs::create_directory(dir / "DIR.ANS");
-    Result big = run("--dump BIG.ANS");
+    CommandResult big = run("--dump BIG.ANS");
     EXPECT_EQ(big.status, 1);
     EXPECT_NE(big.err.find("65001 bytes"), std::string::npos) << big.err;
     EXPECT_TRUE(big.out.empty());
-    Result missing = run("NONE.ANS");
+    CommandResult missing = run("NONE.ANS");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read NONE.ANS"), std::string::npos) << missing.err;
-    Result directory = run("DIR.ANS");
+    CommandResult directory = run("DIR.ANS");
     EXPECT_EQ(directory.status, 1);
     EXPECT_NE(directory.err.find("DIR.ANS is a directory; -r renders"), std::string::npos);
     EXPECT_EQ(run("--dump FULL.ANS").status, 0);
-    Result unwritable = run("FULL.ANS -o no/such/dir.png");
+    CommandResult unwritable = run("FULL.ANS -o no/such/dir.png");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write no/such/dir.png"), std::string::npos);
 }
 
 TEST_F(RenderTool, HelpVersionAndUsageErrors) {
-    Result help = run("--help");
+    CommandResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"--dump", "--info", "FILE.ANS.png beside it", "-d DIR", "-o -"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
-    Result version = run("--version");
+    CommandResult version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "lumarock-render 2.0\n");
     write("A.ANS", "a");
@@ -168,7 +158,7 @@ TEST_F(RenderTool, HelpVersionAndUsageErrors) {
     };
     for (auto [args, message] : errors) {
         SCOPED_TRACE(args);
-        Result r = run(args);
+        CommandResult r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Try 'lumarock-render --help'"), std::string::npos);
@@ -191,7 +181,7 @@ TEST_F(RenderTool, BatchNamesEachImageAfterItsPicture) {
     EXPECT_TRUE(fs::exists(dir / "out/A.ANS.png"));
     EXPECT_TRUE(fs::exists(dir / "out/b.ans.png"));
 
-    Result tree = run("-r tree");
+    CommandResult tree = run("-r tree");
     ASSERT_EQ(tree.status, 0) << tree.err;
     EXPECT_TRUE(fs::exists(dir / "tree/x/C.AnS.png"));
     EXPECT_TRUE(fs::exists(dir / "tree/D.ANS.png"));
@@ -203,7 +193,7 @@ TEST_F(RenderTool, BatchNamesEachImageAfterItsPicture) {
     EXPECT_TRUE(fs::exists(dir / "copy/A.ANS.png"));
 
     // Two pictures of the same name into one directory: the second is not rendered over the first.
-    Result clash = run("-d same A.ANS sub/A.ANS tree/D.ANS");
+    CommandResult clash = run("-d same A.ANS sub/A.ANS tree/D.ANS");
     EXPECT_EQ(clash.status, 1);
     EXPECT_NE(clash.err.find("sub/A.ANS"), std::string::npos) << clash.err;
     EXPECT_TRUE(fs::exists(dir / "same/D.ANS.png"));
@@ -213,7 +203,7 @@ TEST_F(RenderTool, AFailingFileIsReportedAndTheOthersGoOn) {
     write("A.ANS", "\x1b[22ma");
     write("BIG.ANS", std::string(65001, 'x'));
     write("C.ANS", "c");
-    Result r = run("-j 2 A.ANS NONE.ANS BIG.ANS C.ANS");
+    CommandResult r = run("-j 2 A.ANS NONE.ANS BIG.ANS C.ANS");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(fs::exists(dir / "A.ANS.png"));
     EXPECT_TRUE(fs::exists(dir / "C.ANS.png"));
@@ -227,7 +217,7 @@ TEST_F(RenderTool, AFailingFileIsReportedAndTheOthersGoOn) {
 TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
     write("A.ANS", "\x1b[1;33mhello");
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);
-    Result r = run("A.ANS -o -");
+    CommandResult r = run("A.ANS -o -");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, slurp(dir / "file.png"));
     EXPECT_FALSE(fs::exists(dir / "-"));
@@ -256,11 +246,11 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
                 names.push_back(e.path().filename().string());
             }
     std::string all;
-    for (const std::string& n : names) all += " '" + n + "'";
+    for (const std::string& n : names) all += " " + n;
     ASSERT_EQ(run("-d batch" + all).status, 0);
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
-        ASSERT_EQ(run("'" + n + "' -o one.png").status, 0);
+        ASSERT_EQ(run(n + " -o one.png").status, 0);
         std::vector<uint32_t> batch, one;
         int bw = 0, bh = 0, w = 0, h = 0;
         ASSERT_TRUE(decode_png(slurp(dir / "batch" / (n + ".png")), batch, bw, bh));
@@ -269,7 +259,7 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
         ASSERT_EQ(bh, h);
         EXPECT_TRUE(batch == one);
         // The same cells through the RGB renderer that the window draws with.
-        Result dump = run("--dump '" + n + "'");
+        CommandResult dump = run("--dump " + n);
         ASSERT_EQ(dump.out.size(), 64002u);
         std::vector<uint32_t> rgb;
         render_cells(reinterpret_cast<const uint8_t*>(dump.out.data()), h / 16, font, rgb);
@@ -283,7 +273,7 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     write("PLAIN.ANS", "\x1b[22mplain\r\nrows");
     write("SAUCED.ANS", with_sauce("\x1b[1;31mred"));
     write("na\xffme.ANS", "x");
-    Result r = run("--info PLAIN.ANS SAUCED.ANS na\xffme.ANS");
+    CommandResult r = run("--info PLAIN.ANS SAUCED.ANS na\xffme.ANS");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\"file\":\"PLAIN.ANS\",\"size\":16,\"sauce\":null,\"rendered_rows\":1,"
                      "\"image_rows\":25,\"reports\":[\"invalid graphics rendition code:22\"]}\n"
@@ -300,7 +290,7 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_FALSE(fs::exists(dir / "PLAIN.ANS.png"));
 
-    Result failing = run("--info NONE.ANS PLAIN.ANS");
+    CommandResult failing = run("--info NONE.ANS PLAIN.ANS");
     EXPECT_EQ(failing.status, 1);
     EXPECT_NE(failing.err.find("cannot read NONE.ANS"), std::string::npos);
     EXPECT_EQ(failing.out.find("{\"file\":\"PLAIN.ANS\""), 0u);
