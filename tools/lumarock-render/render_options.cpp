@@ -48,8 +48,9 @@ Options:
 The console messages that Lumarock shows while it prepares a picture ("invalid
 graphics rendition code:22", "unknown Code: ESC X") go to standard error, one a
 line, code page 437 shown in UTF-8; with several pictures each line begins with
-the picture's name (with --info they are in the JSON lines instead). A picture that fails is reported on standard error and the
-others go on. On a terminal a progress line shows while many pictures render.
+the picture's name (with --info they are in the JSON lines instead). A picture
+that fails is reported on standard error and the others go on. On a terminal a
+progress line shows while many pictures render.
 
 Exit status: 0 when every picture was rendered; 1 when any could not be read, was
 larger than 65000 bytes, or its image could not be written; 2 on a usage error.
