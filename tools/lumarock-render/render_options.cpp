@@ -11,8 +11,9 @@ const char* const kRenderHelp =
        lumarock-render --dump FILE > CELLS
 
 Renders ANSI-art pictures exactly as Lumarock prepares them for its viewer: the
-program's start state (light grey on black, cursor at the top left), the viewer's
-preparation and the interpretation into a page of 80 columns by up to 400 rows.
+program's start state (light grey on black, cursor at the top left), the
+viewer's preparation and the interpretation into a page of 80 columns by up to
+400 rows.
 Each image is a 4-bit palette PNG in the 9x16 VGA font ("Px IBM VGA9", package
 fonts-pc) and the default VGA palette, blinking cells in their visible phase, as
 many rows as the picture reaches and at least 25 (720x400 pixels). Pictures are
@@ -22,7 +23,8 @@ Where the images go:
   FILE.ANS         -> FILE.ANS.png beside it
   -d DIR           -> DIR/FILE.ANS.png (with -r: DIR/PATH/FILE.ANS.png, PATH the
                       file's place under the directory given; folders are made)
-  -o OUT           -> OUT, for a single picture; -o - writes it to standard output
+  -o OUT           -> OUT, for a single picture; -o - writes it to standard
+                      output
 
 Options:
   -o, --output OUT       the image of the one picture given
@@ -30,12 +32,13 @@ Options:
   -r, --recursive        render every picture under each DIR given: the files
                          whose names end in .ans, in any case
   -j, --jobs N           N pictures at a time (default: one per core)
-      --info             print for each picture one JSON object a line on standard
-                         output: file, size, sauce (title, author, group, date,
-                         data_type, file_type, tinfo1-4, flags, tinfos, comments;
-                         null without a SAUCE record), rendered_rows (as the
-                         viewer counts them: the last row reached, from 0),
-                         image_rows (the image's rows), reports; no images
+      --info             print for each picture one JSON object a line on
+                         standard output: file, size, sauce (title, author,
+                         group, date, data_type, file_type, tinfo1-4, flags,
+                         tinfos, comments; null without a SAUCE record),
+                         rendered_rows (as the viewer counts them: the last
+                         row reached, from 0), image_rows (the image's rows),
+                         reports; no images
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
@@ -52,8 +55,9 @@ the picture's name (with --info they are in the JSON lines instead). A picture
 that fails is reported on standard error and the others go on. On a terminal a
 progress line shows while many pictures render.
 
-Exit status: 0 when every picture was rendered; 1 when any could not be read, was
-larger than 65000 bytes, or its image could not be written; 2 on a usage error.
+Exit status: 0 when every picture was rendered; 1 when any could not be read,
+was larger than 65000 bytes, or its image could not be written; 2 on a usage
+error.
 )";
 
 namespace {
