@@ -38,7 +38,7 @@ Options:
                          tinfos, comments; null without a SAUCE record),
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
-                         reports; no images
+                         reports; no images are written
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
