@@ -1,9 +1,11 @@
 // lumarock-render as users run it: the cell dump and the console reports on standard error, the
-// PNG's size, batches (the naming rule, -d, -r, a failing file among good ones, the images equal
-// to one-file renders and to the RGB renderer pixel for pixel), -o -, --info's JSON lines with
-// and without SAUCE, and the messages and exit codes for what it cannot take.
+// PNG's size, members of archives, batches (the naming rule, -d, -r, a failing file among good
+// ones, the images equal to one-file renders and to the RGB renderer pixel for pixel), -o -,
+// --info's JSON lines with and without SAUCE, and the messages and exit codes for what it cannot
+// take.
 #include "e2e/png_pixels.h"
 #include "e2e/tmux_session.h"
+#include "support/archive_maker.h"
 #include "support/bounded_command.h"
 
 #include "render/rgb_renderer.h"
@@ -71,9 +73,10 @@ struct RenderTool : ::testing::Test {
         return dir / name;
     }
     // The tool run in the directory with the arguments (separated by blanks).
-    CommandResult run(const std::string& args) {
+    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
+    CommandResult run_args(const std::vector<std::string>& args) {
         Command c({kTool});
-        for (std::string& a : split_words(args)) c.argv.push_back(a);
+        for (const std::string& a : args) c.argv.push_back(a);
         c.cwd = dir.string();
         c.seconds = 60;
         return run_command(c);
@@ -130,6 +133,39 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     CommandResult unwritable = run("FULL.ANS -o no/such/dir.png");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write no/such/dir.png"), std::string::npos);
+}
+
+TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
+    const std::string pic = "\x1b[1;35mIN A PACK\r\n\x1b[0;42m   \r\n";
+    write("PIC.ANS", pic);
+    std::string inner = make_archive(ArchiveKind::Zip, {{"Deep Name.ans", pic}});
+    write("PACK.ZIP", make_archive(ArchiveKind::Zip, {{"SUB/PIC.ANS", pic}, {"IN.TGZ", ""}}));
+    write("OUTER.TGZ", make_archive(ArchiveKind::TarGz, {{"INNER.ZIP", inner}}));
+    CommandResult disk = run("--dump PIC.ANS");
+    ASSERT_EQ(disk.status, 0) << disk.err;
+    // The host path as it is; inside the archive, stored names or DOS names in any case.
+    for (const char* member :
+         {"PACK.ZIP/SUB/PIC.ANS", "PACK.ZIP/sub/pic.ans", "OUTER.TGZ/INNER.ZIP/Deep Name.ans",
+          "OUTER.TGZ/INNER.ZIP/DEEPNA~1.ANS"}) {
+        CommandResult r = run_args({"--dump", member});
+        EXPECT_EQ(r.status, 0) << member << ": " << r.err;
+        EXPECT_TRUE(r.out == disk.out) << member;
+    }
+    for (const char* missing : {"PACK.ZIP/NONE.ANS", "PACK.ZIP/SUB", "PACK.ZIP/SUB/PIC.ANS/X",
+                                "PIC.ANS/X.ANS", "pack.zip/SUB/PIC.ANS"}) {
+        CommandResult r = run_args({"--dump", missing});
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << missing << ": " << r.err;
+    }
+    // An image has no place beside a member: -d or -o says where it goes.
+    CommandResult beside = run("PACK.ZIP/SUB/PIC.ANS");
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_NE(beside.err.find("inside an archive"), std::string::npos) << beside.err;
+    ASSERT_EQ(run("PIC.ANS").status, 0);
+    ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -d out").status, 0);
+    EXPECT_EQ(slurp(dir / "out/PIC.ANS.png"), slurp(dir / "PIC.ANS.png"));
+    ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -o member.png").status, 0);
+    EXPECT_EQ(slurp(dir / "member.png"), slurp(dir / "PIC.ANS.png"));
 }
 
 TEST_F(RenderTool, HelpVersionAndUsageErrors) {

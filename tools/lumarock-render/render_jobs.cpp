@@ -19,6 +19,15 @@ bool has_picture_extension(const std::string& name) {
 
 namespace {
 
+// Whether the path runs through a file: a member of an archive, named as a path through it.
+bool inside_a_file(const std::string& input) {
+    std::error_code ec;
+    for (fs::path p = fs::path(input).parent_path(); !p.empty() && p != p.root_path();
+         p = p.parent_path())
+        if (fs::is_regular_file(p, ec)) return true;
+    return false;
+}
+
 // The image's path for a picture at `relative` (its name, or its path under a walked directory).
 std::string image_path(const RenderOptions& o, const std::string& input, const fs::path& relative) {
     if (!o.output.empty()) return o.output;
@@ -59,6 +68,10 @@ std::vector<RenderJob> list_jobs(const RenderOptions& o) {
                     {input, "", input + " is a directory; -r renders the pictures under it"});
             continue;
         }
+        if (images && o.output.empty() && o.output_dir.empty() && inside_a_file(input)) {
+            jobs.push_back({input, "", "", true});
+            continue;
+        }
         jobs.push_back({input, images ? image_path(o, input, fs::path(input).filename()) : "", ""});
     }
     if (!images) {
@@ -68,7 +81,7 @@ std::vector<RenderJob> list_jobs(const RenderOptions& o) {
     // Two pictures whose images would have the same name: the later one is not rendered.
     std::map<std::string, std::string> taken;
     for (RenderJob& j : jobs) {
-        if (!j.failure.empty() || j.output == "-") continue;
+        if (!j.failure.empty() || j.unplaced || j.output == "-") continue;
         const std::string key = fs::path(j.output).lexically_normal().string();
         auto [at, fresh] = taken.emplace(key, j.input);
         if (!fresh) j.failure = "its image " + j.output + " would replace that of " + at->second;

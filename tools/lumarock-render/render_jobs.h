@@ -8,9 +8,10 @@
 #include <vector>
 
 struct RenderJob {
-    std::string input;   // the picture's path
-    std::string output;  // the image's path, "-" for standard output; empty for --info and --dump
-    std::string failure; // set when the job cannot run (a directory without -r, a clash)
+    std::string input;     // the picture's path
+    std::string output;    // the image's path, "-" for standard output; empty for --info and --dump
+    std::string failure;   // set when the job cannot run (a directory without -r, a clash)
+    bool unplaced = false; // a member of an archive without -d or -o: its image has no place
 };
 
 // Whether a file name ends in .ans, in any case.

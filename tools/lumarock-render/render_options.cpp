@@ -25,6 +25,7 @@ Where the images go:
                       file's place under the directory given; folders are made)
   -o OUT           -> OUT, for a single picture; -o - writes it to standard
                       output
+  PACK.ZIP/PIC.ANS -> a member of an archive: needs -d DIR or -o OUT
 
 Options:
   -o, --output OUT       the image of the one picture given
