@@ -29,6 +29,11 @@ void write_file(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string sauce(const std::string& title, const std::string& author) {
     std::string r = "SAUCE00" + (title + std::string(35, ' ')).substr(0, 35) +
                     (author + std::string(20, ' ')).substr(0, 20);
@@ -48,7 +53,9 @@ std::string hostile_picture() {
 // One hostile run: the program started in `dir`, with everything it writes to the terminal
 // copied to a file.
 struct HostileRun {
-    TerminalCopy copy;
+    TempDir work; // the pane's private files
+    fs::path output = work.path / "output";
+    fs::path go = work.path / "go";
     std::unique_ptr<TmuxSession> tmux;
 
     HostileRun(const fs::path& dir, bool unprivileged = false) {
@@ -57,24 +64,42 @@ struct HostileRun {
         if (unprivileged) {
             // The build may lie where that user cannot go (a private home, say): run a copy from
             // a directory it can enter.
-            fs::path binary_copy = copy.work.path / "lumarock";
-            fs::copy_file(bin, binary_copy, fs::copy_options::overwrite_existing);
+            fs::path copy = work.path / "lumarock";
+            fs::copy_file(bin, copy, fs::copy_options::overwrite_existing);
             const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec;
-            fs::permissions(binary_copy, open);
-            fs::permissions(copy.work.path, open);
-            bin = binary_copy.string();
+            fs::permissions(copy, open);
+            fs::permissions(work.path, open);
+            bin = copy.string();
         }
-        tmux = std::make_unique<TmuxSession>(
-            copy.wrap(as + "env -u DISPLAY -u WAYLAND_DISPLAY " + bin), dir);
+        // The program waits for the go file, so that the copy of its output is in place first.
+        std::string command = "sh -c \"until [ -e " + go.string() +
+                              " ]; do sleep 0.01; done; exec " + as +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY " + bin + "\"";
+        tmux = std::make_unique<TmuxSession>(command, dir);
         if (!tmux->started()) return;
-        copy.start(*tmux);
+        tmux->pipe_output(output);
+        TmuxSession::wait_until([&] { return fs::exists(output); }, 5000);
+        write_file(go, "");
     }
     bool wait_for(const std::string& text, int timeout_ms = 10000) {
         return tmux->wait_for_text(text, timeout_ms);
     }
     void keys(const std::string& k) { tmux->send_keys(k); }
-    std::string written() const { return copy.written(); }
+
+    // What the program wrote, once the copy has caught up with its end.
+    std::string written() {
+        std::size_t last = std::string::npos;
+        TmuxSession::wait_until(
+            [&] {
+                std::size_t now = fs::exists(output) ? fs::file_size(output) : 0;
+                bool steady = now == last;
+                last = now;
+                return steady;
+            },
+            3000, 100);
+        return slurp(output);
+    }
 };
 
 // The bytes the program wrote are its own control sequences and UTF-8 glyphs only: every ESC

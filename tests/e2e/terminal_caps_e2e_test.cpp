@@ -44,24 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program run with what it writes copied, up to the list and out again with Escape.
 struct CopiedRun {
-    TempDir dir;
-    TerminalCopy copy;
-    std::unique_ptr<TmuxSession> t;
+    TempDir dir, work;
+    std::unique_ptr<GatedRun> gated;
+    TmuxSession* t = nullptr;
     std::string pane;      // the list as the pane showed it
     std::string alternate; // and whether on the alternate screen
 
     // What the program wrote; empty when it did not come up or did not end with 0.
     std::string run(const std::string& env) {
         std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
-        t = std::make_unique<TmuxSession>(copy.wrap("env " + env + " " + kTty), dir.path);
+        gated = std::make_unique<GatedRun>("env " + env + " " + kTty, dir.path);
+        t = &gated->session();
         if (!t->started()) return {};
-        copy.start(*t);
+        gated->release(work.path / "written");
         if (!t->wait_for_text("ALPHA.ANS")) return {};
         pane = t->capture();
         alternate = t->format("#{alternate_on}");
         t->send_keys("Escape");
         if (t->wait_exit() != 0) return {};
-        return copy.written();
+        return gated->written();
     }
 };
 
@@ -74,7 +75,7 @@ bool has_byte_in(const std::string& s, unsigned from, unsigned to) {
 TEST(TerminalCapsE2e, AVt100GetsNoAlternateScreenNorTheXtermFamilysModes) {
     CopiedRun r;
     const std::string out = r.run("TERM=vt100");
-    ASSERT_FALSE(out.empty()) << (r.t ? r.t->capture() : "");
+    ASSERT_FALSE(out.empty()) << (r.t ? r.t->capture() : std::string());
     EXPECT_EQ(r.alternate, "0");
     for (const char* never : {"\x1b[?1049h", "\x1b[?2026h", "\x1b[?u", "\x1b]0;", "\x1b[22;0t"})
         EXPECT_EQ(out.find(never), std::string::npos) << "sent " << never + 1;
@@ -85,14 +86,14 @@ TEST(TerminalCapsE2e, AVt100GetsNoAlternateScreenNorTheXtermFamilysModes) {
 TEST(TerminalCapsE2e, ACLocaleGetsNoByteAbove7FhAndUtf8CanBeForced) {
     CopiedRun ascii;
     std::string out = ascii.run("LC_ALL=C");
-    ASSERT_FALSE(out.empty()) << (ascii.t ? ascii.t->capture() : "");
+    ASSERT_FALSE(out.empty()) << (ascii.t ? ascii.t->capture() : std::string());
     EXPECT_FALSE(has_byte_in(out, 0x80, 0xFF));
     EXPECT_NE(ascii.pane.find("#:.."), std::string::npos) << ascii.pane;
     EXPECT_TRUE(ascii.t->restored());
 
     CopiedRun forced;
     out = forced.run("LC_ALL=C LUMAROCK_UTF8=1");
-    ASSERT_FALSE(out.empty()) << (forced.t ? forced.t->capture() : "");
+    ASSERT_FALSE(out.empty()) << (forced.t ? forced.t->capture() : std::string());
     EXPECT_NE(forced.pane.find("▓▒░░"), std::string::npos) << forced.pane;
     EXPECT_TRUE(forced.t->restored());
 }

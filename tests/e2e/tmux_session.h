@@ -217,23 +217,26 @@ struct TempDir {
     }
 };
 
-// Everything a command writes to the terminal, copied to a file from its first byte: the command
-// waits for a go file, which is made once the copy is in place.
-struct TerminalCopy {
-    TempDir work;
-    std::filesystem::path output = work.path / "output";
-    std::filesystem::path go = work.path / "go";
-
-    // The command line that waits for the go file and then runs command (no double quotes).
-    std::string wrap(const std::string& command) const {
-        return "sh -c \"until [ -e " + go.string() + " ]; do sleep 0.01; done; exec " + command +
-               "\"";
+// A command that waits in the pane until released, so that everything it writes to the
+// terminal is recorded from its first byte.
+class GatedRun {
+  public:
+    GatedRun(const std::string& command, const std::filesystem::path& dir)
+        : gate_(dir / ".gate"), script_(dir / ".run.sh") {
+        std::ofstream(script_) << "n=0; while [ ! -e '" << gate_.string()
+                               << "' ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                               << "exec " << command << "\n";
+        session_.emplace("sh '" + script_.string() + "'", dir);
     }
-    // Starts the copy of the session's pane and lets the command go.
-    void start(TmuxSession& t) const {
-        t.pipe_output(output);
-        TmuxSession::wait_until([&] { return std::filesystem::exists(output); }, 5000);
-        std::ofstream(go).put('\n');
+    TmuxSession& session() { return *session_; }
+    // Starts the command, its terminal output copied to `to`.
+    void release(const std::filesystem::path& to) {
+        copy_ = to;
+        // The pane's own start (its title) is written before the copy begins.
+        TmuxSession::wait_until(
+            [&] { return session_->format("#{pane_title}") == TmuxSession::kShellTitle; }, 5000);
+        session_->pipe_output(to);
+        std::ofstream(gate_) << "";
     }
     // What the command wrote, once the copy has caught up with its end.
     std::string written() const {
@@ -241,15 +244,19 @@ struct TerminalCopy {
         TmuxSession::wait_until(
             [&] {
                 std::error_code ec;
-                const std::uintmax_t now = std::filesystem::file_size(output, ec);
+                const std::uintmax_t now = std::filesystem::file_size(copy_, ec);
                 const bool steady = now == last;
                 last = now;
                 return steady;
             },
             3000, 100);
-        std::ifstream in(output, std::ios::binary);
+        std::ifstream in(copy_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+
+  private:
+    std::filesystem::path gate_, script_, copy_;
+    std::optional<TmuxSession> session_;
 };
 
 // The lumarock binary as the terminal shows it: with no display named, it cannot choose the window.
