@@ -23,8 +23,8 @@ void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixel
 
 // Draws rows of 80 cells of text memory (32 KiB), the first row at the cell address first_cell
 // (addresses wrap within the 16384 cells), in the given colours and blink phase, without the
-// cursor: 720 × rows*16 pixels into out. Returns whether any of the cells blinks.
-bool render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
+// cursor: 720 × rows*16 pixels into out.
+void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
                       const std::array<uint32_t, 16>& palette, bool blink_visible,
                       const VgaFont& font, std::vector<uint32_t>& out);
 

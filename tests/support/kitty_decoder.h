@@ -1,12 +1,14 @@
 // A decoder of the kitty graphics commands the terminal frontend writes, for tests: it keeps
-// the images (24-bit RGB, zlib-compressed, in base64 chunks) and placements a terminal would,
-// follows the cursor moves and screen clears, and gives the picture a placement shows, before
-// the terminal scales it. Whatever a terminal would not take (a stray byte, a chunk too long, a
-// command that asks for a reply, a placement of an image it does not have) is noted as a fault.
+// the images (24-bit RGB or 32-bit RGBA, zlib-compressed, in base64 chunks) and placements a
+// terminal would, follows the cursor moves and screen clears, and gives the picture the placements
+// show, before the terminal scales it. Whatever a terminal would not take (a stray byte, a chunk
+// too long, a command that asks for a reply, a placement of an image it does not have) is noted as
+// a fault.
 #pragma once
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -27,7 +29,8 @@ struct DecodedPlacement {
 
 struct DecodedImage {
     int width = 0, height = 0;
-    std::vector<uint32_t> xrgb;
+    bool alpha = false;
+    std::vector<uint32_t> xrgb; // ARGB where the image has alpha
 };
 
 class KittyDecoder {
@@ -66,30 +69,49 @@ class KittyDecoder {
         pending_.erase(0, at);
     }
 
-    // The pixels the one placement shows, its source rectangle before scaling; empty (and a
-    // fault) unless exactly one placement is shown.
+    // The pixels the placements show, their source rectangle before scaling, those of higher z
+    // over those of lower; empty (and a fault) when none is shown or they do not lie exactly
+    // over one another.
     std::vector<uint32_t> shown(int& width, int& height) {
         width = height = 0;
-        if (placements.size() != 1) {
-            fault(std::to_string(placements.size()) + " placements shown");
+        if (placements.empty()) {
+            fault("nothing shown");
             return {};
         }
-        const DecodedPlacement& p = placements.begin()->second;
-        const DecodedImage& img = images[p.image];
-        const long x = p.key('x'), y = p.key('y');
-        const long w = p.key('w') ? p.key('w') : img.width - x;
-        const long h = p.key('h') ? p.key('h') : img.height - y;
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > img.width || y + h > img.height) {
-            fault("source rectangle outside the image");
-            return {};
+        std::vector<const DecodedPlacement*> order;
+        for (const auto& [key, p] : placements) order.push_back(&p);
+        std::stable_sort(order.begin(), order.end(),
+                         [](auto* a, auto* b) { return a->key('z') < b->key('z'); });
+        const DecodedPlacement& base = *order.front();
+        std::vector<uint32_t> out;
+        for (const DecodedPlacement* p : order) {
+            if (p->col != base.col || p->row != base.row)
+                return fault("placements at different cells"), std::vector<uint32_t>();
+            for (char k : {'x', 'y', 'w', 'h', 'X', 'Y', 'c', 'r'})
+                if (p->key(k) != base.key(k))
+                    return fault(std::string("placements differ in ") + k), std::vector<uint32_t>();
+            const DecodedImage& img = images[p->image];
+            const long x = p->key('x'), y = p->key('y');
+            const long w = p->key('w') ? p->key('w') : img.width - x;
+            const long h = p->key('h') ? p->key('h') : img.height - y;
+            if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > img.width || y + h > img.height)
+                return fault("source rectangle outside the image"), std::vector<uint32_t>();
+            if (out.empty()) out.assign(static_cast<std::size_t>(w * h), 0);
+            for (long r = 0; r < h; ++r)
+                for (long c = 0; c < w; ++c) {
+                    const uint32_t px =
+                        img.xrgb[static_cast<std::size_t>((y + r) * img.width + x + c)];
+                    uint32_t& dst = out[static_cast<std::size_t>(r * w + c)];
+                    const uint32_t alpha = img.alpha ? px >> 24 : 0xFF;
+                    if (alpha == 0xFF)
+                        dst = px & 0xFFFFFF;
+                    else if (alpha != 0)
+                        return fault("a pixel neither opaque nor transparent"),
+                               std::vector<uint32_t>();
+                }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
         }
-        std::vector<uint32_t> out(static_cast<std::size_t>(w * h));
-        for (long r = 0; r < h; ++r)
-            for (long c = 0; c < w; ++c)
-                out[static_cast<std::size_t>(r * w + c)] =
-                    img.xrgb[static_cast<std::size_t>((y + r) * img.width + x + c)];
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
         return out;
     }
 
@@ -185,10 +207,13 @@ class KittyDecoder {
         };
         const uint32_t id = static_cast<uint32_t>(std::atol(get('i').c_str()));
         const int w = std::atoi(get('s').c_str()), h = std::atoi(get('v').c_str());
-        if (get('f') != "24" || w <= 0 || h <= 0) return fault("an image not of 24-bit RGB");
+        const bool alpha = get('f') == "32";
+        if ((get('f') != "24" && !alpha) || w <= 0 || h <= 0)
+            return fault("an image not of 24-bit RGB or 32-bit RGBA");
+        const std::size_t depth = alpha ? 4 : 3;
         std::vector<uint8_t> raw = base64(data_);
         if (get('o') == "z") {
-            std::vector<uint8_t> unpacked(static_cast<std::size_t>(w) * h * 3);
+            std::vector<uint8_t> unpacked(static_cast<std::size_t>(w) * h * depth);
             uLongf n = static_cast<uLongf>(unpacked.size());
             if (uncompress(unpacked.data(), &n, raw.data(), static_cast<uLong>(raw.size())) !=
                     Z_OK ||
@@ -196,17 +221,20 @@ class KittyDecoder {
                 return fault("compressed data that does not inflate to the image");
             raw.swap(unpacked);
         }
-        if (raw.size() != static_cast<std::size_t>(w) * h * 3) return fault("image size");
+        if (raw.size() != static_cast<std::size_t>(w) * h * depth) return fault("image size");
         // A new image of an id replaces the old one and takes its placements away.
         for (auto it = placements.begin(); it != placements.end();)
             it = it->first.first == id ? placements.erase(it) : std::next(it);
         DecodedImage& img = images[id];
         img.width = w;
         img.height = h;
+        img.alpha = alpha;
         img.xrgb.resize(static_cast<std::size_t>(w) * h);
-        for (std::size_t i = 0; i < img.xrgb.size(); ++i)
-            img.xrgb[i] =
-                uint32_t(raw[i * 3]) << 16 | uint32_t(raw[i * 3 + 1]) << 8 | raw[i * 3 + 2];
+        for (std::size_t i = 0; i < img.xrgb.size(); ++i) {
+            const uint8_t* p = raw.data() + i * depth;
+            img.xrgb[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] |
+                          (alpha ? uint32_t(p[3]) << 24 : 0);
+        }
     }
 
     std::vector<uint8_t> base64(std::string_view s) {

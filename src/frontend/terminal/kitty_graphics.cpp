@@ -44,14 +44,16 @@ void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
 } // namespace
 
 void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
-                    KittyScratch& scratch) {
+                    bool alpha, KittyScratch& scratch) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    scratch.rgb.resize(pixels * 3);
+    const std::size_t depth = alpha ? 4 : 3;
+    scratch.rgb.resize(pixels * depth);
     uint8_t* d = scratch.rgb.data();
-    for (std::size_t i = 0; i < pixels; ++i, d += 3) {
+    for (std::size_t i = 0; i < pixels; ++i, d += depth) {
         d[0] = static_cast<uint8_t>(xrgb[i] >> 16);
         d[1] = static_cast<uint8_t>(xrgb[i] >> 8);
         d[2] = static_cast<uint8_t>(xrgb[i]);
+        if (alpha) d[3] = static_cast<uint8_t>(xrgb[i] >> 24);
     }
     uLongf packed = compressBound(static_cast<uLong>(scratch.rgb.size()));
     scratch.packed.resize(packed);
@@ -70,7 +72,7 @@ void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int 
         if (first) {
             out += "a=t";
             append_key(out, 'i', image);
-            append_key(out, 'f', 24);
+            append_key(out, 'f', alpha ? 32 : 24);
             append_key(out, 's', width);
             append_key(out, 'v', height);
             out += ",o=z";
@@ -93,7 +95,7 @@ void kitty_place(std::string& out, const KittyPlacement& p) {
     out += "H\x1b_Ga=p";
     append_key(out, 'i', p.image);
     append_key(out, 'p', p.placement);
-    append_key(out, 'x', p.src_x);
+    if (p.src_x) append_key(out, 'x', p.src_x);
     append_key(out, 'y', p.src_y);
     append_key(out, 'w', p.src_w);
     append_key(out, 'h', p.src_h);
@@ -101,6 +103,7 @@ void kitty_place(std::string& out, const KittyPlacement& p) {
     if (p.offset_y) append_key(out, 'Y', p.offset_y);
     append_key(out, 'c', p.cols);
     append_key(out, 'r', p.rows);
+    if (p.z) append_key(out, 'z', p.z);
     append_key(out, 'C', 1);
     append_key(out, 'q', 2);
     out += "\x1b\\";

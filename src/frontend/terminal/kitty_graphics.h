@@ -1,6 +1,7 @@
 // The commands of the kitty graphics protocol that the terminal frontend writes: an image of
-// 24-bit RGB sent zlib-compressed in base64 chunks, a placement of part of an image scaled over
-// cells, deletions, and the query that tells whether a terminal speaks the protocol. Pure.
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed in base64 chunks, a placement of part of an
+// image scaled over cells, deletions, and the query that tells whether a terminal speaks the
+// protocol. Pure.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct KittyPlacement {
     int col = 0, row = 0;           // the top-left cell, from 0
     int offset_x = 0, offset_y = 0; // pixels into that cell
     int cols = 0, rows = 0;
+    int z = 0; // above the placements of lower z
     bool operator==(const KittyPlacement&) const = default;
 };
 
@@ -26,10 +28,11 @@ struct KittyScratch {
     std::vector<uint8_t> rgb, packed;
 };
 
-// Appends the commands that store width × height pixels of XRGB as the image with the id; an
-// image of that id before is replaced. No reply is asked for.
+// Appends the commands that store width × height pixels of XRGB as the image with the id (with
+// alpha: ARGB, sent as 32-bit RGBA); an image of that id before is replaced. No reply is asked
+// for.
 void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
-                    KittyScratch& scratch);
+                    bool alpha, KittyScratch& scratch);
 // Appends the cursor move and the command that shows (or moves) the placement; the cursor stays.
 void kitty_place(std::string& out, const KittyPlacement& p);
 // Appends the command that removes one placement, keeping the image for another.

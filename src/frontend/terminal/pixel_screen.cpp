@@ -14,23 +14,64 @@ constexpr int kRowBytes = kScreenColumns * 2;
 void place(PixelView& v, const KittyPlacement& p, std::string& out) {
     if (v.placed && v.placement == p) return;
     kitty_place(out, p);
-    if (v.placed && v.placement.image != p.image)
-        kitty_delete_placement(out, v.placement.image, v.placement.placement);
     v.placed = true;
     v.placement = p;
 }
 
+// The cover of the blinking cells over the picture in the hidden phase, else none.
+void place_cover(PixelView& v, bool hidden_phase, std::string& out) {
+    if (!hidden_phase || !v.blink_image) {
+        if (v.cover_placed) kitty_delete_placement(out, kPixelBlinkImage, v.cover.placement);
+        v.cover_placed = false;
+        return;
+    }
+    KittyPlacement c = v.placement;
+    c.image = kPixelBlinkImage;
+    c.z = 1;
+    if (v.cover_placed && v.cover == c) return;
+    kitty_place(out, c);
+    v.cover_placed = true;
+    v.cover = c;
+}
+
 // Sends pixels as an image; a placement of it that the terminal may have dropped is placed anew.
-void transmit(PixelView& v, uint32_t image, int height, std::string& out) {
-    kitty_transmit(out, image, v.pixels.data(), kScreenWidth, height, v.scratch);
-    if (v.placed && v.placement.image == image) v.placed = false;
+void transmit(PixelView& v, uint32_t image, int height, bool alpha, std::string& out) {
+    kitty_transmit(out, image, v.pixels.data(), kScreenWidth, height, alpha, v.scratch);
+    if (image == kPixelImage) v.placed = false;
+    if (image == kPixelBlinkImage) v.cover_placed = false;
 }
 
 void drop_blink_image(PixelView& v, std::string& out) {
     if (!v.blink_image) return;
     kitty_delete_image(out, kPixelBlinkImage);
-    if (v.placed && v.placement.image == kPixelBlinkImage) v.placed = false;
+    v.cover_placed = false;
     v.blink_image = false;
+}
+
+// The cover of the blinking cells of rows of text memory: each such cell all its background
+// colour, opaque; everything else transparent. Whether any cell blinks.
+bool draw_blink_cover(const uint8_t* text, uint32_t first_cell, int rows,
+                      const std::array<uint32_t, 16>& palette, std::vector<uint32_t>& out) {
+    out.assign(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kRowScanLines, 0);
+    bool any = false;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < kScreenColumns; ++col) {
+            const uint8_t attr =
+                text[text_cell_offset(first_cell +
+                                      static_cast<uint32_t>(row * kScreenColumns + col)) +
+                     1];
+            if (!(attr & 0x80)) continue;
+            any = true;
+            const uint32_t bg = 0xFF000000u | palette[attr >> 4 & 7];
+            for (int line = 0; line < kRowScanLines; ++line) {
+                uint32_t* dst = out.data() +
+                                (static_cast<size_t>(row) * kRowScanLines + line) * kScreenWidth +
+                                static_cast<size_t>(col) * kGlyphWidth;
+                std::fill(dst, dst + kGlyphWidth, bg);
+            }
+        }
+    }
+    return any;
 }
 
 KittyPlacement fitted(const PixelView& v, uint32_t image, int src_y) {
@@ -50,13 +91,14 @@ void show_screen(PixelView& v, const Frame& f, const ScreenReadout& r, const Vga
     if (v.kind != PixelView::Screen || !(v.screen == r)) {
         v.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
         render_readout(r, font, v.pixels.data());
-        transmit(v, kPixelImage, kScreenHeight, out);
+        transmit(v, kPixelImage, kScreenHeight, false, out);
         drop_blink_image(v, out);
         v.kind = PixelView::Screen;
         v.screen = r;
         v.text = f.text;
     }
     place(v, fitted(v, kPixelImage, 0), out);
+    place_cover(v, false, out);
 }
 
 // The rows [lo, hi) of the grid whose text differs from what the images were drawn from;
@@ -117,28 +159,25 @@ void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const V
                 to = std::max(to, image_hi);
             }
             const uint32_t first = base + static_cast<uint32_t>(from) * kScreenColumns;
-            const bool blinks =
-                render_text_rows(f.text.data(), first, to - from, r.palette, true, font, v.pixels);
-            transmit(v, kPixelImage, (to - from) * kRowScanLines, out);
-            if (blinks) {
-                render_text_rows(f.text.data(), first, to - from, r.palette, false, font, v.pixels);
-                transmit(v, kPixelBlinkImage, (to - from) * kRowScanLines, out);
-            }
-            v.kind = PixelView::Rows;
-            v.first_cell = first;
-            v.rows = to - from;
-            v.palette = r.palette;
-            v.text = f.text;
-            if (blinks) {
+            const int rows = to - from;
+            render_text_rows(f.text.data(), first, rows, r.palette, true, font, v.pixels);
+            transmit(v, kPixelImage, rows * kRowScanLines, false, out);
+            if (draw_blink_cover(f.text.data(), first, rows, r.palette, v.pixels)) {
+                transmit(v, kPixelBlinkImage, rows * kRowScanLines, true, out);
                 v.blink_image = true;
             } else {
                 drop_blink_image(v, out);
             }
+            v.kind = PixelView::Rows;
+            v.first_cell = first;
+            v.rows = rows;
+            v.palette = r.palette;
+            v.text = f.text;
         }
         const int image_top = static_cast<int>(v.first_cell / kScreenColumns);
-        // The read-out's phase: blinking cells on screen hide in it; none there, either image.
-        const uint32_t image = v.blink_image && !r.blink_visible ? kPixelBlinkImage : kPixelImage;
-        place(v, fitted(v, image, (top - image_top) * kRowScanLines + r.first_line), out);
+        place(v, fitted(v, kPixelImage, (top - image_top) * kRowScanLines + r.first_line), out);
+        // The read-out's phase: blinking cells on screen hide in it; none there, no cover.
+        place_cover(v, !r.blink_visible, out);
     }
 
     if (out.size() == begin + 8) {

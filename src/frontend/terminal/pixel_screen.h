@@ -1,7 +1,8 @@
 // The screen as a terminal that draws pixels shows it (kitty graphics protocol): text memory is
 // turned into one tall image only when it changes, sent once, and each frame only moves the
 // placement's source rectangle over it, by single scan lines. Blinking cells get a second image
-// of their hidden phase, shown in turn. A new palette (the fade) sends the shown rows again, as
+// that covers them in their background colour and is transparent elsewhere, placed over the
+// first in the hidden phase. A new palette (the fade) sends the shown rows again, as
 // does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
 // that wraps past the end of text memory), drawn by the renderer from the read-out.
 // Pure: bytes out, no I/O.
@@ -19,7 +20,7 @@
 struct Frame;
 struct VgaFont;
 
-// The image ids this frontend uses: the picture, and the hidden phase of its blinking cells.
+// The image ids this frontend uses: the picture, and the cover of its blinking cells.
 constexpr uint32_t kPixelImage = 7641, kPixelBlinkImage = 7642;
 
 // What the terminal holds, as far as the encoder has written it.
@@ -32,12 +33,12 @@ struct PixelView {
     uint32_t first_cell = 0;            // Rows: the cell address of the image's top row
     int rows = 0;                       // Rows: the image's rows of 16 scan lines
     std::array<uint32_t, 16> palette{}; // Rows: the colours it was drawn in
-    bool blink_image = false;           // Rows: the hidden phase is held as a second image
+    bool blink_image = false;           // Rows: the cover of the blinking cells is held
     ScreenReadout screen;               // Screen: the read-out it shows
     std::array<uint8_t, 32768> text{};  // text memory when the image was drawn
 
-    bool placed = false;
-    KittyPlacement placement;
+    bool placed = false, cover_placed = false;
+    KittyPlacement placement, cover;
 
     std::vector<uint32_t> pixels; // scratch
     KittyScratch scratch;
