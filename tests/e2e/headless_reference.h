@@ -3,16 +3,16 @@
 // interpretation. For the end-to-end tests that compare screenshots with the renderer.
 #pragma once
 
-#include "ansi/interpreter.h"
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/headless/started_program.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
-#include "platform/runtime/console.h"
 #include "program/program.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +54,8 @@ inline Frame headless_list_frame(const std::filesystem::path& dir) {
 inline std::vector<uint8_t> interpreted_cells(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    Machine m;
-    machine_start(m, nullptr, nullptr, true);
-    console_start(m);
-    auto p = std::make_unique<Program>(m);
-    interpreter_start_values(*p);
-    allocate_buffers(*p);
-    const size_t n = std::min<size_t>(bytes.size(), 65000);
-    std::memcpy(p->load_buffer, bytes.data(), n);
-    p->load_length = static_cast<uint16_t>(n);
-    p->interp.cursor_x = 0;
-    p->interp.cursor_y = 0;
-    interpret_picture(*p);
-    return std::vector<uint8_t>(p->render_buffer, p->render_buffer + kRenderBufferSize);
+    auto s = std::make_unique<StartedProgram>(StartedProgramOptions{.with_frontend = false});
+    Program& p = s->p();
+    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return std::vector<uint8_t>(p.render_buffer, p.render_buffer + kRenderBufferSize);
 }
