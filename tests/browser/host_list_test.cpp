@@ -59,14 +59,14 @@ TEST_F(HostListTest, LongNamesShowAsAliasesThatOpenAndEnter) {
     Program& p = t.p();
 
     update_file_list(p, 1);
-    EXPECT_EQ(rows(p.list), (Rows{"ALONGD~1/1", "PACK1/1", "LONGPI~1.ANS/2", "small.ans/2"}));
+    EXPECT_EQ(rows(p.list), (Rows{"ALONGD~1/1", "PACK1/1", "LONGPI~1.ANS/2", "SMALL.ANS/2"}));
     uint16_t handle = 0;
     ASSERT_EQ(p.m.dos.open("LONGPI~1.ANS", 0, handle), 0);
     p.m.dos.close(handle);
 
     p.list.cursor = 0; // ALONGD~1
     enter_directory(p);
-    EXPECT_EQ(rows(p.list), (Rows{"../1", "inner.ans/2"}));
+    EXPECT_EQ(rows(p.list), (Rows{"../1", "INNER.ANS/2"}));
 
     p.list.cursor = 0; // ".."
     enter_directory(p);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/socket.h>
@@ -26,13 +27,23 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(HostNames, ValidNamesPassAndOthersGetStableAliases) {
+// The DOS name of each host name in a listing of them all.
+std::map<std::string, std::string> dos_names(HostNameTable& table, std::vector<std::string> hosts) {
+    std::map<std::string, std::string> out;
+    for (const HostNameTable::Entry& e : table.name_listing(std::move(hosts))) out[e.host] = e.dos;
+    return out;
+}
+
+TEST(HostNames, DosNamesPassUpperCasedAndOthersGetStableAliases) {
     struct Case {
         const char* host;
         const char* dos;
     };
     const Case cases[] = {
-        {"readme.txt", "readme.txt"},
+        {"readme.txt", "README.TXT"},
+        {"Mixed.AnS", "MIXED.ANS"},
+        {"A.ANS", "A.ANS"},
+        {"a.ans", "A~1.ANS"}, // differs only in case: an alias of its own
         {"PICTUR~1.ANS", "PICTUR~1.ANS"},
         {"Long File Name.ansi", "LONGFI~1.ANS"},
         {"longfile.ans.bak", "LONGFI~1.BAK"},
@@ -46,42 +57,62 @@ TEST(HostNames, ValidNamesPassAndOthersGetStableAliases) {
         {"\xe6\x97\xa5\xe6\x9c\xac.ans", "__~1.ANS"}, // no cp437 glyph
         {".bashrc", "BASHRC~1"},
         {"trailing.", "TRAILI~1"},
-        {"pic", "pic"},
-        {"PICtur~1.ans", "PICtur~1.ans"},
-        {"picture one.ans", "PICTUR~2.ANS"}, // ~1 is taken by a name that passed unchanged
+        {"pic", "PIC"},
+        {"PICtur~1.ans", "PICTUR~2.ANS"},    // its upper case is taken
+        {"picture one.ans", "PICTUR~3.ANS"}, // ~1 is taken by a name that passed
     };
     std::vector<std::string> hosts;
     for (const Case& c : cases) hosts.push_back(c.host);
-    HostNameMap map(hosts);
+    HostNameTable table;
+    auto names = dos_names(table, hosts);
     for (const Case& c : cases) {
-        const HostNameMap::Entry* e = map.find_host(c.host);
-        ASSERT_NE(e, nullptr) << c.host;
-        EXPECT_EQ(e->dos, c.dos) << c.host;
-        EXPECT_EQ(map.find(c.dos), e) << c.dos;
+        EXPECT_EQ(names[c.host], c.dos) << c.host;
+        ASSERT_NE(table.host_of(c.dos), nullptr) << c.dos;
+        EXPECT_EQ(*table.host_of(c.dos), c.host) << c.dos;
     }
-    // Exact match first, then without regard to case, then the aliases.
-    EXPECT_EQ(map.find("longfi~1.ans")->host, "Long File Name.ansi");
-    EXPECT_EQ(map.find("README.TXT")->host, "readme.txt");
-    EXPECT_EQ(map.find("PICtur~1.ans")->host, "PICtur~1.ans");
-    EXPECT_EQ(map.find("pictur~1.ANS")->host, "PICTUR~1.ANS");
-    EXPECT_EQ(map.find("NOPE"), nullptr);
+    // DOS names are found without regard to case.
+    EXPECT_EQ(*table.host_of("longfi~1.ans"), "Long File Name.ansi");
+    EXPECT_EQ(*table.host_of("readme.txt"), "readme.txt");
+    EXPECT_EQ(*table.host_of("a~1.Ans"), "a.ans");
+    EXPECT_EQ(table.host_of("NOPE"), nullptr);
 
-    // The same directory in another order gives the same aliases.
+    // The same directory in another order gives the same names.
     std::shuffle(hosts.begin(), hosts.end(), std::mt19937(7));
-    HostNameMap again(hosts);
-    for (const Case& c : cases) EXPECT_EQ(again.find_host(c.host)->dos, c.dos);
+    HostNameTable again;
+    EXPECT_EQ(dos_names(again, hosts), names);
+}
+
+TEST(HostNames, AGivenNameStaysWithItsEntryForTheWholeRun) {
+    HostNameTable table;
+    dos_names(table, {"longdirectoryname_b", "a.ans", "My Pack Two"});
+    // New names that would take a given name in a fresh listing get names of their own, and
+    // a name gone and back keeps its name.
+    auto later = dos_names(table, {"LONGDI~1", "longdirectoryname_b", "A.ANS", "a.ans",
+                                   "My Pack One", "LONGDI~2.txt"});
+    EXPECT_EQ(later["longdirectoryname_b"], "LONGDI~1");
+    EXPECT_EQ(later["LONGDI~1"], "LONGDI~2");
+    EXPECT_EQ(later["a.ans"], "A.ANS");
+    EXPECT_EQ(later["A.ANS"], "A~1.ANS");
+    EXPECT_EQ(later["My Pack One"], "MYPACK~2");
+    EXPECT_EQ(later["LONGDI~2.txt"], "LONGDI~2.TXT");
+    EXPECT_EQ(*table.host_of("MYPACK~1"), "My Pack Two"); // gone, its name still kept
+    EXPECT_EQ(dos_names(table, {"My Pack Two"})["My Pack Two"], "MYPACK~1");
+    // One name given without a listing takes a free name the same way.
+    EXPECT_EQ(table.name_one("longdirectoryname_c"), "LONGDI~3");
+    EXPECT_EQ(table.name_one("longdirectoryname_b"), "LONGDI~1");
 }
 
 TEST(HostNames, ManySimilarNamesStayUniqueAndShortenTheBase) {
     std::vector<std::string> hosts;
     for (int i = 0; i < 120; ++i)
         hosts.push_back("IMG_2023_long_" + std::to_string(1000 + i) + ".jpeg");
-    HostNameMap map(hosts);
-    EXPECT_EQ(map.find_host("IMG_2023_long_1000.jpeg")->dos, "IMG_20~1.JPE");
-    EXPECT_EQ(map.find_host("IMG_2023_long_1009.jpeg")->dos, "IMG_2~10.JPE");
-    EXPECT_EQ(map.find_host("IMG_2023_long_1119.jpeg")->dos, "IMG_~120.JPE");
+    HostNameTable table;
+    auto names = dos_names(table, hosts);
+    EXPECT_EQ(names["IMG_2023_long_1000.jpeg"], "IMG_20~1.JPE");
+    EXPECT_EQ(names["IMG_2023_long_1009.jpeg"], "IMG_2~10.JPE");
+    EXPECT_EQ(names["IMG_2023_long_1119.jpeg"], "IMG_~120.JPE");
     std::vector<std::string> dos;
-    for (const auto& e : map.entries()) dos.push_back(e.dos);
+    for (const auto& [host, name] : names) dos.push_back(name);
     std::sort(dos.begin(), dos.end());
     EXPECT_EQ(std::adjacent_find(dos.begin(), dos.end()), dos.end());
 }
@@ -150,9 +181,9 @@ TEST_F(HostDosTest, SearchListsDirectoriesAndFilesWithTheirAttributes) {
     EXPECT_EQ(search(dos, "*.*"), (Names{"ART/10"})); // the root: no "." and ".."
     EXPECT_EQ(search(dos, "C:\\ART\\*.*"),
               (Names{"./10", "../10", "GIT~1/12", "HIDDEN~1.ANS/22", "A.ANS/20", "LONGNA~1.ANS/20",
-                     "CAF\x90~1.ANS/20", "link.ans/20", "linkdir/10", "sub/10"}));
+                     "CAF\x90~1.ANS/20", "LINK.ANS/20", "LINKDIR/10", "SUB/10"}));
     EXPECT_EQ(search(dos, "C:\\ART\\*.*", 0x00),
-              (Names{"A.ANS/20", "LONGNA~1.ANS/20", "CAF\x90~1.ANS/20", "link.ans/20"}));
+              (Names{"A.ANS/20", "LONGNA~1.ANS/20", "CAF\x90~1.ANS/20", "LINK.ANS/20"}));
     EXPECT_EQ(search(dos, "c:\\art\\?.ans"), (Names{"A.ANS/20"}));
 
     // Whatever is not a regular file is refused at once, listed or not.
@@ -173,7 +204,7 @@ TEST_F(HostDosTest, UnwritableFilesAreReadOnly) {
         HostDos dos = make();
         return search(dos, "*.*");
     };
-    const Names expected{"ro.ans/21", "rw.ans/20"};
+    const Names expected{"RO.ANS/21", "RW.ANS/20"};
     if (::geteuid() != 0) {
         EXPECT_EQ(attrs(), expected);
         return;
@@ -217,7 +248,7 @@ TEST_F(HostDosTest, FilesOpenReadSeekClose) {
     EXPECT_EQ(dos.open("*.ANS", 0, h), dos_error::kFileNotFound);
     EXPECT_EQ(dos.open("Q:\\X", 0, h), dos_error::kInvalidDrive);
 
-    std::vector<uint16_t> handles(HostDos::kMaxHandles);
+    std::vector<uint16_t> handles(kDosHandles);
     for (uint16_t& each : handles) ASSERT_EQ(dos.open("C:\\ART\\LONGNA~1.ANS", 0, each), 0);
     EXPECT_EQ(dos.open("LONGNA~1.ANS", 0, h), dos_error::kTooManyOpenFiles);
     for (uint16_t each : handles) EXPECT_EQ(dos.close(each), 0);
@@ -262,7 +293,7 @@ TEST_F(HostDosTest, PathsStayInsideTheirDriveAndVanishedDirectoriesFail) {
 
     EXPECT_EQ(dos.change_dir("art\\mypack~1\\SUB"), 0);
     EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
-    EXPECT_EQ(cwd, "ART\\MYPACK~1\\sub");
+    EXPECT_EQ(cwd, "ART\\MYPACK~1\\SUB");
     fs::remove(path("ART/My Pack/sub"));
     Dta dta;
     EXPECT_EQ(dos.find_first("*.*", 0x3F, dta), dos_error::kPathNotFound);
@@ -295,7 +326,7 @@ TEST_F(HostDosTest, DrivesFromTheMountTable) {
     EXPECT_EQ(dos.current_drive(), 4); // E:, the stick, holds the start directory
     std::string cwd;
     EXPECT_EQ(dos.get_current_dir(0, cwd), 0);
-    EXPECT_EQ(cwd, "pics");
+    EXPECT_EQ(cwd, "PICS");
 
     struct Case {
         uint8_t drive; // 1 for A
@@ -329,7 +360,7 @@ TEST_F(HostDosTest, DrivesFromTheMountTable) {
     EXPECT_EQ(dos.change_dir("I:\\"), dos_error::kInvalidDrive);
     EXPECT_EQ(dos.get_current_dir(9, cwd), dos_error::kInvalidDrive);
     EXPECT_EQ(search(dos, "E:*.*"), (Names{"./10", "../10"}));
-    EXPECT_EQ(search(dos, "E:\\*.*"), (Names{"pics/10"}));
+    EXPECT_EQ(search(dos, "E:\\*.*"), (Names{"PICS/10"}));
 }
 
 TEST_F(HostDosTest, FloppyDriveExistsWithItsDeviceButReadsNothing) {

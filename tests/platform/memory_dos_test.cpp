@@ -166,10 +166,10 @@ TEST(MemoryDos, FilesOpenReadSeekClose) {
     EXPECT_EQ(dos.open("SUB", 0, h), dos_error::kAccessDenied);
     EXPECT_EQ(dos.open("A.ANS", 2, h), dos_error::kAccessDenied);
 
-    std::vector<uint16_t> handles(MemoryDos::kMaxHandles);
+    std::vector<uint16_t> handles(kDosHandles);
     for (uint16_t& each : handles) ASSERT_EQ(dos.open("C:\\ART\\A.ANS", 0, each), 0);
     EXPECT_EQ(dos.open("A.ANS", 0, h), dos_error::kTooManyOpenFiles);
-    EXPECT_EQ(dos.open_handles(), MemoryDos::kMaxHandles);
+    EXPECT_EQ(dos.open_handles(), kDosHandles);
     for (uint16_t each : handles) EXPECT_EQ(dos.close(each), 0);
     EXPECT_EQ(dos.open_handles(), 0);
 }
