@@ -37,11 +37,11 @@ MemoryDos::Node* MemoryDos::walk(Node& root, const std::vector<std::string>& par
     dir_missing = false;
     Node* n = &root;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!(n->attr & dos_attr::kDirectory) || has_wildcards(parts[i])) {
+        if (!(n->attr & dos_attr::kDirectory)) {
             dir_missing = true;
             return nullptr;
         }
-        Node* c = child(*n, parts[i]);
+        Node* c = has_wildcards(parts[i]) ? nullptr : child(*n, parts[i]);
         if (!c) {
             dir_missing = i + 1 < parts.size();
             return nullptr;
