@@ -3,13 +3,13 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_names.h"
+#include "support/deep_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -565,44 +565,15 @@ TEST_F(HostDosTest, TheWayHomeIsTheRealStartDirectory) {
     }
 }
 
-// Removes a tree however deep it is, working below open directories.
-void remove_below(int dir, const char* name) {
-    int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (fd >= 0) {
-        if (DIR* d = ::fdopendir(fd)) {
-            std::vector<std::string> names;
-            while (dirent* e = ::readdir(d))
-                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
-                    names.emplace_back(e->d_name);
-            for (const std::string& n : names) remove_below(::dirfd(d), n.c_str());
-            ::closedir(d);
-        }
-        ::unlinkat(dir, name, AT_REMOVEDIR);
-    } else {
-        ::unlinkat(dir, name, 0);
-    }
-}
-
 // A start directory whose host path is longer than PATH_MAX: its pictures and subdirectories
 // are listed, opened and entered, and the way home leads back into it.
 TEST_F(HostDosTest, AStartDirectoryDeeperThanPathMaxListsItsOwnPictures) {
-    const std::string level(120, 'x');
-    std::string deep;
-    int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(dir, 0);
-    while (deep.size() <= PATH_MAX + 500) {
-        ASSERT_EQ(::mkdirat(dir, level.c_str(), 0755), 0);
-        int next = ::openat(dir, level.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close(dir);
-        ASSERT_GE((dir = next), 0);
-        deep += (deep.empty() ? "" : "/") + level;
-    }
-    int pic = ::openat(dir, "PIC.ANS", O_CREAT | O_WRONLY, 0644);
-    ASSERT_EQ(::write(pic, "deep", 4), 4);
-    ::close(pic);
-    ASSERT_EQ(::mkdirat(dir, "SUB", 0755), 0);
-    ::close(::openat(dir, "SUB/IN.ANS", O_CREAT | O_WRONLY, 0644));
-    ::close(dir);
+    DeepTree tree(root_, std::string(120, 'x'), PATH_MAX + 500);
+    ASSERT_FALSE(tree.path.empty());
+    ASSERT_TRUE(write_at(tree.deepest, "PIC.ANS", "deep"));
+    ASSERT_EQ(::mkdirat(tree.deepest, "SUB", 0755), 0);
+    ASSERT_TRUE(write_at(tree.deepest, "SUB/IN.ANS", ""));
+    const std::string& deep = tree.path;
 
     HostDos dos = make(deep);
     std::string start = current(dos);
@@ -614,10 +585,6 @@ TEST_F(HostDosTest, AStartDirectoryDeeperThanPathMaxListsItsOwnPictures) {
     EXPECT_EQ(dos.change_dir("\\"), 0);
     EXPECT_EQ(dos.change_dir("C:\\" + start), 0);
     EXPECT_EQ(dos.current_host_path(), path(deep));
-
-    int top = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
-    remove_below(top, level.c_str());
-    ::close(top);
 }
 
 } // namespace
