@@ -5,6 +5,7 @@
 #include "platform/dos/dos_tables.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/memory_dos.h"
+#include "support/dos_search.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Names = std::vector<std::string>;
+using Names = DosNames;
 
 // A tree on the real filesystem, paths given as DOS writes them below C:'s root. A listing made
 // to fail answers as a directory without read permission (5) or a failing disk (152) does.
@@ -104,33 +105,6 @@ class DiskNames {
 };
 TYPED_TEST_SUITE(DosContract, Disks, DiskNames);
 
-// Every name with its attribute that a search finds, as "NAME/attr".
-Names search(DosBackend& dos, std::string_view filespec, uint8_t mask = 0x3F) {
-    Names found;
-    Dta dta;
-    for (uint16_t e = dos.find_first(filespec, mask, dta); e == 0; e = dos.find_next(dta)) {
-        char attr[8];
-        std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
-        found.push_back(dta.name.str() + attr);
-    }
-    return found;
-}
-
-// A search to its end: the names found and the error that ended it.
-std::pair<Names, uint16_t> search_to_end(DosBackend& dos, std::string_view filespec) {
-    Names found;
-    Dta dta;
-    uint16_t e = dos.find_first(filespec, 0x3F, dta);
-    for (; e == 0; e = dos.find_next(dta)) found.push_back(dta.name.str());
-    return {found, e};
-}
-
-std::string cwd(DosBackend& dos) {
-    std::string path;
-    EXPECT_EQ(dos.get_current_dir(0, path), 0);
-    return path;
-}
-
 TYPED_TEST(DosContract, SearchGivesDotsEntriesAttributesAndMask) {
     DosBackend& dos = this->disk.start("");
     EXPECT_EQ(search(dos, "*.*"), (Names{"ART/10"})); // the root: no "." and ".."
@@ -178,7 +152,7 @@ TYPED_TEST(DosContract, ChangesOfDirectoryAndTheCurrentOne) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dos.change_dir(c.change), c.error) << c.change;
-        EXPECT_EQ(cwd(dos), c.now) << c.change;
+        EXPECT_EQ(current(dos), c.now) << c.change;
     }
     EXPECT_EQ(dos.current_drive(), 2);
     EXPECT_EQ(dos.select_drive(16), 5); // Q: does not exist: nothing changes
@@ -238,15 +212,15 @@ TYPED_TEST(DosContract, ADirectoryThatCannotBeReadIsNotEnteredAndStrandsNobody) 
         disk.fail_listing("ART\\PACK1\\BAD", error);
         DosBackend& dos = disk.start("ART\\PACK1");
         EXPECT_EQ(dos.change_dir("BAD"), error);
-        EXPECT_EQ(cwd(dos), "ART\\PACK1");
+        EXPECT_EQ(current(dos), "ART\\PACK1");
         EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10", "BAD/10"}));
 
         DosBackend& inside = disk.start("ART\\PACK1\\BAD");
-        EXPECT_EQ(cwd(inside), "ART\\PACK1\\BAD");
+        EXPECT_EQ(current(inside), "ART\\PACK1\\BAD");
         EXPECT_EQ(search_to_end(inside, "*.*"), std::make_pair(Names{".", ".."}, error));
         EXPECT_EQ(search_to_end(inside, "*.ANS"), std::make_pair(Names{}, error));
         EXPECT_EQ(inside.select_drive(2), 5);
-        EXPECT_EQ(cwd(inside), "ART\\PACK1");
+        EXPECT_EQ(current(inside), "ART\\PACK1");
         EXPECT_EQ(search(inside, "*.*"), (Names{"./10", "../10", "BAD/10"}));
     }
 }
@@ -257,14 +231,14 @@ TYPED_TEST(DosContract, ACurrentDirectoryThatHasGoneLeadsToItsNearestAncestor) {
     Dta dta;
     EXPECT_EQ(dos.find_first("*.*", 0x3F, dta), dos_error::kPathNotFound);
     EXPECT_EQ(dos.change_dir("."), dos_error::kPathNotFound);
-    EXPECT_EQ(cwd(dos), "ART\\PACK1\\SUB");
+    EXPECT_EQ(current(dos), "ART\\PACK1\\SUB");
     EXPECT_EQ(dos.select_drive(2), 5);
-    EXPECT_EQ(cwd(dos), "ART");
+    EXPECT_EQ(current(dos), "ART");
     EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10", "B.ANS/20", "README/20"}));
     // Even the drive's root gone from under it leaves the root.
     this->disk.remove("ART");
     dos.select_drive(2);
-    EXPECT_EQ(cwd(dos), "");
+    EXPECT_EQ(current(dos), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_names.h"
 #include "support/deep_tree.h"
+#include "support/dos_search.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Names = std::vector<std::string>;
+using Names = DosNames;
 
 // The DOS name of each host name in a listing of them all.
 std::map<std::string, std::string> dos_names(HostNameTable& table, std::vector<std::string> hosts) {
@@ -146,18 +147,6 @@ class HostDosTest : public ::testing::Test {
     }
     std::string root_;
 };
-
-// Every name with its attribute that a search finds, as "NAME/attr".
-Names search(DosBackend& dos, std::string_view filespec, uint8_t mask = 0x3F) {
-    Names found;
-    Dta dta;
-    for (uint16_t e = dos.find_first(filespec, mask, dta); e == 0; e = dos.find_next(dta)) {
-        char attr[8];
-        std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
-        found.push_back(dta.name.str() + attr);
-    }
-    return found;
-}
 
 TEST_F(HostDosTest, SearchListsDirectoriesAndFilesWithTheirAttributes) {
     write("ART/A.ANS", "picture");
@@ -420,27 +409,6 @@ struct Faults {
                 ", expected " + ::testing::PrintToString(expected) + "\n";
     }
 };
-
-// The names of search results without their attributes.
-Names names(Names found) {
-    for (std::string& n : found) n = n.substr(0, n.find('/'));
-    return found;
-}
-
-std::string current(DosBackend& dos) {
-    std::string path;
-    dos.get_current_dir(0, path);
-    return path;
-}
-
-std::string read_all(DosBackend& dos, std::string_view name) {
-    uint16_t h = 0, got = 0;
-    if (dos.open(name, 0, h) != 0) return "(not opened)";
-    uint8_t buf[64];
-    dos.read(h, buf, sizeof buf, got);
-    dos.close(h);
-    return std::string(reinterpret_cast<char*>(buf), got);
-}
 
 TEST_F(HostDosTest, NamesComeInUpperCaseAndTwinsByCaseGetNamesOfTheirOwn) {
     write("ART/Mixed.AnS", "mixed");

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_tables.h"
 #include "platform/dos/memory_dos.h"
+#include "support/dos_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,7 @@
 
 namespace {
 
-// Every name with its attribute that a search finds, as "NAME/attr".
-std::vector<std::string> search(MemoryDos& dos, std::string_view filespec, uint8_t mask) {
-    std::vector<std::string> found;
-    Dta dta;
-    for (uint16_t e = dos.find_first(filespec, mask, dta); e == 0; e = dos.find_next(dta)) {
-        char attr[8];
-        std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
-        found.push_back(dta.name.str() + attr);
-    }
-    return found;
-}
-
-using Names = std::vector<std::string>;
+using Names = DosNames;
 
 TEST(MemoryDos, SearchKeepsOrderAttributesAndMask) {
     MemoryDos dos;
