@@ -128,6 +128,13 @@ void HostDos::start_in(const std::string& cwd) {
     std::string part;
     while (dir.valid() && std::getline(parts, part, '/')) {
         if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (d.current.empty()) continue;
+            d.current.pop_back();
+            d.current_host = std::string(host_parent(d.current_host));
+            dir = open_below(root_.get(), d.current_host, kDirectory);
+            continue;
+        }
         HostFd next(::openat(dir.get(), part.c_str(), kDirectory | O_CLOEXEC));
         if (!next.valid()) break;
         const std::string& dos = name_of(dir.get(), d.current_host, part);
