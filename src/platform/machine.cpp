@@ -22,8 +22,8 @@ void present(Machine& m) {
     f.preset_row_scan = m.crtc.latched_preset;
     f.dac = m.dac.rgb;
     f.cursor_location = crtc_cursor_location(m.crtc);
-    f.cursor_start = m.crtc.reg[0x0A];
-    f.cursor_end = m.crtc.reg[0x0B];
+    f.cursor_start = m.crtc.reg[crtc_reg::kCursorStart];
+    f.cursor_end = m.crtc.reg[crtc_reg::kCursorEnd];
     ++m.frames.presented;
     if (m.frontend) m.frontend->present(m, f);
 }
@@ -38,8 +38,8 @@ void pump(Machine& m, bool now_anyway) {
 
 void interrupt_10h(Machine& m, Regs& r) {
     if (r.ah() == 0x01) { // set cursor type: CH start line (bit 5 hides), CL end line
-        m.crtc.reg[0x0A] = r.ch();
-        m.crtc.reg[0x0B] = r.cl();
+        m.crtc.reg[crtc_reg::kCursorStart] = r.ch();
+        m.crtc.reg[crtc_reg::kCursorEnd] = r.cl();
     }
 }
 
@@ -120,7 +120,7 @@ bool machine_update_frames(Machine& m) {
             // The display of the next frame begins: the preset row scan written during the
             // retrace applies to it.
             f.in_retrace = false;
-            m.crtc.latched_preset = m.crtc.reg[0x08] & 0x1F;
+            m.crtc.latched_preset = m.crtc.reg[crtc_reg::kPresetRowScan] & 0x1F;
             present(m);
             changed = true;
         }

@@ -77,14 +77,10 @@ void write_file(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-bool have_tmux() {
-    return TmuxSession::run("command -v tmux >/dev/null") == 0;
-}
-
 class HostDosE2e : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!have_tmux()) GTEST_SKIP() << "tmux not installed";
+        if (!tool_exists("tmux")) GTEST_SKIP() << "tmux not installed";
         ASSERT_FALSE(dir.path.empty());
         fs::permissions(dir.path, fs::perms::owner_all | fs::perms::others_exec |
                                       fs::perms::others_read | fs::perms::group_exec |

@@ -1,26 +1,21 @@
 // lumarock-render as users run it: the cell dump and the console reports on standard error,
 // the PNG's size, and the messages and exit codes for files it cannot take.
+#include "support/archive_maker.h"
+#include "support/bounded_command.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kTool = LUMAROCK_BINARY_DIR "/tools/lumarock-render/lumarock-render";
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -42,22 +37,20 @@ struct RenderTool : ::testing::Test {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return dir / name;
     }
-    Result run(const std::string& args) {
-        std::string cmd = "cd '" + dir.string() + "' && '" + kTool + "' " + args + " >'" +
-                          (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
-        Result r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "stdout");
-        r.err = slurp(dir / "stderr");
-        return r;
+    // The tool run in the directory with the arguments (separated by blanks).
+    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
+    CommandResult run_args(const std::vector<std::string>& args) {
+        Command c({kTool});
+        for (const std::string& a : args) c.argv.push_back(a);
+        c.cwd = dir.string();
+        return run_command(c);
     }
 };
 
 TEST_F(RenderTool, DumpHoldsTheCellsRowsAndReports) {
     write("PIC.ANS", "\x1b[1;31mAB\r\n\x1b[22;44mC\x1bX\r\n\r\n\x1a"
                      "SAUCE00 never interpreted");
-    Result r = run("--dump PIC.ANS");
+    CommandResult r = run("--dump PIC.ANS");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 64002u);
     EXPECT_EQ(r.out.substr(0, 4), "A\x0C"
@@ -95,19 +88,43 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     write("BIG.ANS", std::string(65001, 'x'));
     write("FULL.ANS", std::string(65000, 'x'));
     fs::create_directory(dir / "DIR.ANS");
-    Result big = run("--dump BIG.ANS");
+    CommandResult big = run("--dump BIG.ANS");
     EXPECT_EQ(big.status, 1);
     EXPECT_NE(big.err.find("65001 bytes"), std::string::npos) << big.err;
     EXPECT_TRUE(big.out.empty());
-    Result missing = run("NONE.ANS");
+    CommandResult missing = run("NONE.ANS");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read NONE.ANS"), std::string::npos) << missing.err;
     EXPECT_EQ(run("DIR.ANS").status, 1);
     EXPECT_EQ(run("--dump FULL.ANS").status, 0);
 }
 
+TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
+    const std::string pic = "\x1b[1;35mIN A PACK\r\n\x1b[0;42m   \r\n";
+    write("PIC.ANS", pic);
+    std::string inner = make_archive(ArchiveKind::Zip, {{"Deep Name.ans", pic}});
+    write("PACK.ZIP", make_archive(ArchiveKind::Zip, {{"SUB/PIC.ANS", pic}, {"IN.TGZ", ""}}));
+    write("OUTER.TGZ", make_archive(ArchiveKind::TarGz, {{"INNER.ZIP", inner}}));
+    CommandResult disk = run("--dump PIC.ANS");
+    ASSERT_EQ(disk.status, 0) << disk.err;
+    // The host path as it is; inside the archive, stored names or DOS names in any case.
+    for (const char* member :
+         {"PACK.ZIP/SUB/PIC.ANS", "PACK.ZIP/sub/pic.ans", "OUTER.TGZ/INNER.ZIP/Deep Name.ans",
+          "OUTER.TGZ/INNER.ZIP/DEEPNA~1.ANS"}) {
+        CommandResult r = run_args({"--dump", member});
+        EXPECT_EQ(r.status, 0) << member << ": " << r.err;
+        EXPECT_TRUE(r.out == disk.out) << member;
+    }
+    for (const char* missing : {"PACK.ZIP/NONE.ANS", "PACK.ZIP/SUB", "PACK.ZIP/SUB/PIC.ANS/X",
+                                "PIC.ANS/X.ANS", "pack.zip/SUB/PIC.ANS"}) {
+        CommandResult r = run_args({"--dump", missing});
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << missing << ": " << r.err;
+    }
+}
+
 TEST_F(RenderTool, HelpAndUsage) {
-    Result help = run("--help");
+    CommandResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dump"), std::string::npos);
     EXPECT_EQ(run("").status, 2);

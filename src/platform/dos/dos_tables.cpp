@@ -5,6 +5,8 @@ uint16_t DosSearches::give(DosSearch& s, Dta& dta) {
     const DosSearch::Found& f = s.found[s.next++];
     dta.attr = f.attr;
     dta.size = f.size;
+    dta.time = f.time;
+    dta.date = f.date;
     dta.name.assign(f.name);
     return dos_error::kNone;
 }

@@ -82,6 +82,7 @@ struct DosSearch {
         uint8_t attr = 0;
         uint32_t size = 0;
         std::string name;
+        uint16_t time = 0, date = 0; // packed as in a directory entry
     };
     int drive = 0;
     std::vector<Found> found;

@@ -1,7 +1,9 @@
 #include "platform/dos/host_dos.h"
 
+#include "platform/dos/archive_names.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/dos_time.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +44,22 @@ uint16_t dos_error_from_errno(int e, uint16_t not_found) {
 
 bool medium_error(uint16_t e) {
     return e >= dos_error::kCriticalBase;
+}
+
+// A search result, when it matches the pattern and the attribute mask, with its time.
+void offer_found(DosSearch& s, const DosPattern& pattern, uint8_t mask, DosSearch::Found f,
+                 int64_t mtime) {
+    if (!dos_pattern_matches(pattern, f.name) || !dos_attr_matches(f.attr, mask)) return;
+    DosDateTime when = dos_date_time(mtime);
+    f.time = when.time;
+    f.date = when.date;
+    s.found.push_back(std::move(f));
+}
+
+// A directory that cannot be entered: access denied, a medium error, or else not found.
+uint16_t directory_error(int err) {
+    uint16_t e = dos_error_from_errno(err, dos_error::kPathNotFound);
+    return medium_error(e) || e == dos_error::kAccessDenied ? e : dos_error::kPathNotFound;
 }
 
 bool path_under(std::string_view path, std::string_view dir) {
@@ -143,6 +161,7 @@ void HostDos::start_in(const std::string& cwd) {
         d.current_host = join_host(d.current_host, part);
         dir = std::move(next);
     }
+    d.host_parts = d.current.size();
     start_host_ = d.current_host;
 }
 
@@ -240,17 +259,35 @@ uint16_t HostDos::walk(const Drive& d, const std::vector<std::string>& parts, Re
                        int& missing_at) {
     missing_at = -1;
     out.drive = d.host.index;
-    std::size_t i = 0;
-    if (parts.size() >= d.current.size() &&
-        std::equal(d.current.begin(), d.current.end(), parts.begin(), dos_name_equal)) {
-        out.dos = d.current;
+    out.archive = ArchivePlace{};
+    out.member = -1;
+    // A path through the current directory starts there: its host path is known.
+    std::size_t i = d.host_parts;
+    if (parts.size() >= i &&
+        std::equal(d.current.begin(), d.current.begin() + i, parts.begin(), dos_name_equal)) {
+        out.dos.assign(d.current.begin(), d.current.begin() + i);
         out.host = d.current_host;
-        i = d.current.size();
     } else {
+        i = 0;
         out.dos.clear();
         out.host = d.root;
     }
+    out.host_parts = i;
     for (; i < parts.size(); ++i) {
+        if (out.archive.index) { // inside an archive: its own directories
+            uint32_t file = 0;
+            std::string dos;
+            auto step = out.member >= 0 || has_wildcards(parts[i])
+                            ? ArchiveShelf::Step::Missing
+                            : archives_.step(out.archive, parts[i], file, dos);
+            if (step == ArchiveShelf::Step::Missing) {
+                missing_at = static_cast<int>(i);
+                return dos_error::kNone;
+            }
+            if (step == ArchiveShelf::Step::File) out.member = static_cast<int>(file);
+            out.dos.push_back(std::move(dos));
+            continue;
+        }
         const std::string* host = nullptr;
         if (!has_wildcards(parts[i])) {
             if (uint16_t e = lookup(out.host, parts[i], host)) return e;
@@ -260,7 +297,14 @@ uint16_t HostDos::walk(const Drive& d, const std::vector<std::string>& parts, Re
             return dos_error::kNone;
         }
         out.dos.push_back(dos_upper(parts[i]));
-        out.host = join_host(out.host, *host);
+        std::string next = join_host(out.host, *host);
+        // An archive is entered as a directory; `host` stays the directory that holds it.
+        struct stat st;
+        if (is_archive_name(*host) && stat_below(root_.get(), next, st) == 0 &&
+            archives_.enter(root_.get(), next, st, out.archive))
+            continue;
+        out.host = std::move(next);
+        out.host_parts = out.dos.size();
     }
     return dos_error::kNone;
 }
@@ -280,14 +324,32 @@ uint16_t HostDos::resolve(std::string_view path, uint16_t missing_last, Resolved
                                                                     : dos_error::kPathNotFound;
 }
 
+uint16_t HostDos::readable(const Resolved& r, bool& passable) {
+    passable = true;
+    if (r.archive.index) return dos_error::kNone; // its listing is held in memory
+    HostFd dir = open_below(root_.get(), r.host, kDirectory);
+    if (!dir.valid()) {
+        passable = false;
+        return directory_error(errno);
+    }
+    int err = 0;
+    return list(dir.get(), r.host, err) ? dos_error::kNone : directory_error(err);
+}
+
 void HostDos::settle(Drive& d) {
     if (d.host.path.empty()) return;
     while (!d.current.empty()) {
-        HostFd dir = open_below(root_.get(), d.current_host, kDirectory);
-        int err = 0;
-        if (dir.valid() && list(dir.get(), d.current_host, err)) return;
+        Resolved r;
+        int missing_at = -1;
+        bool passable = false;
+        if (walk(d, d.current, r, missing_at) == 0 && missing_at < 0 && r.member < 0 &&
+            readable(r, passable) == 0)
+            return;
+        if (d.host_parts == d.current.size()) {
+            d.current_host = std::string(host_parent(d.current_host));
+            --d.host_parts;
+        }
         d.current.pop_back();
-        d.current_host = std::string(host_parent(d.current_host));
     }
 }
 
@@ -311,21 +373,20 @@ uint16_t HostDos::get_current_dir(uint8_t drive, std::string& path) {
 }
 
 // Only a directory that can be listed becomes current, but the one that was current at start
-// can always be returned to, as long as it is there.
+// can always be returned to, as long as it can be passed.
 uint16_t HostDos::change_dir(std::string_view path) {
     if (path.empty()) return dos_error::kPathNotFound;
     Resolved r;
     if (uint16_t e = resolve(path, dos_error::kPathNotFound, r)) return e;
-    HostFd dir = open_below(root_.get(), r.host, kDirectory);
-    int err = dir.valid() ? 0 : errno;
-    if (dir.valid() && !list(dir.get(), r.host, err) && r.host == start_host_) err = 0;
-    if (err != 0) {
-        uint16_t e = dos_error_from_errno(err, dos_error::kPathNotFound);
-        return medium_error(e) || e == dos_error::kAccessDenied ? e : dos_error::kPathNotFound;
-    }
+    if (r.member >= 0) return dos_error::kPathNotFound;
+    bool passable = false;
+    uint16_t e = readable(r, passable);
+    if (e && passable && !r.archive.index && r.host == start_host_) e = dos_error::kNone;
+    if (e) return e;
     Drive& d = *drives_.at(r.drive);
     d.current = std::move(r.dos);
     d.current_host = std::move(r.host);
+    d.host_parts = r.host_parts;
     return dos_error::kNone;
 }
 
@@ -337,19 +398,24 @@ uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) 
     Resolved r;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, dos_error::kPathNotFound, r))
         return e;
-    HostFd dir = open_below(root_.get(), r.host, kDirectory);
-    if (!dir.valid()) return dos_error_from_errno(errno, dos_error::kPathNotFound);
-
+    if (r.member >= 0) return dos_error::kPathNotFound;
     DosPattern pattern = make_dos_pattern(pattern_text);
     DosSearch s;
     s.drive = r.drive;
-    auto offer = [&](uint8_t a, uint32_t size, const std::string& name) {
-        if (dos_pattern_matches(pattern, name) && dos_attr_matches(a, attr))
-            s.found.push_back(DosSearch::Found{a, size, name});
+    if (r.archive.index) {
+        offer_archive_dir(r.archive, s, pattern, attr);
+        return searches_.start(std::move(s), dta);
+    }
+    HostFd dir = open_below(root_.get(), r.host, kDirectory);
+    if (!dir.valid()) return dos_error_from_errno(errno, dos_error::kPathNotFound);
+    auto offer = [&](uint8_t a, uint32_t size, const std::string& name, int64_t mtime) {
+        offer_found(s, pattern, attr, DosSearch::Found{a, size, name}, mtime);
     };
     if (!r.dos.empty()) {
-        offer(dos_attr::kDirectory, 0, ".");
-        offer(dos_attr::kDirectory, 0, "..");
+        struct stat here;
+        int64_t mtime = ::fstat(dir.get(), &here) == 0 ? here.st_mtim.tv_sec : 0;
+        offer(dos_attr::kDirectory, 0, ".", mtime);
+        offer(dos_attr::kDirectory, 0, "..", mtime);
     }
     int err = 0;
     const std::vector<HostNameTable::Entry>* entries = list(dir.get(), r.host, err);
@@ -362,15 +428,31 @@ uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) 
         struct stat st;
         if (::fstatat(dir.get(), e.host.c_str(), &st, 0) != 0) continue; // dangling, loop, gone
         uint8_t hidden = e.host[0] == '.' ? dos_attr::kHidden : 0;
-        if (S_ISDIR(st.st_mode)) {
-            offer(dos_attr::kDirectory | hidden, 0, e.dos);
+        // An archive that libarchive can list is a directory, with the file's own time.
+        if (S_ISDIR(st.st_mode) ||
+            (is_archive_name(e.host) &&
+             archives_.is_archive(root_.get(), join_host(r.host, e.host), st))) {
+            offer(dos_attr::kDirectory | hidden, 0, e.dos, st.st_mtim.tv_sec);
         } else if (S_ISREG(st.st_mode)) {
             bool ro = ::faccessat(dir.get(), e.host.c_str(), W_OK, 0) != 0;
             offer(dos_attr::kArchive | (ro ? dos_attr::kReadOnly : 0) | hidden,
-                  dos_size(st.st_size), e.dos);
+                  dos_size(st.st_size), e.dos, st.st_mtim.tv_sec);
         }
     }
     return searches_.start(std::move(s), dta);
+}
+
+void HostDos::offer_archive_dir(const ArchivePlace& place, DosSearch& s, const DosPattern& pattern,
+                                uint8_t attr) {
+    auto offer = [&](uint8_t a, uint32_t size, const std::string& name, int64_t mtime) {
+        offer_found(s, pattern, attr, DosSearch::Found{a, size, name}, mtime);
+    };
+    int64_t mtime = place.index->dirs[place.dir].mtime;
+    offer(dos_attr::kDirectory, 0, ".", mtime);
+    offer(dos_attr::kDirectory, 0, "..", mtime);
+    std::vector<ArchiveShelf::Listed> listed;
+    archives_.list(place, listed);
+    for (const ArchiveShelf::Listed& l : listed) offer(l.attr, l.size, l.dos, l.mtime);
 }
 
 uint16_t HostDos::find_next(Dta& dta) {
@@ -382,19 +464,28 @@ uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
     Resolved r;
     if (uint16_t e = resolve(name, dos_error::kFileNotFound, r)) return e;
     if (r.dos.empty()) return dos_error::kAccessDenied;
+    uint16_t number = 0;
+    Handle* slot = handles_.free_slot(number);
+    if (r.archive.index) { // a member, or an archive's directory (which does not open)
+        if (r.member < 0) return dos_error::kAccessDenied;
+        if (!slot) return dos_error::kTooManyOpenFiles;
+        std::shared_ptr<const ArchiveMemberData> data;
+        if (uint16_t e = archives_.open(r.archive, static_cast<uint32_t>(r.member), data)) return e;
+        *slot = Handle{HostFd(), 0, std::move(data)};
+        handle = number;
+        return dos_error::kNone;
+    }
     // Only regular files are opened: a FIFO, socket or device is refused before it is
     // touched, and the checks after the open catch a swap in between.
     struct stat st;
     if (int e = stat_below(root_.get(), r.host, st))
         return dos_error_from_errno(e, dos_error::kFileNotFound);
     if (!S_ISREG(st.st_mode)) return dos_error::kAccessDenied;
-    uint16_t number = 0;
-    Handle* slot = handles_.free_slot(number);
     if (!slot) return dos_error::kTooManyOpenFiles;
     HostFd fd = open_below(root_.get(), r.host, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (!fd.valid()) return dos_error_from_errno(errno, dos_error::kFileNotFound);
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return dos_error::kAccessDenied;
-    *slot = Handle{std::move(fd), 0};
+    *slot = Handle{std::move(fd), 0, nullptr};
     handle = number;
     return dos_error::kNone;
 }
@@ -402,6 +493,10 @@ uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
 uint16_t HostDos::file_size(uint16_t handle, uint32_t& size) {
     Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
+    if (h->member) {
+        size = h->member->size;
+        return dos_error::kNone;
+    }
     struct stat st;
     if (::fstat(h->fd.get(), &st) != 0)
         return dos_error_from_errno(errno, dos_error::kAccessDenied);
@@ -420,6 +515,7 @@ uint16_t HostDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_
     got = 0;
     Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
+    if (h->member) return read_member(*h, buffer, count, got);
     std::size_t total = 0;
     while (total < count) {
         ssize_t n = ::pread(h->fd.get(), buffer + total, count - total,
@@ -437,6 +533,16 @@ uint16_t HostDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_
     h->position += static_cast<uint32_t>(total);
     got = static_cast<uint16_t>(total);
     return total < count ? dos_error::kShortRead : dos_error::kNone;
+}
+
+uint16_t HostDos::read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    const ArchiveMemberData& m = *h.member;
+    if (m.damaged) return dos_error::kDataError;
+    uint32_t n = h.position >= m.size ? 0 : std::min<uint32_t>(count, m.size - h.position);
+    if (n) std::copy_n(m.bytes.data() + h.position, n, buffer);
+    h.position += n;
+    got = static_cast<uint16_t>(n);
+    return n < count ? dos_error::kShortRead : dos_error::kNone;
 }
 
 uint16_t HostDos::close(uint16_t handle) {

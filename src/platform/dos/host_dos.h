@@ -1,9 +1,12 @@
 // The host DOS backend: DOS services over the real filesystem. Drives from the mount table,
-// names through their DOS names, files opened for reading only, nothing that can block. Every
-// host path is taken below an open descriptor of the root, in pieces, so depth does not matter.
+// names through their DOS names, archives as directories, files opened for reading only,
+// nothing that can block. Every host path is taken below an open descriptor of the root, in
+// pieces, so depth does not matter.
 #pragma once
 
+#include "platform/dos/archive_shelf.h"
 #include "platform/dos/dos_backend.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/dos_tables.h"
 #include "platform/dos/host_drives.h"
 #include "platform/dos/host_fs.h"
@@ -11,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +39,8 @@ class HostDos : public DosBackend {
     const std::vector<HostDrive>& drives() const { return host_drives_; }
     // The host path of the current directory of the current drive.
     std::string current_host_path() const;
+    // Decompressed archive members held in memory now.
+    uint64_t archive_bytes_held() const { return archives_.held_bytes(); }
 
     uint8_t current_drive() override;
     uint8_t select_drive(uint8_t drive) override;
@@ -57,12 +63,15 @@ class HostDos : public DosBackend {
         HostDrive host;
         std::string root;                 // the drive's root as a host path below the root
         std::vector<std::string> current; // DOS names from the drive's root
-        std::string current_host;         // the host path that they lead to
+        std::size_t host_parts = 0;       // how many of them are host directories (the rest
+                                          // are an archive and directories inside it)
+        std::string current_host;         // the host path that those lead to
     };
     struct Handle {
         HostFd fd;
         uint32_t position = 0;
-        bool open() const { return fd.valid(); }
+        std::shared_ptr<const ArchiveMemberData> member; // a member of an archive, in place of fd
+        bool open() const { return fd.valid() || member; }
     };
     // What the backend knows of one host directory, by its host path below the root: the DOS
     // names it has given there, and its last listing with the directory's times then.
@@ -77,7 +86,11 @@ class HostDos : public DosBackend {
     struct Resolved {
         int drive = 0;
         std::vector<std::string> dos; // DOS names from the drive's root
-        std::string host;             // the host path below the root
+        std::string host;             // the host path below the root (of the directory that
+                                      // holds the archive, when the path goes into one)
+        std::size_t host_parts = 0;   // how many of `dos` lead to `host`
+        ArchivePlace archive;         // inside an archive: the directory there
+        int member = -1;              // and the member file named, if one is
     };
 
     // The entries of a directory (`dir` a descriptor of it, `path` its host path), from its
@@ -98,8 +111,15 @@ class HostDos : public DosBackend {
     // Parses and maps a path the program gives; `missing_last` is the error for a missing
     // last component (3 for directories, 2 for files).
     uint16_t resolve(std::string_view path, uint16_t missing_last, Resolved& out);
+    // 0 when the directory a path resolved to can be listed, else the error of its listing.
+    // `passable` tells whether the directory could be reached at all.
+    uint16_t readable(const Resolved& r, bool& passable);
     // Moves the drive's current directory up until it is one that can be listed.
     void settle(Drive& d);
+    // The results of a search in a directory of an archive.
+    void offer_archive_dir(const ArchivePlace& place, DosSearch& s, const DosPattern& pattern,
+                           uint8_t attr);
+    uint16_t read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got);
     void start_in(const std::string& cwd);
 
     HostDosOptions options_;
@@ -112,4 +132,5 @@ class HostDos : public DosBackend {
     std::vector<std::string> listed_; // the directories whose listing is kept
     uint64_t clock_ = 0;
     std::string start_host_; // the directory current at start, which can always be returned to
+    ArchiveShelf archives_;
 };
