@@ -37,7 +37,8 @@ class HostDos : public DosBackend {
     explicit HostDos(HostDosOptions options = {});
 
     const std::vector<HostDrive>& drives() const { return host_drives_; }
-    // The host path of the current directory of the current drive.
+    // The host path of the current directory of the current drive (inside an archive: of the
+    // directory that holds the archive).
     std::string current_host_path() const;
     // Decompressed archive members held in memory now.
     uint64_t archive_bytes_held() const { return archives_.held_bytes(); }
