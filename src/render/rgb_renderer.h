@@ -26,3 +26,7 @@ void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vect
 // The same as colour numbers 0-15, one byte a pixel, with the XRGB value of each number.
 void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
                           std::vector<uint8_t>& out, uint32_t (&palette)[16]);
+// The same as a 4-bit image, two pixels a byte with the left one in the high nibble, as PNG
+// palette images store them: rows*16 scan lines of 360 bytes into packed.
+void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
+                          uint32_t (&palette)[16]);

@@ -175,6 +175,29 @@ struct TempDir {
     }
 };
 
+// A command that waits in the pane until released, so that everything it writes to the
+// terminal is recorded from its first byte.
+class GatedRun {
+  public:
+    GatedRun(const std::string& command, const std::filesystem::path& dir)
+        : gate_(dir / ".gate"), script_(dir / ".run.sh") {
+        std::ofstream(script_) << "n=0; while [ ! -e '" << gate_.string()
+                               << "' ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                               << "exec " << command << "\n";
+        session_.emplace("sh '" + script_.string() + "'", dir);
+    }
+    TmuxSession& session() { return *session_; }
+    // Starts the command, its terminal output copied to `to`.
+    void release(const std::filesystem::path& to) {
+        session_->pipe_output(to);
+        std::ofstream(gate_) << "";
+    }
+
+  private:
+    std::filesystem::path gate_, script_;
+    std::optional<TmuxSession> session_;
+};
+
 // The lumarock binary as the terminal shows it: with no display named, it cannot choose the window.
 inline std::string lumarock_in_terminal() {
     return "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
