@@ -3,6 +3,7 @@
 // directory, names made of control bytes and invalid UTF-8, symlink loops. In each the program
 // must neither hang nor crash, must write nothing to the terminal from a name as a control byte,
 // and Escape must end it with 0 and the terminal as it was.
+#include "e2e/ordinary_user.h"
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -59,19 +60,9 @@ struct HostileRun {
     std::unique_ptr<TmuxSession> tmux;
 
     HostileRun(const fs::path& dir, bool unprivileged = false) {
-        std::string bin = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
-        std::string as = unprivileged ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        if (unprivileged) {
-            // The build may lie where that user cannot go (a private home, say): run a copy from
-            // a directory it can enter.
-            fs::path copy = work.path / "lumarock";
-            fs::copy_file(bin, copy, fs::copy_options::overwrite_existing);
-            const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec;
-            fs::permissions(copy, open);
-            fs::permissions(work.path, open);
-            bin = copy.string();
-        }
+        std::string bin = unprivileged ? binary_for_ordinary_user(work.path)
+                                       : std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        std::string as = unprivileged ? kAsOrdinaryUser : "";
         // The program waits for the go file, so that the copy of its output is in place first.
         std::string command = "sh -c \"until [ -e " + go.string() +
                               " ]; do sleep 0.01; done; exec " + as +
