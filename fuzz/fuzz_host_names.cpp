@@ -1,5 +1,6 @@
-// Arbitrary bytes as the host names of one directory: every DOS name given must be a valid
-// 8.3 name of printable code page 437, unique in the directory, and lead back to its host name.
+// Arbitrary bytes as the host names of one directory, listed twice: every DOS name given must be
+// a valid upper-case 8.3 name of printable code page 437, unique in the directory, lead back to
+// its host name, and stay with it in the later listing.
 #include "platform/dos/dos_path.h"
 #include "platform/dos/host_names.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -44,17 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             name += static_cast<char>(data[i]);
         }
     }
-    HostNameMap map(hosts);
-    std::unordered_set<std::string> exact, folded_aliases;
-    for (const HostNameMap::Entry& e : map.entries()) {
-        if (e.dos.empty() || !valid_dos_name(e.dos)) std::abort();
-        if (!exact.insert(e.dos).second) std::abort();
-        if (e.dos != e.host && !folded_aliases.insert(dos_upper(e.dos)).second) std::abort();
-        if (map.find(e.dos) != &e) std::abort();
-        if (map.find_host(e.host) != &e) std::abort();
+    // A second listing of the same directory: every other name gone, and each name's upper
+    // case come beside it. Names given in the first keep them.
+    std::vector<std::string> later;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        if (i % 2) later.push_back(hosts[i]);
+        later.push_back(dos_upper(hosts[i]));
     }
-    // No alias may be mistaken for a name that passed unchanged.
-    for (const HostNameMap::Entry& e : map.entries())
-        if (e.dos == e.host && folded_aliases.count(dos_upper(e.dos))) std::abort();
+    HostNameTable table;
+    std::unordered_map<std::string, std::string> first;
+    for (const std::vector<std::string>* listing : {&hosts, &later}) {
+        std::unordered_set<std::string> given;
+        for (const HostNameTable::Entry& e : table.name_listing(*listing)) {
+            if (e.dos.empty() || !valid_dos_name(e.dos)) std::abort();
+            if (dos_upper(e.dos) != e.dos) std::abort(); // DOS gives upper case
+            if (!given.insert(e.dos).second) std::abort();
+            const std::string* back = table.host_of(e.dos);
+            if (!back || *back != e.host) std::abort();
+            auto [it, fresh] = first.emplace(e.host, e.dos);
+            if (!fresh && it->second != e.dos) std::abort();
+        }
+    }
     return 0;
 }

@@ -80,6 +80,27 @@ void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixel
     }
 }
 
+void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
+                      const std::array<uint32_t, 16>& palette, bool blink_visible,
+                      const VgaFont& font, std::vector<uint32_t>& out) {
+    if (rows < 0) rows = 0;
+    out.resize(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight);
+    const Palette<uint32_t> pal = xrgb_palette(palette);
+    ScreenCell row_cells[kScreenColumns];
+    for (int row = 0; row < rows; ++row) {
+        const uint32_t row_start = first_cell + static_cast<uint32_t>(row) * kScreenColumns;
+        for (int col = 0; col < kScreenColumns; ++col) {
+            const uint8_t* cell = text + text_cell_offset(row_start + static_cast<uint32_t>(col));
+            row_cells[col] = {cell[0], cell[1]};
+        }
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            uint32_t* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
+                                             static_cast<size_t>(kScreenWidth);
+            draw_scan_line(row_cells, line, pal, blink_visible, -1, font, dst);
+        }
+    }
+}
+
 template <typename Pixel>
 void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette<Pixel>& pal,
                 std::vector<Pixel>& out) {

@@ -3,6 +3,7 @@
 // directory, names made of control bytes and invalid UTF-8, symlink loops. In each the program
 // must neither hang nor crash, must write nothing to the terminal from a name as a control byte,
 // and Escape must end it with 0 and the terminal as it was.
+#include "e2e/ordinary_user.h"
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -59,19 +60,9 @@ struct HostileRun {
     std::unique_ptr<TmuxSession> tmux;
 
     HostileRun(const fs::path& dir, bool unprivileged = false) {
-        std::string bin = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
-        std::string as = unprivileged ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        if (unprivileged) {
-            // The build may lie where that user cannot go (a private home, say): run a copy from
-            // a directory it can enter.
-            fs::path copy = work.path / "lumarock";
-            fs::copy_file(bin, copy, fs::copy_options::overwrite_existing);
-            const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec;
-            fs::permissions(copy, open);
-            fs::permissions(work.path, open);
-            bin = copy.string();
-        }
+        std::string bin = unprivileged ? binary_for_ordinary_user(work.path)
+                                       : std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        std::string as = unprivileged ? kAsOrdinaryUser : "";
         // The program waits for the go file, so that the copy of its output is in place first.
         std::string command = "sh -c \"until [ -e " + go.string() +
                               " ]; do sleep 0.01; done; exec " + as +
@@ -103,14 +94,24 @@ struct HostileRun {
 };
 
 // The bytes the program wrote are its own control sequences and UTF-8 glyphs only: every ESC
-// starts a control sequence of the terminal frontend's vocabulary (or the title, whose text
-// obeys the same rules as the screen's), no other C0 or C1 control is written, and none of the
-// hostile names appears. Returns the first fault, empty when none.
+// starts a control sequence of the terminal frontend's vocabulary (with the question whether the
+// terminal draws pixels, and the title, whose text obeys the same rules as the screen's), no
+// other C0 or C1 control is written, and none of the hostile names appears. Returns the first
+// fault, empty when none.
 std::string check_output(const std::string& out, const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (out.find(n) != std::string::npos) return "a name was written raw";
     for (std::size_t i = 0; i < out.size();) {
         auto c = static_cast<unsigned char>(out[i]);
+        if (c == 0x1B && out.compare(i, 3, "\x1b_G") == 0) {
+            // A graphics command (the start-up question): printable ASCII up to its terminator.
+            std::size_t j = i + 3;
+            while (j < out.size() && out[j] >= 0x20 && out[j] < 0x7F) ++j;
+            if (out.compare(j, 2, "\x1b\\") != 0)
+                return "unterminated graphics command at " + std::to_string(i);
+            i = j + 2;
+            continue;
+        }
         if (c == 0x1B && out.compare(i, 4, "\x1b]0;") == 0) {
             const std::size_t end = out.find("\x1b\\", i + 4);
             if (end == std::string::npos) return "unended title at " + std::to_string(i);
@@ -126,7 +127,7 @@ std::string check_output(const std::string& out, const std::vector<std::string>&
             ++j;
             if (j < out.size() && (out[j] == '?' || out[j] == '<')) ++j;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
-            if (j >= out.size() || !std::strchr("mHJhlut", out[j]))
+            if (j >= out.size() || !std::strchr("mHJhlutc", out[j]))
                 return "unknown control sequence at " + std::to_string(i);
             i = j + 1;
             continue;

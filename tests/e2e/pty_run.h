@@ -30,11 +30,13 @@ class PtyRun {
             const std::string kv = *e;
             const std::string key = kv.substr(0, kv.find('='));
             if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "TERM" &&
-                key != "COLORTERM" && key != "LC_ALL")
+                key != "COLORTERM" && key != "LC_ALL" && key != "LUMAROCK_PIXELS")
                 env.push_back(kv);
         }
+        // Cells, not pixels: this terminal answers no question.
         for (const std::string& kv :
-             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8")})
+             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8"),
+              std::string("LUMAROCK_PIXELS=0")})
             env.push_back(kv);
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());

@@ -171,14 +171,14 @@ TEST_F(ArchiveDosTest, EnterWalkAndLeaveAnArchive) {
     ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
     EXPECT_EQ(cwd, "ART\\PACK.ZIP");
     EXPECT_EQ(search(dos, "*.*", true),
-              (Names{"./10", "../10", "A.ANS/20/3133", "EXTRAS/10", "LONGNA~1.ANS/20/4", "abs/10",
-                     "dos/10", "evil.ans/20/1", "sub/10"}));
-    EXPECT_EQ(search(dos, "*.ANS"), (Names{"A.ANS/20", "LONGNA~1.ANS/20", "evil.ans/20"}));
+              (Names{"./10", "../10", "A.ANS/20/3133", "EXTRAS/10", "LONGNA~1.ANS/20/4", "ABS/10",
+                     "DOS/10", "EVIL.ANS/20/1", "SUB/10"}));
+    EXPECT_EQ(search(dos, "*.ANS"), (Names{"A.ANS/20", "LONGNA~1.ANS/20", "EVIL.ANS/20"}));
 
     ASSERT_EQ(dos.change_dir("SUB\\DEEP"), 0);
     EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10", "B.ANS/20"}));
     ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
-    EXPECT_EQ(cwd, "ART\\PACK.ZIP\\sub\\deep");
+    EXPECT_EQ(cwd, "ART\\PACK.ZIP\\SUB\\DEEP");
     ASSERT_EQ(dos.change_dir("..\\..\\.."), 0);
     ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
     EXPECT_EQ(cwd, "ART");
@@ -273,7 +273,7 @@ TEST_F(ArchiveDosTest, ArchivesInsideArchivesOpenToTheDepthLimit) {
     EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10", "IN4.ANS/20", "L5.ZIP/20"}));
     std::string cwd;
     ASSERT_EQ(dos.get_current_dir(0, cwd), 0);
-    EXPECT_EQ(cwd, "ART\\OUTER.ZIP\\L2.TGZ\\inner\\L3.7Z\\L4.ZIP");
+    EXPECT_EQ(cwd, "ART\\OUTER.ZIP\\L2.TGZ\\INNER\\L3.7Z\\L4.ZIP");
     uint16_t e = 0;
     EXPECT_EQ(read_all(dos, "IN4.ANS", e), "4");
     EXPECT_EQ(read_all(dos, "L5.ZIP", e), level5); // the fifth is a file

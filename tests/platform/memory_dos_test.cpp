@@ -1,6 +1,9 @@
-// The in-memory DOS backend: searches, paths, files, drive answers and injected failures.
+// The in-memory DOS backend beyond what it shares with the host one (dos_contract_test): exact
+// attributes and sizes, drives of its own, drive answers and injected failures.
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_tables.h"
 #include "platform/dos/memory_dos.h"
+#include "support/dos_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +12,7 @@
 
 namespace {
 
-// Every name with its attribute that a search finds, as "NAME/attr".
-std::vector<std::string> search(MemoryDos& dos, std::string_view filespec, uint8_t mask) {
-    std::vector<std::string> found;
-    Dta dta;
-    for (uint16_t e = dos.find_first(filespec, mask, dta); e == 0; e = dos.find_next(dta)) {
-        char attr[8];
-        std::snprintf(attr, sizeof attr, "/%02X", dta.attr);
-        found.push_back(dta.name.str() + attr);
-    }
-    return found;
-}
-
-using Names = std::vector<std::string>;
+using Names = DosNames;
 
 TEST(MemoryDos, SearchKeepsOrderAttributesAndMask) {
     MemoryDos dos;
@@ -48,12 +39,6 @@ TEST(MemoryDos, SearchKeepsOrderAttributesAndMask) {
     EXPECT_EQ(search(dos, "C:\\*.*", 0x37), (Names{"ART/10"}));
     EXPECT_EQ(search(dos, "C:\\*.*", 0x3F), (Names{"DISK1/08", "ART/10"}));
     EXPECT_EQ(search(dos, "C:\\*.*", 0x08), (Names{"DISK1/08"}));
-
-    Dta dta;
-    EXPECT_EQ(dos.find_first("C:\\ART\\*.XYZ", 0x3F, dta), dos_error::kNoMoreFiles);
-    EXPECT_EQ(dos.find_first("C:\\NOPE\\*.*", 0x3F, dta), dos_error::kPathNotFound);
-    EXPECT_EQ(dos.find_first("C:\\ART\\B.ANS\\*.*", 0x3F, dta), dos_error::kPathNotFound);
-    EXPECT_EQ(dos.find_first("Q:\\*.*", 0x3F, dta), dos_error::kInvalidDrive);
 }
 
 TEST(MemoryDos, SearchReportsSizesAsGiven) {
@@ -75,38 +60,12 @@ TEST(MemoryDos, SearchReportsSizesAsGiven) {
     EXPECT_EQ(dos.close(h), 0);
 }
 
-TEST(MemoryDos, PathsAndCurrentDirectoryPerDrive) {
+TEST(MemoryDos, EachDriveKeepsItsCurrentDirectory) {
     MemoryDos dos;
     dos.add_dir("C:\\ART\\PACK1");
     dos.add_dir("D:\\GAMES");
     std::string path;
-
-    struct Case {
-        const char* change;
-        uint16_t error;
-        const char* now; // current directory of C: afterwards
-    };
-    const Case cases[] = {
-        {"ART", 0, "ART"},
-        {"pack1", 0, "ART\\PACK1"},
-        {"..", 0, "ART"},
-        {".\\PACK1\\.", 0, "ART\\PACK1"},
-        {"\\", 0, ""},
-        {"..", 0, ""},
-        {"..\\..\\ART", 0, "ART"},
-        {"C:\\ART\\PACK1\\", 0, "ART\\PACK1"},
-        {"NOPE", dos_error::kPathNotFound, "ART\\PACK1"},
-        {"", dos_error::kPathNotFound, "ART\\PACK1"},
-        {"\\ART\\PACK1\\NOPE\\X", dos_error::kPathNotFound, "ART\\PACK1"},
-        {"*", dos_error::kPathNotFound, "ART\\PACK1"},
-        {"Q:\\", dos_error::kInvalidDrive, "ART\\PACK1"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(dos.change_dir(c.change), c.error) << c.change;
-        EXPECT_EQ(dos.get_current_dir(0, path), 0);
-        EXPECT_EQ(path, c.now) << c.change;
-    }
-
+    EXPECT_EQ(dos.change_dir("art\\pack1"), 0);
     // A change on another drive leaves the current drive; each drive keeps its directory.
     EXPECT_EQ(dos.change_dir("d:games"), 0);
     EXPECT_EQ(dos.current_drive(), 2);
@@ -118,58 +77,19 @@ TEST(MemoryDos, PathsAndCurrentDirectoryPerDrive) {
     EXPECT_EQ(path, "GAMES");
     EXPECT_EQ(dos.get_current_dir(3, path), 0);
     EXPECT_EQ(path, "ART\\PACK1");
-    EXPECT_EQ(dos.get_current_dir(17, path), dos_error::kInvalidDrive);
-    dos.select_drive(16); // Q: does not exist: nothing changes
-    EXPECT_EQ(dos.current_drive(), 3);
 
     dos.set_current("C:\\ART");
     EXPECT_EQ(dos.current_drive(), 2);
     EXPECT_EQ(dos.get_current_dir(0, path), 0);
     EXPECT_EQ(path, "ART");
-    // A directory removed while current: the next search and change fail.
-    dos.remove("C:\\ART");
-    Dta dta;
-    EXPECT_EQ(dos.find_first("*.*", 0x3F, dta), dos_error::kPathNotFound);
-    EXPECT_EQ(dos.change_dir("."), dos_error::kPathNotFound);
-    EXPECT_EQ(dos.change_dir(".."), 0);
 }
 
-TEST(MemoryDos, FilesOpenReadSeekClose) {
+TEST(MemoryDos, OpenHandlesAreCounted) {
     MemoryDos dos;
-    dos.add_file("C:\\ART\\A.ANS", "0123456789");
-    dos.add_dir("C:\\ART\\SUB");
-    dos.set_current("C:\\ART");
-    uint16_t h = 0, got = 0;
-    uint32_t size = 0;
-    uint8_t buf[16] = {};
-
-    ASSERT_EQ(dos.open("a.ans", 0, h), 0);
-    EXPECT_EQ(h, 5);
-    EXPECT_EQ(dos.file_size(h, size), 0);
-    EXPECT_EQ(size, 10u);
-    EXPECT_EQ(dos.seek(h, 6), 0);
-    EXPECT_EQ(dos.read(h, buf, 3, got), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "678");
-    EXPECT_EQ(dos.read(h, buf, 3, got), dos_error::kShortRead);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "9");
-    EXPECT_EQ(dos.seek(h, 50), 0);
-    EXPECT_EQ(dos.read(h, buf, 1, got), dos_error::kShortRead);
-    EXPECT_EQ(got, 0);
-    EXPECT_EQ(dos.read(h, buf, 0, got), 0);
-    EXPECT_EQ(dos.close(h), 0);
-    EXPECT_EQ(dos.close(h), dos_error::kInvalidHandle);
-    EXPECT_EQ(dos.read(h, buf, 1, got), dos_error::kInvalidHandle);
-    EXPECT_EQ(dos.file_size(99, size), dos_error::kInvalidHandle);
-
-    EXPECT_EQ(dos.open("NONE.ANS", 0, h), dos_error::kFileNotFound);
-    EXPECT_EQ(dos.open("NODIR\\A.ANS", 0, h), dos_error::kPathNotFound);
-    EXPECT_EQ(dos.open("SUB", 0, h), dos_error::kAccessDenied);
-    EXPECT_EQ(dos.open("A.ANS", 2, h), dos_error::kAccessDenied);
-
-    std::vector<uint16_t> handles(MemoryDos::kMaxHandles);
-    for (uint16_t& each : handles) ASSERT_EQ(dos.open("C:\\ART\\A.ANS", 0, each), 0);
-    EXPECT_EQ(dos.open("A.ANS", 0, h), dos_error::kTooManyOpenFiles);
-    EXPECT_EQ(dos.open_handles(), MemoryDos::kMaxHandles);
+    dos.add_file("A.ANS", "x");
+    std::vector<uint16_t> handles(kDosHandles);
+    for (uint16_t& each : handles) ASSERT_EQ(dos.open("A.ANS", 0, each), 0);
+    EXPECT_EQ(dos.open_handles(), kDosHandles);
     for (uint16_t each : handles) EXPECT_EQ(dos.close(each), 0);
     EXPECT_EQ(dos.open_handles(), 0);
 }

@@ -1,6 +1,7 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "frontend/terminal/terminal_frontend.h"
 
+#include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_sequences.h"
 #include "frontend/terminal/tty_state.h"
 #include "platform/clock.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@ namespace {
 
 // How long the way out waits for a slow terminal to take the rest of the last frame.
 constexpr int kLastFrameWaitMs = 250;
+// How long the start waits for the terminal to answer what it can show.
+constexpr int kProbeTimeoutMs = 1000;
 
 // Ctrl-Z, as a byte or as the kitty protocol reports it (with its repeats and release): it
 // stops the program and is not the program's key.
@@ -63,8 +68,34 @@ bool TerminalFrontend::start(std::string& error) {
     view_.depth = detect_colour_depth();
     view_.sync = caps_.sync;
     view_.ascii = !caps_.utf8;
+    choose_pixels();
     update_size();
     return true;
+}
+
+// Pixels where the terminal speaks the graphics protocol (or LUMAROCK_PIXELS=1 says so) and the
+// VGA font is there; cells otherwise, and without asking at all for LUMAROCK_PIXELS=0, outside
+// the xterm family, or inside tmux and screen, which do not pass the protocol through and take
+// the question for a title.
+void TerminalFrontend::choose_pixels() {
+    const char* setting = std::getenv("LUMAROCK_PIXELS");
+    const std::string mode = setting ? setting : "";
+    const char* term = std::getenv("TERM");
+    const bool multiplexer =
+        std::getenv("TMUX") ||
+        (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
+    if (mode == "0" || (mode != "1" && (multiplexer || !caps_.keyboard_query))) return;
+    answers_ = probe_terminal(mode != "1", kProbeTimeoutMs, early_input_);
+    if (mode != "1" && !answers_.graphics) return;
+    font_ = std::make_unique<VgaFont>();
+    std::string error;
+    if (!vga_font_load(*font_, error)) {
+        font_.reset();
+        return;
+    }
+    pixels_ = true;
+    // The images go on every way out, an image cut short ended first.
+    tty_add_step("", "\x1b\\" + pixel_images_delete());
 }
 
 void TerminalFrontend::stop() {
@@ -79,12 +110,41 @@ void TerminalFrontend::update_size() {
         rows_ = r;
     }
     view_.valid = false;
+    pixel_view_.valid = false;
+    // The cell's pixels as the terminal told them, else the text area's over the cells.
+    PixelGeometry& g = pixel_view_.geometry;
+    g.cols = cols_;
+    g.rows = rows_;
+    int w = answers_.text_width, h = answers_.text_height;
+    if (answers_.cell_width > 0 && answers_.cell_height > 0) {
+        g.cell_width = answers_.cell_width;
+        g.cell_height = answers_.cell_height;
+    } else if (tty_pixel_size(w, h) || (w > 0 && h > 0)) {
+        g.cell_width = std::max(1, w / std::max(1, cols_));
+        g.cell_height = std::max(1, h / std::max(1, rows_));
+    } else {
+        g.cell_width = 8; // what a terminal that does not tell most likely has
+        g.cell_height = 16;
+    }
     message_shown_ = false;
 }
 
 void TerminalFrontend::present(Machine& m, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
     note_place(m);
+    if (pixels_) {
+        // A terminal that has not taken the last frame yet skips this one; the next present
+        // (a retrace later) brings the newest.
+        const OutputState state = output_flush(out_);
+        if (state == OutputState::Gone) hung_up_ = true;
+        if (state != OutputState::Done) return;
+        if (title_waiting_) out_.bytes += title_;
+        title_waiting_ = false;
+        screen_readout(f, readout_);
+        encode_pixels(pixel_view_, f, readout_, *font_, out_.bytes);
+        if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
+        return;
+    }
     screen_from_frame(f, view_.depth, next_);
     next_waiting_ = true;
     send_newest();
@@ -157,6 +217,10 @@ void TerminalFrontend::pump(Machine& m) {
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
+    if (!early_input_.empty()) { // what came in while the start waited for the terminal
+        key_decoder_feed(decoder_, early_input_, now, events_);
+        early_input_.clear();
+    }
     char buf[4096];
     while (input_ready()) {
         // Interrupted: the signal is answered at the next pump, the input read then.

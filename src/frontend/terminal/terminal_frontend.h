@@ -1,17 +1,23 @@
-// The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed;
-// a slow terminal gets the newest frame once it has taken the last), gives it the keys typed
-// there, with presses, repeats and releases, and keeps the title on the current directory.
+// The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
+// or as pixels where the terminal draws them; a slow terminal gets the newest frame once it has
+// taken the last), gives it the keys typed there, with presses, repeats and releases, and keeps
+// the title on the current directory.
 // Ctrl-Z stops the program; it takes the terminal again, screen and all, when continued.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/key_hold.h"
+#include "frontend/terminal/pixel_screen.h"
 #include "frontend/terminal/terminal_caps.h"
 #include "frontend/terminal/terminal_output.h"
+#include "frontend/terminal/terminal_probe.h"
 #include "frontend/title/place_title.h"
+#include "platform/devices/screen_readout.h"
 #include "platform/frontend_port.h"
+#include "render/vga_font.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,7 @@ class TerminalFrontend : public Frontend {
     void wait(Machine& m, int64_t deadline_ns) override;
 
   private:
+    void choose_pixels();
     void update_size();
     void apply(Machine& m, const KeyAction& a);
     void note_place(Machine& m);
@@ -50,6 +57,13 @@ class TerminalFrontend : public Frontend {
     bool title_waiting_ = false; // and it goes out with the next frame
     int cols_ = 80, rows_ = 25;
     bool message_shown_ = false;
+    // The screen as pixels, in terminals that draw them.
+    bool pixels_ = false;
+    TerminalAnswers answers_;
+    PixelView pixel_view_;
+    ScreenReadout readout_;
+    std::unique_ptr<VgaFont> font_;
+    std::string early_input_;
     bool hung_up_ = false;
 };
 

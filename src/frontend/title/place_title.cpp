@@ -101,7 +101,7 @@ bool place_changed(PlaceTracker& t, DosBackend* dos, std::string& host_path) {
     t.known = true;
     t.drive = drive;
     t.dir = std::move(dir);
-    std::string path = dos->host_path_of_current_dir();
+    std::string path = dos->current_host_path();
     if (path.empty()) return false;
     host_path = std::move(path);
     return true;

@@ -150,9 +150,8 @@ bool build_archive_index(ArchiveIndex& index, const RememberedAliases& remembere
         std::vector<std::string> names;
         names.reserve(dir.children.size());
         for (const auto& [name, child] : dir.children) names.push_back(name);
-        HostNameMap::Remembered& known = remembered(index.key + "/" + archive_dir_path(index, d));
-        dir.names = std::make_unique<HostNameMap>(std::move(names), &known);
-        dir.names->remember(known);
+        dir.names = &remembered(index.key + "/" + archive_dir_path(index, d));
+        dir.entries = dir.names->name_listing(std::move(names));
     }
     return true;
 }

@@ -28,7 +28,8 @@ struct ArchiveDir {
     uint32_t parent = 0; // the root is its own parent
     std::string name;    // its host-style name in its parent
     int64_t mtime = 0;
-    std::unique_ptr<HostNameMap> names;
+    HostNameTable* names = nullptr;            // the DOS names given there for the run
+    std::vector<HostNameTable::Entry> entries; // in this listing, in host-name order
     // Host-style name to child: a directory index with kDirBit set, or a file index.
     std::unordered_map<std::string, uint32_t> children;
     static constexpr uint32_t kDirBit = 0x80000000u;
@@ -48,8 +49,9 @@ struct ArchiveIndex {
     std::vector<int32_t> by_header; // the file each header gave, or -1
 };
 
-// The aliases remembered for a directory of an archive, by the directory's key.
-using RememberedAliases = std::function<HostNameMap::Remembered&(const std::string& dir_key)>;
+// The DOS names given in a directory of an archive, kept by the directory's key for the run
+// (the table must outlive the index).
+using RememberedAliases = std::function<HostNameTable&(const std::string& dir_key)>;
 
 // Lists the archive into `out` (whose bytes, id, key, depth and mtime the caller has set);
 // false when libarchive cannot read even its first header.

@@ -3,6 +3,7 @@
 #include "platform/dos/archive_names.h"
 #include "platform/dos/archive_shelf.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -51,7 +52,7 @@ bool read_archive_path(const std::string& path, std::size_t largest, std::string
     }
     ArchiveShelf shelf;
     ArchivePlace place;
-    if (!shelf.enter(archive, st, place)) {
+    if (!shelf.enter(AT_FDCWD, archive, st, place)) {
         error = "cannot read " + path + ": " + archive + " is not an archive that can be read";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/dos/archive_reader.h"
 
+#include "platform/dos/host_fs.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
@@ -77,8 +79,8 @@ ArchiveBytes::HostFile::~HostFile() {
     if (fd >= 0) ::close(fd);
 }
 
-bool open_archive_file(const std::string& real_path, ArchiveBytes& out) {
-    int fd = ::open(real_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool open_archive_file(int base, const std::string& path, ArchiveBytes& out) {
+    int fd = open_below(base, path, O_RDONLY | O_NONBLOCK | O_NOCTTY).release();
     if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

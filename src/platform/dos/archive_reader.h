@@ -22,8 +22,9 @@ struct ArchiveBytes {
     uint64_t size = 0;
 };
 
-// Opens a host file read-only as archive bytes; false when it cannot be opened.
-bool open_archive_file(const std::string& real_path, ArchiveBytes& out);
+// Opens a host file (its path below the directory `base`, of any length) read-only as archive
+// bytes; false when it cannot be opened.
+bool open_archive_file(int base, const std::string& path, ArchiveBytes& out);
 // Up to n bytes at offset; the count read, or -1 on an error of the medium.
 long read_archive_bytes(const ArchiveBytes& bytes, uint64_t offset, uint8_t* buffer, std::size_t n);
 

@@ -57,10 +57,8 @@ std::shared_ptr<const ArchiveIndex> ArchiveShelf::build(ArchiveBytes bytes, std:
     index->key = std::move(alias_key);
     index->depth = depth;
     index->mtime = mtime;
-    bool ok =
-        build_archive_index(*index, [&](const std::string& dir_key) -> HostNameMap::Remembered& {
-            return aliases_[dir_key];
-        });
+    bool ok = build_archive_index(
+        *index, [&](const std::string& dir_key) -> HostNameTable& { return names_[dir_key]; });
     if (!ok) return nullptr;
     Kept fresh{std::move(key), id, index, ++clock_};
     auto same =
@@ -76,7 +74,7 @@ std::shared_ptr<const ArchiveIndex> ArchiveShelf::build(ArchiveBytes bytes, std:
     return index;
 }
 
-bool ArchiveShelf::is_archive(const std::string& real_path, const struct stat& st) {
+bool ArchiveShelf::is_archive(int base, const std::string& real_path, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return false;
     std::string_view name = real_path;
     name = name.substr(name.rfind('/') + 1);
@@ -87,13 +85,14 @@ bool ArchiveShelf::is_archive(const std::string& real_path, const struct stat& s
     auto it = probed_.find(real_path);
     if (it != probed_.end() && it->second.first == id) return it->second.second;
     ArchiveBytes bytes;
-    bool yes = open_archive_file(real_path, bytes) && probe_archive_bytes(bytes);
+    bool yes = open_archive_file(base, real_path, bytes) && probe_archive_bytes(bytes);
     if (probed_.size() >= kProbed) probed_.clear();
     probed_[real_path] = {id, yes};
     return yes;
 }
 
-bool ArchiveShelf::enter(const std::string& real_path, const struct stat& st, ArchivePlace& out) {
+bool ArchiveShelf::enter(int base, const std::string& real_path, const struct stat& st,
+                         ArchivePlace& out) {
     if (!S_ISREG(st.st_mode)) return false;
     std::string_view name = std::string_view(real_path).substr(real_path.rfind('/') + 1);
     if (!is_archive_name(name)) return false;
@@ -104,7 +103,7 @@ bool ArchiveShelf::enter(const std::string& real_path, const struct stat& st, Ar
         auto it = probed_.find(real_path);
         if (it != probed_.end() && it->second.first == id && !it->second.second) return false;
         ArchiveBytes bytes;
-        if (open_archive_file(real_path, bytes))
+        if (open_archive_file(base, real_path, bytes))
             index = build(std::move(bytes), real_path, real_path, 1, st.st_mtim.tv_sec, id);
         if (probed_.size() >= kProbed) probed_.clear();
         probed_[real_path] = {id, index != nullptr};
@@ -152,11 +151,17 @@ bool ArchiveShelf::nested(const ArchivePlace& place, uint32_t file, ArchivePlace
 ArchiveShelf::Step ArchiveShelf::step(ArchivePlace& place, std::string_view dos_name,
                                       uint32_t& file, std::string& dos, bool host_name) {
     const ArchiveDir& dir = place.index->dirs[place.dir];
-    const HostNameMap::Entry* e = host_name ? dir.names->find_host(dos_name) : nullptr;
-    if (!e) e = dir.names->find(dos_name);
-    if (!e || e->dos.empty()) return Step::Missing;
-    uint32_t child = dir.children.at(e->host);
-    dos = e->dos;
+    // The table keeps names from earlier listings too: only those in this one count.
+    auto here = host_name ? dir.children.find(std::string(dos_name)) : dir.children.end();
+    if (here == dir.children.end()) {
+        const std::string* host = dir.names->host_of(dos_name);
+        here = host ? dir.children.find(*host) : dir.children.end();
+    }
+    if (here == dir.children.end()) return Step::Missing;
+    const std::string* given = dir.names->dos_of(here->first);
+    if (!given) return Step::Missing;
+    uint32_t child = here->second;
+    dos = *given;
     if (child & kDirBit) {
         place.dir = child & ~kDirBit;
         return Step::Dir;
@@ -174,7 +179,7 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
     out.clear();
     const ArchiveIndex& index = *place.index;
     const ArchiveDir& dir = index.dirs[place.dir];
-    for (const HostNameMap::Entry& e : dir.names->entries()) {
+    for (const HostNameTable::Entry& e : dir.entries) {
         if (e.dos.empty()) continue;
         uint32_t child = dir.children.at(e.host);
         uint8_t hidden = hidden_if_dot(e.host);

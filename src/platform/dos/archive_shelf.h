@@ -32,11 +32,11 @@ class ArchiveShelf {
     ArchiveShelf(const ArchiveShelf&) = delete;
     ArchiveShelf& operator=(const ArchiveShelf&) = delete;
 
-    // Whether a regular host file shows as a directory: it has an archive's name and
-    // libarchive can list it. Other files are never opened.
-    bool is_archive(const std::string& real_path, const struct stat& st);
+    // Whether a regular host file (its path below the directory `base`) shows as a directory:
+    // it has an archive's name and libarchive can list it. Other files are never opened.
+    bool is_archive(int base, const std::string& path, const struct stat& st);
     // The root of the archive in a regular host file; false when it does not open as one.
-    bool enter(const std::string& real_path, const struct stat& st, ArchivePlace& out);
+    bool enter(int base, const std::string& path, const struct stat& st, ArchivePlace& out);
 
     enum class Step { Missing, Dir, File };
     // One DOS name in a directory of an archive: a directory (`place` moves there, into the
@@ -113,7 +113,7 @@ class ArchiveShelf {
     std::list<MemberKey> ages_; // least recently used first
     uint64_t cached_bytes_ = 0;
     std::vector<Cursor> cursors_;
-    std::unordered_map<std::string, HostNameMap::Remembered> aliases_;
+    std::unordered_map<std::string, HostNameTable> names_; // by directory key, for the run
     uint64_t next_id_ = 1;
     uint64_t clock_ = 0;
 };

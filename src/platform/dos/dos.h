@@ -9,9 +9,9 @@
 #include <string_view>
 
 struct Dos {
-    DosBackend* backend = nullptr;
-    Dta* dta = nullptr;
-    uint64_t* activity = nullptr; // the Machine's activity counter
+    DosBackend* backend = nullptr; // none: every call answers as a machine without disks
+    Dta* dta = nullptr;            // none: the default transfer area, as the PSP holds one
+    uint64_t* activity = nullptr;  // the Machine's activity counter
 
     uint8_t current_drive();
     uint8_t select_drive(uint8_t drive);
@@ -25,4 +25,9 @@ struct Dos {
     uint16_t seek(uint16_t handle, uint32_t position);
     uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got);
     uint16_t close(uint16_t handle);
+
+  private:
+    DosBackend& call(); // notes the activity; the backend, or the one without disks
+    Dta& transfer_area();
+    Dta default_dta_;
 };

@@ -68,5 +68,5 @@ class DosBackend {
 
     // Not a DOS call: the host's path of the current directory, for showing where the program
     // is; empty where there is no host behind the drive.
-    virtual std::string host_path_of_current_dir() { return {}; }
+    virtual std::string current_host_path() const { return {}; }
 };

@@ -1,15 +1,19 @@
 // The host DOS backend: DOS services over the real filesystem. Drives from the mount table,
-// names through their DOS aliases, files opened for reading only, nothing that can block.
+// names through their DOS names, archives as directories, files opened for reading only,
+// nothing that can block. Every host path is taken below an open descriptor of the root, in
+// pieces, so depth does not matter.
 #pragma once
 
 #include "platform/dos/archive_shelf.h"
 #include "platform/dos/dos_backend.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/dos_tables.h"
 #include "platform/dos/host_drives.h"
+#include "platform/dos/host_fs.h"
 #include "platform/dos/host_names.h"
 
-#include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,16 +26,20 @@ struct HostDosOptions {
     std::string cwd;                                // start directory; empty: the process's
     std::string sys = "/sys";                       // sysfs, for removable block devices
     std::string floppy = "/dev/fd0";                // A: exists when this does; empty: never
+    // Asked before each listing of a directory, with its path below the root: an errno other
+    // than 0 makes the listing fail with it. Tests reach with it the read errors of a failing
+    // disk that a healthy one never gives.
+    std::function<int(const std::string& path)> list_fault = nullptr;
 };
 
 class HostDos : public DosBackend {
   public:
     explicit HostDos(HostDosOptions options = {});
-    ~HostDos() override;
-    HostDos(const HostDos&) = delete;
-    HostDos& operator=(const HostDos&) = delete;
 
-    const std::vector<HostDrive>& drives() const { return drives_; }
+    const std::vector<HostDrive>& drives() const { return host_drives_; }
+    // The host path of the current directory of the current drive (inside an archive: of the
+    // directory that holds the archive).
+    std::string current_host_path() const override;
     // Decompressed archive members held in memory now.
     uint64_t archive_bytes_held() const { return archives_.held_bytes(); }
 
@@ -50,75 +58,80 @@ class HostDos : public DosBackend {
     bool ioctl_remote(uint8_t drive, uint16_t& dx) override;
     uint16_t cdrom_installation_check() override;
     uint16_t cdrom_drive_check(uint16_t drive) override;
-    std::string host_path_of_current_dir() override;
-
-    static constexpr int kMaxHandles = 15;
-    static constexpr uint16_t kFirstHandle = 5;
 
   private:
     struct Drive {
         HostDrive host;
+        std::string root;                 // the drive's root as a host path below the root
         std::vector<std::string> current; // DOS names from the drive's root
-    };
-    struct Found {
-        uint8_t attr;
-        uint32_t size;
-        std::string name;
-        int64_t mtime;
-    };
-    struct Search {
-        std::vector<Found> found;
-        std::size_t next = 0;
+        std::size_t host_parts = 0;       // how many of them are host directories (the rest
+                                          // are an archive and directories inside it)
+        std::string current_host;         // the host path that those lead to
     };
     struct Handle {
-        int fd = -1;
+        HostFd fd;
         uint32_t position = 0;
         std::shared_ptr<const ArchiveMemberData> member; // a member of an archive, in place of fd
-        bool used() const { return fd >= 0 || member; }
+        bool open() const { return fd.valid() || member; }
     };
-    struct Listing {
-        std::string dir;
+    // What the backend knows of one host directory, by its host path below the root: the DOS
+    // names it has given there, and its last listing with the directory's times then.
+    struct HostDir {
+        HostNameTable names;
+        bool listed = false;
         uint64_t dev = 0, ino = 0;
         int64_t mtime_ns = 0, ctime_ns = 0;
-        std::shared_ptr<const HostNameMap> names;
+        std::vector<HostNameTable::Entry> entries;
         uint64_t used = 0;
     };
     struct Resolved {
         int drive = 0;
-        std::vector<std::string> dos; // canonical DOS names from the drive's root
-        std::string real;             // the path to use on the host
+        std::vector<std::string> dos; // DOS names from the drive's root
+        std::string host;             // the host path below the root (of the directory that
+                                      // holds the archive, when the path goes into one)
+        std::size_t host_parts = 0;   // how many of `dos` lead to `host`
         ArchivePlace archive;         // inside an archive: the directory there
         int member = -1;              // and the member file named, if one is
     };
 
-    Drive* drive_at(int index);
-    std::string real_root(const Drive& d) const;
-    // The names of a host directory, from a small cache checked against the directory's
-    // change times; null and an errno when it cannot be read.
-    std::shared_ptr<const HostNameMap> names_of(const std::string& real_dir, int& err);
-    // Maps DOS components to the host, one by one from the drive's root. `missing_at` is the
-    // index of the first component that is not found (or -1); the result is 0 or the error of
-    // a directory that cannot be read.
+    // The entries of a directory (`dir` a descriptor of it, `path` its host path), from its
+    // last listing while the directory has not changed; null and the errno when it cannot be
+    // listed.
+    const std::vector<HostNameTable::Entry>* list(int dir, const std::string& path, int& err);
+    // The host name that a DOS name denotes in the directory `path`: a name given before, else
+    // a name found afresh; null when there is none. The result is 0, or the error of a
+    // directory that cannot be reached or read.
+    uint16_t lookup(const std::string& path, std::string_view dos, const std::string*& host);
+    // The DOS name of an entry of the directory `dir` found by its host name.
+    const std::string& name_of(int dir, const std::string& path, const std::string& host);
+    // Maps DOS components to the host, from the drive's root (or from its current directory
+    // when the path leads through it). `missing_at` is the index of the first component that
+    // is not found (or -1); the result is 0 or the error of a directory on the way.
     uint16_t walk(const Drive& d, const std::vector<std::string>& parts, Resolved& out,
                   int& missing_at);
     // Parses and maps a path the program gives; `missing_last` is the error for a missing
     // last component (3 for directories, 2 for files).
     uint16_t resolve(std::string_view path, uint16_t missing_last, Resolved& out);
-    uint16_t next_found(Search& s, Dta& dta);
-    Handle* handle_at(uint16_t handle);
+    // 0 when the directory a path resolved to can be listed, else the error of its listing.
+    // `passable` tells whether the directory could be reached at all.
+    uint16_t readable(const Resolved& r, bool& passable);
+    // Moves the drive's current directory up until it is one that can be listed.
+    void settle(Drive& d);
+    // The results of a search in a directory of an archive.
+    void offer_archive_dir(const ArchivePlace& place, DosSearch& s, const DosPattern& pattern,
+                           uint8_t attr);
     uint16_t read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got);
     void start_in(const std::string& cwd);
 
     HostDosOptions options_;
-    std::vector<HostDrive> drives_;
-    std::array<std::unique_ptr<Drive>, 26> by_letter_;
-    int current_ = 2;
-    std::map<uint32_t, Search> searches_;
-    uint32_t next_search_ = 1;
-    std::array<Handle, kMaxHandles> handles_;
-    std::vector<Listing> cache_;
-    // The aliases each directory's names have had, so that they stay as the program saw them.
-    std::unordered_map<std::string, HostNameMap::Remembered> aliases_;
-    uint64_t cache_clock_ = 0;
+    HostFd root_;
+    std::vector<HostDrive> host_drives_;
+    DosDrives<Drive> drives_;
+    DosHandles<Handle> handles_;
+    DosSearches searches_;
+    std::unordered_map<std::string, HostDir> dirs_;
+    std::vector<std::string> listed_; // the directories whose listing is kept
+    uint64_t clock_ = 0;
+    std::string start_host_; // the directory current at start, which can always be returned to
     ArchiveShelf archives_;
 };

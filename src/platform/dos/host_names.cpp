@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 namespace {
 
@@ -81,6 +80,8 @@ std::string make_alias(const std::string& base, const std::string& ext, int n) {
 
 constexpr int kMaxAliasNumber = 9999999; // "~9999999" fills all 8 characters
 
+const std::string kNoName;
+
 } // namespace
 
 bool is_dos_name(std::string_view name) {
@@ -93,76 +94,75 @@ bool is_dos_name(std::string_view name) {
            std::all_of(ext.begin(), ext.end(), is_dos_char);
 }
 
-HostNameMap::HostNameMap(std::vector<std::string> host_names, const Remembered* earlier) {
+const std::string& HostNameTable::give(const std::string& host, std::string dos) {
+    if (dos.empty()) return kNoName;
+    const std::string& stored = dos_of_.emplace(host, dos).first->second;
+    host_of_.emplace(std::move(dos), host);
+    return stored;
+}
+
+// The host name upper-cased, when it is a DOS name and that name is free; empty otherwise.
+const std::string& HostNameTable::give_passing(const std::string& host) {
+    if (!is_dos_name(host)) return kNoName;
+    std::string dos = dos_upper(host);
+    if (host_of_.count(dos)) return kNoName;
+    return give(host, std::move(dos));
+}
+
+// The first free alias of the name's stem; the next number to try is kept per stem, so that
+// many similar names stay fast (a name once given is never free again).
+const std::string& HostNameTable::give_alias(const std::string& host) {
+    std::string_view name = host;
+    std::size_t lead = name.find_first_not_of('.');
+    name = lead == name.npos ? std::string_view() : name.substr(lead);
+    std::size_t dot = name.rfind('.');
+    std::string base = alias_chars(name.substr(0, dot));
+    std::string ext =
+        dot == name.npos ? std::string() : alias_chars(name.substr(dot + 1)).substr(0, 3);
+    std::string stem = base.substr(0, 6) + "." + ext;
+    int& n = next_number_.try_emplace(stem, 1).first->second;
+    for (; n <= kMaxAliasNumber; ++n) {
+        std::string alias = make_alias(base, ext, n);
+        if (!host_of_.count(alias)) {
+            ++n;
+            return give(host, std::move(alias));
+        }
+    }
+    return give(host, {});
+}
+
+std::vector<HostNameTable::Entry> HostNameTable::name_listing(std::vector<std::string> host_names) {
     std::sort(host_names.begin(), host_names.end());
     host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
-    entries_.reserve(host_names.size());
-    std::unordered_set<std::string> taken; // every DOS name given, upper-cased
-    for (std::string& h : host_names) {
-        bool passes = is_dos_name(h);
-        entries_.push_back(Entry{std::move(h), {}});
-        if (passes) {
-            Entry& e = entries_.back();
-            e.dos = e.host;
-            exact_.emplace(e.dos, entries_.size() - 1);
-            folded_.emplace(dos_upper(e.dos), entries_.size() - 1);
-            taken.insert(dos_upper(e.dos));
+    std::vector<Entry> entries(host_names.size());
+    std::vector<std::size_t> unnamed;
+    for (std::size_t i = 0; i < host_names.size(); ++i) {
+        entries[i].host = std::move(host_names[i]);
+        const std::string& host = entries[i].host;
+        if (const std::string* known = dos_of(host)) {
+            entries[i].dos = *known;
+        } else if (const std::string& passed = give_passing(host); !passed.empty()) {
+            entries[i].dos = passed;
+        } else {
+            unnamed.push_back(i);
         }
     }
-    // Names that had an alias before keep it.
-    if (earlier) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            Entry& e = entries_[i];
-            if (!e.dos.empty()) continue;
-            auto it = earlier->find(e.host);
-            if (it != earlier->end() && taken.insert(it->second).second) {
-                e.dos = it->second;
-                alias_.emplace(e.dos, i);
-            }
-        }
-    }
-    // Aliases in host-name order, so that the same listing always gives the same ones; the
-    // next number to try is remembered per stem, so that many similar names stay fast.
-    std::unordered_map<std::string, int> next_number;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.dos.empty()) continue;
-        std::string_view name = e.host;
-        std::size_t lead = name.find_first_not_of('.');
-        name = lead == name.npos ? std::string_view() : name.substr(lead);
-        std::size_t dot = name.rfind('.');
-        std::string base = alias_chars(name.substr(0, dot));
-        std::string ext =
-            dot == name.npos ? std::string() : alias_chars(name.substr(dot + 1)).substr(0, 3);
-        std::string stem = base.substr(0, 6) + "." + ext;
-        int& n = next_number.try_emplace(stem, 1).first->second;
-        for (; n <= kMaxAliasNumber; ++n) {
-            std::string alias = make_alias(base, ext, n);
-            if (taken.insert(alias).second) {
-                e.dos = std::move(alias);
-                alias_.emplace(e.dos, i);
-                ++n;
-                break;
-            }
-        }
-    }
+    for (std::size_t i : unnamed) entries[i].dos = give_alias(entries[i].host);
+    return entries;
 }
 
-void HostNameMap::remember(Remembered& out) const {
-    for (const auto& [alias, i] : alias_) out[entries_[i].host] = alias;
+const std::string& HostNameTable::name_one(const std::string& host) {
+    if (const std::string* known = dos_of(host)) return *known;
+    const std::string& passed = give_passing(host);
+    return passed.empty() ? give_alias(host) : passed;
 }
 
-const HostNameMap::Entry* HostNameMap::find(std::string_view dos_name) const {
-    std::string key(dos_name);
-    if (auto it = exact_.find(key); it != exact_.end()) return &entries_[it->second];
-    key = dos_upper(key);
-    if (auto it = folded_.find(key); it != folded_.end()) return &entries_[it->second];
-    if (auto it = alias_.find(key); it != alias_.end()) return &entries_[it->second];
-    return nullptr;
+const std::string* HostNameTable::host_of(std::string_view dos_name) const {
+    auto it = host_of_.find(dos_upper(dos_name));
+    return it == host_of_.end() ? nullptr : &it->second;
 }
 
-const HostNameMap::Entry* HostNameMap::find_host(std::string_view host_name) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), host_name,
-                               [](const Entry& e, std::string_view h) { return e.host < h; });
-    return it != entries_.end() && it->host == host_name ? &*it : nullptr;
+const std::string* HostNameTable::dos_of(const std::string& host_name) const {
+    auto it = dos_of_.find(host_name);
+    return it == dos_of_.end() ? nullptr : &it->second;
 }

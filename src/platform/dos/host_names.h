@@ -1,8 +1,9 @@
-// Host file names as the DOS program sees them: a name that is already a DOS 8.3 name passes
-// unchanged; any other gets a stable alias BASE~N.EXT in code page 437, unique in its directory.
+// Host file names as the DOS program sees them: short names in upper case, as DOS gives them. A
+// host name that is already a DOS 8.3 name passes upper-cased; any other, and any whose upper
+// case another name has taken, gets an alias BASE~N.EXT in code page 437, unique in its directory.
+// A DOS name once given names the same host entry for the whole run.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,33 +13,34 @@
 // in a name (letters of either case, digits and !#$%&'()-@^_`{}~).
 bool is_dos_name(std::string_view name);
 
-// The names of one directory, each host name with its DOS name, in host-name byte order.
-class HostNameMap {
+// The DOS names of one host directory's entries: every name given stays with its host name,
+// and no later name takes it, even when its entry has gone (it may come back).
+class HostNameTable {
   public:
     struct Entry {
         std::string host;
         std::string dos; // empty when no alias could be made (the entry is then hidden)
     };
 
-    // Host name to alias, as an earlier listing of the same directory gave them.
-    using Remembered = std::unordered_map<std::string, std::string>;
+    // The entries of a listing of the directory, in host-name byte order, each with its DOS
+    // name. Names new to the table are named in that order: first those that pass, then the
+    // aliases, so that the same directory listed afresh always gives the same names.
+    std::vector<Entry> name_listing(std::vector<std::string> host_names);
+    // The DOS name of one host name, given now if it has none (for a directory that cannot be
+    // listed, or a name found without a listing).
+    const std::string& name_one(const std::string& host);
 
-    // A name that had an alias in an earlier listing keeps it while no name that passes
-    // unchanged has taken it, so that names coming and going beside it never move it.
-    explicit HostNameMap(std::vector<std::string> host_names, const Remembered* earlier = nullptr);
-    // Every alias of this listing, for the next listing of the directory.
-    void remember(Remembered& out) const;
-
-    const std::vector<Entry>& entries() const { return entries_; }
-    // The entry a DOS name denotes: the exact name first, then a name that passed unchanged
-    // without regard to case, then an alias; null when none.
-    const Entry* find(std::string_view dos_name) const;
-    // The entry of a host name; null when the directory has none of that name.
-    const Entry* find_host(std::string_view host_name) const;
+    // The host name a DOS name denotes, without regard to ASCII case; null when none.
+    const std::string* host_of(std::string_view dos_name) const;
+    // The DOS name given to a host name; null when it has none yet.
+    const std::string* dos_of(const std::string& host_name) const;
 
   private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> exact_;  // passed names as they are
-    std::unordered_map<std::string, std::size_t> folded_; // passed names upper-cased
-    std::unordered_map<std::string, std::size_t> alias_;  // aliases (upper case)
+    const std::string& give_passing(const std::string& host);
+    const std::string& give_alias(const std::string& host);
+    const std::string& give(const std::string& host, std::string dos);
+
+    std::unordered_map<std::string, std::string> dos_of_;  // host name to DOS name
+    std::unordered_map<std::string, std::string> host_of_; // DOS name to host name
+    std::unordered_map<std::string, int> next_number_;     // per alias stem, the next N to try
 };

@@ -21,16 +21,9 @@ MemoryDos::MemoryDos() {
 void MemoryDos::add_drive(char letter, MemoryDriveAnswers a) {
     int d = dos_upper(letter) - 'A';
     if (d < 0 || d >= 26) throw std::invalid_argument("MemoryDos: bad drive letter");
-    if (!drives_[d]) {
-        drives_[d] = std::make_unique<Drive>();
-        drives_[d]->root.attr = dos_attr::kDirectory;
-    }
-    drives_[d]->answers = a;
-}
-
-MemoryDos::Drive* MemoryDos::drive_at(int index) {
-    if (index < 0 || index >= 26) return nullptr;
-    return drives_[index].get();
+    Drive& drive = drives_.add(d);
+    drive.root.attr = dos_attr::kDirectory;
+    drive.answers = a;
 }
 
 MemoryDos::Node* MemoryDos::child(Node& dir, std::string_view name) {
@@ -44,11 +37,11 @@ MemoryDos::Node* MemoryDos::walk(Node& root, const std::vector<std::string>& par
     dir_missing = false;
     Node* n = &root;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!(n->attr & dos_attr::kDirectory) || has_wildcards(parts[i])) {
+        if (!(n->attr & dos_attr::kDirectory)) {
             dir_missing = true;
             return nullptr;
         }
-        Node* c = child(*n, parts[i]);
+        Node* c = has_wildcards(parts[i]) ? nullptr : child(*n, parts[i]);
         if (!c) {
             dir_missing = i + 1 < parts.size();
             return nullptr;
@@ -58,15 +51,29 @@ MemoryDos::Node* MemoryDos::walk(Node& root, const std::vector<std::string>& par
     return n;
 }
 
-uint16_t MemoryDos::resolve(std::string_view path, int& drive, std::vector<std::string>& parts) {
+uint16_t MemoryDos::locate(std::string_view path, int& drive, std::vector<std::string>& parts) {
     DosPath p;
     if (!parse_dos_path(path, p)) return dos_error::kPathNotFound;
-    drive = p.drive >= 0 ? p.drive : current_;
-    Drive* d = drive_at(drive);
+    drive = p.drive >= 0 ? p.drive : drives_.current;
+    Drive* d = drives_.at(drive);
     if (!d) return dos_error::kInvalidDrive;
-    if (!d->answers.ready) return dos_error::kDriveNotReady;
     parts = fold_dos_path(p.absolute ? std::vector<std::string>{} : d->current, p.parts);
     return dos_error::kNone;
+}
+
+uint16_t MemoryDos::resolve(std::string_view path, int& drive, std::vector<std::string>& parts) {
+    if (uint16_t e = locate(path, drive, parts)) return e;
+    return drives_.at(drive)->answers.ready ? dos_error::kNone : dos_error::kDriveNotReady;
+}
+
+MemoryDos::Node& MemoryDos::existing(std::string_view path) {
+    int drive = 0;
+    std::vector<std::string> parts;
+    bool dir_missing = false;
+    Node* n = locate(path, drive, parts) == 0 ? walk(drives_.at(drive)->root, parts, dir_missing)
+                                              : nullptr;
+    if (!n) throw std::invalid_argument(describe(path));
+    return *n;
 }
 
 uint16_t MemoryDos::enter(DosCall call) {
@@ -86,11 +93,11 @@ MemoryDos::Node& MemoryDos::make(std::string_view path, uint8_t attr, bool is_di
     DosPath p;
     if (!parse_dos_path(path, p) || p.parts.empty())
         throw std::invalid_argument("MemoryDos: bad path " + std::string(path));
-    int drive = p.drive >= 0 ? p.drive : current_;
-    if (!drives_[drive]) add_drive(static_cast<char>('A' + drive));
-    Drive& d = *drives_[drive];
-    std::vector<std::string> parts =
-        fold_dos_path(p.absolute ? std::vector<std::string>{} : d.current, p.parts);
+    int drive = p.drive >= 0 ? p.drive : drives_.current;
+    if (!drives_.at(drive)) add_drive(static_cast<char>('A' + drive));
+    std::vector<std::string> parts;
+    locate(path, drive, parts);
+    Drive& d = *drives_.at(drive);
     if (parts.empty()) throw std::invalid_argument("MemoryDos: bad path " + std::string(path));
     Node* n = &d.root;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -122,35 +129,23 @@ void MemoryDos::add_file(std::string_view path, std::string_view bytes, uint8_t 
 }
 
 void MemoryDos::set_reported_size(std::string_view path, uint32_t size) {
-    int drive = 0;
-    std::vector<std::string> parts;
-    bool dir_missing = false;
-    Node* n = nullptr;
-    DosPath p;
-    if (parse_dos_path(path, p)) {
-        drive = p.drive >= 0 ? p.drive : current_;
-        if (Drive* d = drive_at(drive)) {
-            parts = fold_dos_path(p.absolute ? std::vector<std::string>{} : d->current, p.parts);
-            n = walk(d->root, parts, dir_missing);
-        }
-    }
-    if (!n) throw std::invalid_argument(describe(path));
-    n->has_reported_size = true;
-    n->reported_size = size;
+    Node& n = existing(path);
+    n.has_reported_size = true;
+    n.reported_size = size;
+}
+
+void MemoryDos::fail_listing(std::string_view path, uint16_t error) {
+    existing(path).list_error = error;
 }
 
 void MemoryDos::remove(std::string_view path) {
-    DosPath p;
-    Drive* d = nullptr;
-    if (parse_dos_path(path, p)) d = drive_at(p.drive >= 0 ? p.drive : current_);
-    if (!d) throw std::invalid_argument(describe(path));
-    std::vector<std::string> parts =
-        fold_dos_path(p.absolute ? std::vector<std::string>{} : d->current, p.parts);
-    if (parts.empty()) throw std::invalid_argument(describe(path));
+    int drive = 0;
+    std::vector<std::string> parts;
+    if (locate(path, drive, parts) || parts.empty()) throw std::invalid_argument(describe(path));
     std::string name = parts.back();
     parts.pop_back();
     bool dir_missing = false;
-    Node* parent = walk(d->root, parts, dir_missing);
+    Node* parent = walk(drives_.at(drive)->root, parts, dir_missing);
     if (!parent) throw std::invalid_argument(describe(path));
     auto& ch = parent->children;
     auto it = std::find_if(ch.begin(), ch.end(),
@@ -160,12 +155,10 @@ void MemoryDos::remove(std::string_view path) {
 }
 
 void MemoryDos::set_current(std::string_view path) {
-    DosPath p;
-    Drive* d = nullptr;
-    if (parse_dos_path(path, p)) d = drive_at(p.drive >= 0 ? p.drive : current_);
-    if (!d) throw std::invalid_argument(describe(path));
-    std::vector<std::string> parts =
-        fold_dos_path(p.absolute ? std::vector<std::string>{} : d->current, p.parts);
+    int drive = 0;
+    std::vector<std::string> parts;
+    if (locate(path, drive, parts)) throw std::invalid_argument(describe(path));
+    Drive* d = drives_.at(drive);
     std::vector<std::string> names;
     Node* n = &d->root;
     for (const std::string& part : parts) {
@@ -173,7 +166,7 @@ void MemoryDos::set_current(std::string_view path) {
         if (!n || !(n->attr & dos_attr::kDirectory)) throw std::invalid_argument(describe(path));
         names.push_back(n->name);
     }
-    current_ = p.drive >= 0 ? p.drive : current_;
+    drives_.current = drive;
     d->current = std::move(names);
 }
 
@@ -191,43 +184,46 @@ int MemoryDos::calls(DosCall call) const {
 }
 
 int MemoryDos::open_handles() const {
-    return static_cast<int>(
-        std::count_if(handles_.begin(), handles_.end(), [](const Handle& h) { return h.open; }));
+    return handles_.open_count();
 }
 
 bool MemoryDos::stat(std::string_view path, uint8_t& attr, uint32_t& size) const {
-    auto* self = const_cast<MemoryDos*>(this);
-    DosPath p;
-    if (!parse_dos_path(path, p)) return false;
-    Drive* d = self->drive_at(p.drive >= 0 ? p.drive : current_);
-    if (!d) return false;
-    bool dir_missing = false;
-    Node* n =
-        walk(d->root, fold_dos_path(p.absolute ? std::vector<std::string>{} : d->current, p.parts),
-             dir_missing);
-    if (!n) return false;
-    attr = n->attr;
-    size = n->size();
-    return true;
+    try {
+        const Node& n = const_cast<MemoryDos*>(this)->existing(path);
+        attr = n.attr;
+        size = n.size();
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+void MemoryDos::settle(Drive& d) {
+    while (!d.current.empty()) {
+        bool dir_missing = false;
+        const Node* n = walk(d.root, d.current, dir_missing);
+        if (n && (n->attr & dos_attr::kDirectory) && n->list_error == 0) return;
+        d.current.pop_back();
+    }
 }
 
 uint8_t MemoryDos::current_drive() {
     enter(DosCall::CurrentDrive);
-    return static_cast<uint8_t>(current_);
+    return static_cast<uint8_t>(drives_.current);
 }
 
+// A drive whose current directory has gone or can no longer be read comes back at the nearest
+// directory above it that can, as on the host.
 uint8_t MemoryDos::select_drive(uint8_t drive) {
-    bool failed = enter(DosCall::SelectDrive) != 0;
-    if (!failed && drive_at(drive)) current_ = drive;
-    int last = 0;
-    for (int i = 0; i < 26; ++i)
-        if (drives_[i]) last = i + 1;
-    return static_cast<uint8_t>(std::max(last, 5));
+    if (enter(DosCall::SelectDrive) != 0) return drives_.letters(); // selects nothing
+    uint8_t letters = drives_.select(drive);
+    if (Drive* d = drives_.at(drive)) settle(*d);
+    return letters;
 }
 
 uint16_t MemoryDos::get_current_dir(uint8_t drive, std::string& path) {
     if (uint16_t e = enter(DosCall::GetCurrentDir)) return e;
-    Drive* d = drive_at(drive == 0 ? current_ : drive - 1);
+    Drive* d = drives_.numbered(drive);
     if (!d) return dos_error::kInvalidDrive;
     path = join_dos_path(d->current);
     return dos_error::kNone;
@@ -239,7 +235,7 @@ uint16_t MemoryDos::change_dir(std::string_view path) {
     int drive = 0;
     std::vector<std::string> parts;
     if (uint16_t e = resolve(path, drive, parts)) return e;
-    Drive& d = *drives_[drive];
+    Drive& d = *drives_.at(drive);
     std::vector<std::string> names;
     Node* n = &d.root;
     for (const std::string& part : parts) {
@@ -247,70 +243,44 @@ uint16_t MemoryDos::change_dir(std::string_view path) {
         if (!n || !(n->attr & dos_attr::kDirectory)) return dos_error::kPathNotFound;
         names.push_back(n->name);
     }
+    if (n->list_error) return n->list_error;
     d.current = std::move(names);
     return dos_error::kNone;
 }
 
 uint16_t MemoryDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
     if (uint16_t e = enter(DosCall::FindFirst)) return e;
-    std::string_view dir_path, pattern;
-    if (!split_search_spec(filespec, dir_path, pattern)) return dos_error::kPathNotFound;
-    int drive = 0;
+    std::string_view dir_path, pattern_text;
+    if (!split_search_spec(filespec, dir_path, pattern_text)) return dos_error::kPathNotFound;
+    DosSearch s;
     std::vector<std::string> dir;
-    if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, drive, dir)) return e;
+    if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, s.drive, dir)) return e;
     bool dir_missing = false;
-    Node* n = walk(drives_[drive]->root, dir, dir_missing);
+    const Node* n = walk(drives_.at(s.drive)->root, dir, dir_missing);
     if (!n || !(n->attr & dos_attr::kDirectory)) return dos_error::kPathNotFound;
-    Search s;
-    s.drive = drive;
-    s.dir = std::move(dir);
-    s.pattern = make_dos_pattern(pattern);
-    s.mask = attr;
-    uint32_t id = next_search_++;
-    dta.search_id = id;
-    uint16_t e = next_match(s, dta);
-    if (e == dos_error::kNone) searches_[id] = std::move(s);
-    return e;
+    DosPattern pattern = make_dos_pattern(pattern_text);
+    auto offer = [&](uint8_t a, uint32_t size, const std::string& name) {
+        if (dos_pattern_matches(pattern, name) && dos_attr_matches(a, attr))
+            s.found.push_back(DosSearch::Found{a, size, name});
+    };
+    if (!dir.empty()) {
+        offer(dos_attr::kDirectory, 0, ".");
+        offer(dos_attr::kDirectory, 0, "..");
+    }
+    if (n->list_error) {
+        s.end = n->list_error;
+    } else {
+        for (const auto& c : n->children) offer(c->attr, c->size(), c->name);
+    }
+    return searches_.start(std::move(s), dta);
 }
 
 uint16_t MemoryDos::find_next(Dta& dta) {
     if (uint16_t e = enter(DosCall::FindNext)) return e;
-    auto it = searches_.find(dta.search_id);
-    if (it == searches_.end()) return dos_error::kNoMoreFiles;
-    Drive* d = drive_at(it->second.drive);
-    if (!d) return dos_error::kNoMoreFiles;
-    if (!d->answers.ready) return dos_error::kDriveNotReady;
-    uint16_t e = next_match(it->second, dta);
-    if (e != dos_error::kNone) searches_.erase(it);
-    return e;
-}
-
-uint16_t MemoryDos::next_match(Search& s, Dta& dta) {
-    Drive* d = drive_at(s.drive);
-    bool dir_missing = false;
-    Node* dir = d ? walk(d->root, s.dir, dir_missing) : nullptr;
-    if (!dir || !(dir->attr & dos_attr::kDirectory)) return dos_error::kNoMoreFiles;
-    std::size_t dots = s.dir.empty() ? 0 : 2;
-    while (s.next < dots + dir->children.size()) {
-        std::size_t i = s.next++;
-        std::string_view name;
-        uint8_t attr = dos_attr::kDirectory;
-        uint32_t size = 0;
-        if (i < dots) {
-            name = i == 0 ? "." : "..";
-        } else {
-            const Node& c = *dir->children[i - dots];
-            name = c.name;
-            attr = c.attr;
-            size = c.size();
-        }
-        if (!dos_pattern_matches(s.pattern, name) || !dos_attr_matches(attr, s.mask)) continue;
-        dta.attr = attr;
-        dta.size = size;
-        dta.name.assign(name);
-        return dos_error::kNone;
-    }
-    return dos_error::kNoMoreFiles;
+    const DosSearch* s = searches_.of(dta);
+    if (!s) return dos_error::kNoMoreFiles;
+    if (Drive* d = drives_.at(s->drive); d && !d->answers.ready) return dos_error::kDriveNotReady;
+    return searches_.next(dta);
 }
 
 uint16_t MemoryDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
@@ -321,32 +291,20 @@ uint16_t MemoryDos::open(std::string_view name, uint8_t mode, uint16_t& handle) 
     if (uint16_t e = resolve(name, drive, parts)) return e;
     if (parts.empty()) return dos_error::kAccessDenied;
     bool dir_missing = false;
-    Node* n = walk(drives_[drive]->root, parts, dir_missing);
+    Node* n = walk(drives_.at(drive)->root, parts, dir_missing);
     if (!n) return dir_missing ? dos_error::kPathNotFound : dos_error::kFileNotFound;
     if (n->attr & (dos_attr::kDirectory | dos_attr::kVolume)) return dos_error::kAccessDenied;
-    for (std::size_t i = 0; i < handles_.size(); ++i) {
-        Handle& h = handles_[i];
-        if (h.open) continue;
-        h = Handle{true, n->bytes, n->size(), 0};
-        handle = static_cast<uint16_t>(kFirstHandle + i);
-        return dos_error::kNone;
-    }
-    return dos_error::kTooManyOpenFiles;
+    uint16_t number = 0;
+    Handle* slot = handles_.free_slot(number);
+    if (!slot) return dos_error::kTooManyOpenFiles;
+    *slot = Handle{true, n->bytes, n->size(), 0};
+    handle = number;
+    return dos_error::kNone;
 }
-
-namespace {
-template <typename Array> auto* handle_slot(Array& handles, uint16_t handle) {
-    using Slot = typename Array::value_type;
-    if (handle < MemoryDos::kFirstHandle || handle >= MemoryDos::kFirstHandle + handles.size())
-        return static_cast<Slot*>(nullptr);
-    Slot* h = &handles[handle - MemoryDos::kFirstHandle];
-    return h->open ? h : static_cast<Slot*>(nullptr);
-}
-} // namespace
 
 uint16_t MemoryDos::file_size(uint16_t handle, uint32_t& size) {
     if (uint16_t e = enter(DosCall::FileSize)) return e;
-    auto* h = handle_slot(handles_, handle);
+    Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
     size = h->size;
     return dos_error::kNone;
@@ -354,7 +312,7 @@ uint16_t MemoryDos::file_size(uint16_t handle, uint32_t& size) {
 
 uint16_t MemoryDos::seek(uint16_t handle, uint32_t position) {
     if (uint16_t e = enter(DosCall::Seek)) return e;
-    auto* h = handle_slot(handles_, handle);
+    Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
     h->position = position;
     return dos_error::kNone;
@@ -363,7 +321,7 @@ uint16_t MemoryDos::seek(uint16_t handle, uint32_t position) {
 uint16_t MemoryDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
     got = 0;
     if (uint16_t e = enter(DosCall::Read)) return e;
-    auto* h = handle_slot(handles_, handle);
+    Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
     std::size_t left = h->position < h->bytes.size() ? h->bytes.size() - h->position : 0;
     std::size_t n = std::min<std::size_t>(count, left);
@@ -375,7 +333,7 @@ uint16_t MemoryDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint1
 
 uint16_t MemoryDos::close(uint16_t handle) {
     if (uint16_t e = enter(DosCall::Close)) return e;
-    auto* h = handle_slot(handles_, handle);
+    Handle* h = handles_.at(handle);
     if (!h) return dos_error::kInvalidHandle;
     *h = Handle{};
     return dos_error::kNone;
@@ -386,7 +344,7 @@ bool MemoryDos::ioctl_removable(uint8_t drive, uint16_t& ax) {
         ax = e;
         return true;
     }
-    Drive* d = drive_at(drive == 0 ? current_ : drive - 1);
+    Drive* d = drives_.numbered(drive);
     if (!d || !d->answers.exists) {
         ax = dos_error::kInvalidDrive;
         return true;
@@ -401,7 +359,7 @@ bool MemoryDos::ioctl_removable(uint8_t drive, uint16_t& ax) {
 
 bool MemoryDos::ioctl_remote(uint8_t drive, uint16_t& dx) {
     if (enter(DosCall::IoctlRemote)) return true;
-    Drive* d = drive_at(drive == 0 ? current_ : drive - 1);
+    Drive* d = drives_.numbered(drive);
     if (!d || !d->answers.exists) return true;
     dx = d->answers.device_attr;
     return false;
@@ -411,13 +369,13 @@ uint16_t MemoryDos::cdrom_installation_check() {
     if (enter(DosCall::CdromInstallCheck)) return 0;
     if (cdrom_letters_set_) return cdrom_letters_;
     uint16_t n = 0;
-    for (const auto& d : drives_)
+    for (const auto& d : drives_.by_letter)
         if (d && d->answers.cdrom) ++n;
     return n;
 }
 
 uint16_t MemoryDos::cdrom_drive_check(uint16_t drive) {
     if (enter(DosCall::CdromDriveCheck)) return 0;
-    Drive* d = drive < 26 ? drive_at(drive) : nullptr;
+    Drive* d = drive < 26 ? drives_.at(drive) : nullptr;
     return d && d->answers.cdrom ? kCdromAnswer : 0;
 }

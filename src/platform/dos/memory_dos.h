@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/dos/dos_backend.h"
+#include "platform/dos/dos_tables.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +34,11 @@ class MemoryDos : public DosBackend {
     void add_dir(std::string_view path, uint8_t attr = 0x10);
     void add_file(std::string_view path, std::string_view bytes, uint8_t attr = 0x20);
     void set_reported_size(std::string_view path, uint32_t size); // a size that differs
-    void remove(std::string_view path);      // the entry and everything below it
+    void remove(std::string_view path); // the entry and everything below it
+    // The directory is there but its entries cannot be read: a change into it fails with the
+    // error (5 for a directory without read permission, 152 for a failing disk), and a search
+    // in it gives "." and ".." and then the error.
+    void fail_listing(std::string_view path, uint16_t error);
     void set_current(std::string_view path); // "C:\ART" makes C: current and ART its directory
     void set_cdrom_letters(uint16_t n); // BX of 1500h (0: no extensions); default: CD-ROM drives
     // The next call(s) of that kind fail with error: the first `skip` calls pass, then `times`
@@ -63,9 +67,6 @@ class MemoryDos : public DosBackend {
     uint16_t cdrom_installation_check() override;
     uint16_t cdrom_drive_check(uint16_t drive) override;
 
-    static constexpr int kMaxHandles = 15;
-    static constexpr uint16_t kFirstHandle = 5;
-
   private:
     struct Node {
         std::string name;
@@ -74,6 +75,7 @@ class MemoryDos : public DosBackend {
         bool has_reported_size = false;
         uint32_t reported_size = 0;
         std::vector<std::unique_ptr<Node>> children; // in insertion order
+        uint16_t list_error = 0;
         uint32_t size() const {
             return has_reported_size ? reported_size : static_cast<uint32_t>(bytes.size());
         }
@@ -83,18 +85,12 @@ class MemoryDos : public DosBackend {
         Node root;
         std::vector<std::string> current; // components from the root
     };
-    struct Search {
-        int drive = 0;
-        std::vector<std::string> dir;
-        std::array<char, 11> pattern{};
-        uint8_t mask = 0;
-        std::size_t next = 0; // position among ".", "..", then the children
-    };
     struct Handle {
-        bool open = false;
+        bool is_open = false;
         std::string bytes;
         uint32_t size = 0;
         uint32_t position = 0;
+        bool open() const { return is_open; }
     };
     struct Failure {
         uint16_t error = 0;
@@ -104,21 +100,24 @@ class MemoryDos : public DosBackend {
 
     // Counts the call; a non-zero result is the error it must fail with.
     uint16_t enter(DosCall call);
-    Drive* drive_at(int index); // 0 for A; null when absent
-    // Resolves a path to its drive and components; 0 or an error number.
+    // The drive of a path and the components from its root: 0, or 3 for a path that cannot be
+    // parsed, 15 for a drive that is not there.
+    uint16_t locate(std::string_view path, int& drive, std::vector<std::string>& parts);
+    // As locate, and 152 for a drive that is not ready.
     uint16_t resolve(std::string_view path, int& drive, std::vector<std::string>& parts);
     static Node* walk(Node& root, const std::vector<std::string>& parts, bool& dir_missing);
     static Node* child(Node& dir, std::string_view name);
     Node& make(std::string_view path, uint8_t attr, bool is_dir);
-    uint16_t next_match(Search& s, Dta& dta);
+    // The entry a path names, as tests give it; throws when there is none.
+    Node& existing(std::string_view path);
+    // Moves the drive's current directory up until it is one whose entries can be read.
+    static void settle(Drive& d);
 
-    std::array<std::unique_ptr<Drive>, 26> drives_;
-    int current_ = 2;
+    DosDrives<Drive> drives_;
     bool cdrom_letters_set_ = false;
     uint16_t cdrom_letters_ = 0;
-    std::map<uint32_t, Search> searches_;
-    uint32_t next_search_ = 1;
-    std::array<Handle, kMaxHandles> handles_;
+    DosSearches searches_;
+    DosHandles<Handle> handles_;
     std::array<int, static_cast<int>(DosCall::Count)> calls_{};
     std::array<Failure, static_cast<int>(DosCall::Count)> failures_{};
 };
