@@ -160,7 +160,7 @@ void TerminalFrontend::note_place(Machine& m) {
 // Sends the rest of the frame on its way; once the terminal has taken it, the newest screen.
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
-    if (state == OutputState::Done) {
+    if (state == OutputState::Done && !pixels_) { // pixels: each present sends its own frame
         if (title_waiting_) out_.bytes += title_;
         title_waiting_ = false;
         if (cols_ < kCellColumns || rows_ < kCellRows) {
