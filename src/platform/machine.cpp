@@ -29,11 +29,11 @@ void present(Machine& m) {
 }
 
 void pump(Machine& m, bool now_anyway) {
-    if (!m.frontend) return;
     int64_t now = clock_now(m.clock);
     if (!now_anyway && !m.clock.is_virtual && now - m.last_pump < kPumpIntervalNs) return;
     m.last_pump = now;
-    m.frontend->pump(m);
+    if (m.frontend) m.frontend->pump(m);
+    keyboard_tick(m.keyboard, clock_now(m.clock));
 }
 
 void interrupt_10h(Machine& m, Regs& r) {
@@ -144,7 +144,7 @@ void Machine::poll(int64_t deadline) {
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min(frame_next_event(frames), deadline);
+    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard)});
     if (target > clock_now(clock)) {
         if (frontend) {
             frontend->wait(*this, target);
@@ -204,26 +204,10 @@ void Machine::intr(uint8_t number, Regs& r) {
     }
 }
 
-void machine_key_press(Machine& m, const PcKey& k) {
-    if (k.extended) m.keyboard.port60 = 0xE0;
-    m.keyboard.port60 = k.make;
-    if (k.ch || k.scan) keyboard_push(m.keyboard, KeyStroke{k.ch, k.scan});
-}
-
-void machine_key_repeat(Machine& m, const PcKey& k) {
-    machine_key_press(m, k);
-}
-
-void machine_key_release(Machine& m, const PcKey& k) {
-    if (k.extended) m.keyboard.port60 = 0xE0;
-    m.keyboard.port60 = static_cast<uint8_t>(k.make | 0x80);
+void machine_input(Machine& m, const KeyInput& in) {
+    keyboard_input(m.keyboard, in, clock_now(m.clock));
 }
 
 void machine_port60(Machine& m, uint8_t byte) {
     m.keyboard.port60 = byte;
-}
-
-void machine_ctrl_break(Machine& m) {
-    m.keyboard.break_flag = true;
-    keyboard_push(m.keyboard, KeyStroke{0, 0});
 }

@@ -49,10 +49,14 @@ void TerminalFrontend::update_size() {
     message_shown_ = false;
 }
 
+bool TerminalFrontend::too_small() const {
+    return cols_ < kCellColumns || rows_ < kCellRows;
+}
+
 void TerminalFrontend::present(Machine&, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
     out_.clear();
-    if (cols_ < kCellColumns || rows_ < kCellRows) {
+    if (too_small()) {
         if (message_shown_) return;
         encode_message(view_, cols_, too_small_message(cols_, rows_), out_);
         message_shown_ = true;
@@ -61,14 +65,6 @@ void TerminalFrontend::present(Machine&, const Frame& f) {
         encode_screen(view_, cols_, rows_, next_, out_);
     }
     if (!out_.empty() && !tty_write(out_)) hung_up_ = true;
-}
-
-void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
-    switch (a.kind) {
-        case KeyAction::Press: machine_key_press(m, a.key); break;
-        case KeyAction::Repeat: machine_key_repeat(m, a.key); break;
-        case KeyAction::Release: machine_key_release(m, a.key); break;
-    }
 }
 
 // Ends the program with the given exit code, once: the throw unwinds the program to the entry
@@ -85,7 +81,7 @@ void TerminalFrontend::pump(Machine& m) {
     if (s.resize) update_size();
     if (s.terminate) leave_with(128 + s.terminate);
     if (hung_up_) leave_with(128 + SIGHUP);
-    if (s.interrupt) machine_ctrl_break(m);
+    if (s.interrupt) machine_input(m, ctrl_break_input());
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
@@ -100,41 +96,24 @@ void TerminalFrontend::pump(Machine& m) {
     }
     key_decoder_tick(decoder_, now, events_);
 
-    actions_.clear();
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
-        switch (e.kind) {
-            case KeyEvent::KittyReply:
-                if (!decoder_.kitty) {
-                    tty_write(kKittyPush);
-                    tty_note_kitty_pushed();
-                    decoder_.kitty = true;
-                }
-                break;
-            case KeyEvent::CtrlBreak:
-                key_hold_release(hold_, actions_);
-                for (const KeyAction& a : actions_) apply(m, a);
-                actions_.clear();
-                machine_ctrl_break(m);
-                break;
-            default:
-                if (!e.reports_release) {
-                    key_hold_input(hold_, e.key, now, actions_);
-                    break;
-                }
-                // The terminal reports this key's release: an inferred hold ends here.
-                if (e.kind != KeyEvent::Release || (hold_.held && same_key(hold_.key, e.key))) {
-                    key_hold_release(hold_, actions_);
-                    if (e.kind == KeyEvent::Release) break;
-                }
-                actions_.push_back({e.kind == KeyEvent::Press    ? KeyAction::Press
-                                    : e.kind == KeyEvent::Repeat ? KeyAction::Repeat
-                                                                 : KeyAction::Release,
-                                    e.key});
-                break;
+        if (e.kind == KeyEvent::KittyReply) {
+            if (!decoder_.kitty) {
+                tty_write(kKittyPush);
+                tty_note_kitty_pushed();
+                decoder_.kitty = true;
+            }
+            continue;
         }
+        // Keys are not acted on while the screen cannot be shown; releases still go through,
+        // and Ctrl-C still ends the program.
+        if (too_small() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
+        key_hold_event(hold_, e, now, inputs_);
     }
-    key_hold_tick(hold_, now, actions_);
-    for (const KeyAction& a : actions_) apply(m, a);
+    if (too_small()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

@@ -24,7 +24,7 @@ class TerminalFrontend : public Frontend {
 
   private:
     void update_size();
-    void apply(Machine& m, const KeyAction& a);
+    bool too_small() const;
     void leave_with(int code);
 
     TermView view_;
@@ -32,7 +32,7 @@ class TerminalFrontend : public Frontend {
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
-    std::vector<KeyAction> actions_;
+    std::vector<KeyInput> inputs_;
     std::string out_;
     int cols_ = 80, rows_ = 25;
     bool message_shown_ = false;

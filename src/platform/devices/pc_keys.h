@@ -46,3 +46,10 @@ PcKey pc_key(Key k, bool grey = true);
 // A printable character typed on a US layout (shift and control as needed): its make code and
 // keystroke; characters outside 20h..7Eh give make code 0 and the character as it is.
 PcKey pc_char_key(uint8_t ascii);
+// A key of the numeric keypad with Num Lock on, by the character it types ('0'-'9', '.', '*',
+// '-', '+', '/'): the keypad's make code and the character; 0 gives make code 0.
+PcKey pc_keypad_char(uint8_t c);
+// The same physical key: the same make code, with or without the E0h prefix.
+bool pc_same_key(const PcKey& a, const PcKey& b);
+// Shift, Ctrl, Alt and the lock keys: they enter nothing in the buffer and do not repeat.
+bool pc_key_is_modifier(const PcKey& k);
