@@ -24,6 +24,7 @@ void present(Machine& m) {
     f.cursor_location = crtc_cursor_location(m.crtc);
     f.cursor_start = m.crtc.reg[0x0A];
     f.cursor_end = m.crtc.reg[0x0B];
+    f.full_screen_view = m.full_screen_view;
     ++m.frames.presented;
     if (m.frontend) m.frontend->present(m, f);
 }
@@ -101,6 +102,7 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     dac_default(m.dac);
     bios_data_default(m.bios);
     m.keyboard = Keyboard{};
+    m.full_screen_view = false;
     m.console = Console{};
     m.dos.backend = dos;
     m.dos.activity = &m.activity;
@@ -166,7 +168,10 @@ uint8_t Machine::in8(uint16_t port) {
             frames.retrace_seen = true;
             return 0x09;
         }
-        case 0x60: poll(); return keyboard.port60;
+        case 0x60:
+            full_screen_view = true;
+            poll();
+            return keyboard.port60;
         case 0x3D4: return crtc.index;
         case 0x3D5: return crtc_read(crtc);
         case 0x3C8: return dac.write_index;
@@ -179,7 +184,11 @@ void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
     switch (port) {
         case 0x3D4: crtc.index = value; break;
-        case 0x3D5: crtc_write(crtc, value); break;
+        case 0x3D5:
+            if (crtc.index == 0x08 || crtc.index == 0x0C || crtc.index == 0x0D)
+                full_screen_view = true;
+            crtc_write(crtc, value);
+            break;
         case 0x3C7: dac_set_read_index(dac, value); break;
         case 0x3C8: dac_set_write_index(dac, value); break;
         case 0x3C9: dac_write_data(dac, value); break;

@@ -44,6 +44,7 @@ struct Machine {
     int idle_polls = 0;
     int64_t last_pump = 0;
     bool interrupts_enabled = true;
+    bool full_screen_view = false; // see Frame; cleared by a mode set
     Frame frame; // the frame being presented (reused to avoid a 32 KiB copy on the stack)
 
     uint8_t in8(uint16_t port);

@@ -52,6 +52,16 @@ class TmuxSession {
     // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...) or as literal text.
     void send_keys(const std::string& keys) { tmux("send-keys -t 0 " + keys); }
     void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
+    // A key held as a terminal without key releases sends it: once, then after delay_ms again
+    // every period_ms, for hold_ms from the first.
+    void hold_key(const std::string& key, int hold_ms, int delay_ms = 500, int period_ms = 33) {
+        const auto t0 = std::chrono::steady_clock::now();
+        send_keys(key);
+        for (int at = delay_ms; at <= hold_ms; at += period_ms) {
+            std::this_thread::sleep_until(t0 + std::chrono::milliseconds(at));
+            send_keys(key);
+        }
+    }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
     void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.

@@ -84,6 +84,22 @@ TEST(TerminalKeyHold, EachTapIsAPress) {
     t.at(600, sent(Key::Down));
     t.at(2000, sent(Key::Down));
     EXPECT_EQ(kinds(t.out), "P80 U80 P80 U80 P80 ");
+    EXPECT_EQ(key_hold_deadline(t.h), (2000 * kMs) + kTapHoldNs); // a tap again
+}
+
+TEST(TerminalKeyHold, AHoldAfterATapOrAfterALateRepeatIsHeldFromItsPress) {
+    // A tap, and 600 ms later a hold: its press looks like the tap's first repeat, until its
+    // own repeats come 500 ms after it.
+    Hold t;
+    t.at(0, sent(Key::Down));
+    t.at(600, sent(Key::Down));
+    for (int64_t at = 1100; at <= 1400; at += 33) t.at(at, sent(Key::Down));
+    EXPECT_EQ(kinds(t.out), "P80 U80 P80 U80 P80 P80@600 ");
+    // Repeats that pause for longer than kNextRepeatWaitNs, then go on: the hold goes on.
+    t.out.clear();
+    t.at(1700, sent(Key::Down));
+    t.at(1733, sent(Key::Down));
+    EXPECT_EQ(kinds(t.out), "U80 P80 P80@1397 ");
 }
 
 TEST(TerminalKeyHold, AnotherKeyOrCtrlBreakReleasesTheHeldOneFirst) {

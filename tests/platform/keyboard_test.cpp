@@ -1,6 +1,7 @@
 // The keyboard's typematic and shortest hold: a held key repeats after 500 ms at 10.9 a second
 // until released, modifiers neither repeat nor stop a repeat, a hold learnt late repeats from
-// its first press, and a release too soon after its press waits, with what follows it.
+// its first press and keeps its make code in port 60h as long as the key was down, and a
+// release too soon after its press waits, with what follows it.
 #include "platform/devices/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +73,21 @@ TEST(Keyboard, AHoldLearntLateRepeatsFromItsFirstPress) {
                 {500 * kMs, key_press(pc_key(Key::Up))},
                 {533 * kMs, key_press(pc_key(Key::Up), 0)},
                 {1000 * kMs, key_release(pc_key(Key::Up))}};
-    r.until(1200);
+    r.until(1500);
     std::vector<int64_t> expected{0};
     for (int64_t t : typematic_from(500, 1000)) expected.push_back(t);
     EXPECT_EQ(r.strokes, expected);
+    // The make code stays in port 60h for the time it was missing while the key was down.
+    EXPECT_EQ(r.port60[200], 0xC8);
+    EXPECT_EQ(r.port60[1000 + 405 - 1], 0x48);
+    EXPECT_EQ(r.port60[1000 + 405], 0xC8);
+    // Another key ends that at once.
+    Typing cut;
+    cut.inputs = r.inputs;
+    cut.inputs.push_back({1100 * kMs, key_press(pc_key(Key::Escape))});
+    cut.until(1200);
+    EXPECT_EQ(cut.port60[1099], 0x48);
+    EXPECT_EQ(cut.port60[1100], 0x01);
     // Its first repeat seen at 300 ms: the typematic's own first repeat still comes at 500.
     Typing early;
     early.inputs = {{0, key_press(pc_key(Key::Up))},

@@ -5,6 +5,7 @@
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -108,10 +109,15 @@ void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out) {
 }
 
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
-                   std::string& out) {
+                   std::string& out, int first_row) {
+    first_row = std::clamp(first_row, 0, kCellRows - 1);
+    const int row_count = std::clamp(term_rows, 1, kCellRows - first_row);
     const int origin_col = term_cols > kCellColumns ? (term_cols - kCellColumns) / 2 : 0;
-    const int origin_row = term_rows > kCellRows ? (term_rows - kCellRows) / 2 : 0;
-    if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row)) v.valid = false;
+    const int origin_row =
+        term_rows > row_count ? (term_rows - row_count) / 2 - first_row : -first_row;
+    if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row ||
+                    first_row != v.first_row || row_count != v.row_count))
+        v.valid = false;
     if (v.valid && v.shown == next) return;
     const std::size_t begin = out.size();
     out += "\x1b[?2026h"; // a synchronised update where the terminal offers one
@@ -123,10 +129,12 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
         clear_black(v, out);
         v.origin_col = origin_col;
         v.origin_row = origin_row;
+        v.first_row = first_row;
+        v.row_count = row_count;
     }
     const bool last_column_wraps = origin_col + kCellColumns >= term_cols;
     bool wrote_cells = false;
-    for (int row = 0; row < kCellRows; ++row) {
+    for (int row = first_row; row < first_row + row_count; ++row) {
         for (int col = 0; col < kCellColumns; ++col) {
             const TermCell& c = next.cells[row * kCellColumns + col];
             if (v.valid && v.shown.cells[row * kCellColumns + col] == c) continue;
@@ -146,7 +154,9 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
             }
         }
     }
-    if (next.cursor_col >= 0) {
+    const bool cursor_shown = next.cursor_col >= 0 && next.cursor_row >= first_row &&
+                              next.cursor_row < first_row + row_count;
+    if (cursor_shown) {
         if (wrote_cells || !v.valid || next.cursor_col != v.shown.cursor_col ||
             next.cursor_row != v.shown.cursor_row || !v.cursor_visible)
             move_to(v, origin_col + next.cursor_col, origin_row + next.cursor_row, out);

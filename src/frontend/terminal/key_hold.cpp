@@ -16,10 +16,9 @@ void inferred(KeyHold& h, const PcKey& k, int64_t now, std::vector<KeyInput>& ou
         case KeyHold::Idle:
             out.push_back(key_press(k));
             h.phase = KeyHold::Tap;
-            h.key = k;
             h.first_press = now;
             h.until = now + kTapHoldNs;
-            return;
+            break;
         case KeyHold::Tap: // again before its tap ended: pressed anew
             out.push_back(key_release(h.key));
             [[fallthrough]];
@@ -28,17 +27,21 @@ void inferred(KeyHold& h, const PcKey& k, int64_t now, std::vector<KeyInput>& ou
             // typematic would have made its first.
             out.push_back(key_press(k));
             h.phase = KeyHold::Second;
+            h.until = now + kNextRepeatWaitNs;
             break;
         case KeyHold::Second:
             // Repeats: the key has been down since its first press, and the typematic counts
             // from then.
             out.push_back(key_press(k, h.first_press));
             h.phase = KeyHold::Repeated;
+            h.until = now + kNextRepeatWaitNs;
             break;
-        case KeyHold::Repeated: break; // the keyboard's typematic makes the repeats
+        case KeyHold::Repeated: // the keyboard's typematic makes the repeats
+            h.until = now + kNextRepeatWaitNs;
+            break;
     }
     h.key = k;
-    h.until = now + kNextRepeatWaitNs;
+    h.last = now;
 }
 
 } // namespace
@@ -78,14 +81,18 @@ void key_hold_event(KeyHold& h, const KeyEvent& e, int64_t now, std::vector<KeyI
 }
 
 void key_hold_tick(KeyHold& h, int64_t now, std::vector<KeyInput>& out) {
-    if (h.phase == KeyHold::Idle || now < h.until) return;
-    if (h.phase == KeyHold::Tap) {
+    while (h.phase != KeyHold::Idle && now >= h.until) {
+        if (h.phase == KeyHold::Tapped) {
+            h.phase = KeyHold::Idle;
+            return;
+        }
+        // Released; the key's last coming may still be the press of a hold whose repeats
+        // follow.
         out.push_back(key_release(h.key));
         h.phase = KeyHold::Tapped;
-        h.until = h.first_press + kFirstRepeatWaitNs;
-        return;
+        h.first_press = h.last;
+        h.until = h.last + kFirstRepeatWaitNs;
     }
-    key_hold_release(h, out);
 }
 
 void key_hold_release(KeyHold& h, std::vector<KeyInput>& out) {

@@ -28,14 +28,15 @@ struct KeyHold {
     enum Phase : uint8_t {
         Idle,
         Tap,     // pressed, released after kTapHoldNs unless it comes again
-        Tapped,  // released; coming again soon it is its first repeat
+        Tapped,  // released; coming again soon it is the first repeat of its last coming
         Second,  // down again: a second tap, or the first repeat if more follow
         Repeated // down, its repeats coming
     };
     Phase phase = Idle;
     PcKey key{};
-    int64_t first_press = 0;
-    int64_t until = 0; // when the phase ends
+    int64_t first_press = 0; // the press its repeats would follow
+    int64_t last = 0;        // when the key last came
+    int64_t until = 0;       // when the phase ends
 };
 
 // A key event from the decoder (a press, repeat or release; Ctrl-Break) at time now.

@@ -19,7 +19,7 @@ constexpr char kKittyPush[] = "\x1b[>3u"; // disambiguate keys and report event 
 } // namespace
 
 std::string too_small_message(int cols, int rows) {
-    return "Please make the terminal at least 80x25 (now " + std::to_string(cols) + "x" +
+    return "Please make the terminal at least 80x24 (now " + std::to_string(cols) + "x" +
            std::to_string(rows) + ")";
 }
 
@@ -50,7 +50,7 @@ void TerminalFrontend::update_size() {
 }
 
 bool TerminalFrontend::too_small() const {
-    return cols_ < kCellColumns || rows_ < kCellRows;
+    return cols_ < kCellColumns || rows_ < kCellRows - 1;
 }
 
 void TerminalFrontend::present(Machine&, const Frame& f) {
@@ -62,7 +62,11 @@ void TerminalFrontend::present(Machine&, const Frame& f) {
         message_shown_ = true;
     } else {
         screen_from_frame(f, view_.depth, next_);
-        encode_screen(view_, cols_, rows_, next_, out_);
+        // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
+        // first row; at its bottom stop the 25th row is the one below the picture), any other
+        // screen its foot (the list's status line; its frame's top border goes).
+        const int first_row = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
+        encode_screen(view_, cols_, rows_, next_, out_, first_row);
     }
     if (!out_.empty() && !tty_write(out_)) hung_up_ = true;
 }

@@ -40,5 +40,5 @@ class TerminalFrontend : public Frontend {
     bool leaving_ = false;
 };
 
-// The line shown in place of the screen while the terminal is smaller than 80×25.
+// The line shown in place of the screen while the terminal is smaller than 80×24.
 std::string too_small_message(int cols, int rows);

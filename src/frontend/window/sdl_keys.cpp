@@ -121,6 +121,6 @@ bool sdl_pc_key(SDL_Scancode sc, uint16_t mod, PcKey& out) {
     }
     if (!ch) return false;
     out = pc_char_key(static_cast<uint8_t>(ch));
-    if (alt) out.ch = 0; // Alt with a key gives its scan code alone
+    if (alt) out = pc_alt_key(out);
     return out.make != 0;
 }

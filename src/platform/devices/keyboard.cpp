@@ -15,10 +15,12 @@ void enter_stroke(Keyboard& k, const PcKey& key) {
     if (key.ch || key.scan) keyboard_push(k, KeyStroke{key.ch, key.scan});
 }
 
-// A release of the last key pressed, before its make code has been in port 60h long enough.
-bool too_soon(const Keyboard& k, const KeyInput& in, int64_t now) {
-    return in.kind == KeyInput::Release && k.pressed_down && pc_same_key(in.key, k.pressed_key) &&
-           now < k.pressed_at + kShortestHoldNs;
+// When a held-back input may go: a release of the last key pressed once its make code has been
+// in port 60h long enough, anything else at once.
+int64_t due(const Keyboard& k, const Keyboard::Held& h) {
+    if (h.in.kind != KeyInput::Release || !k.pressed_down || !pc_same_key(h.in.key, k.pressed_key))
+        return INT64_MIN;
+    return std::max(k.pressed_at + kShortestHoldNs, h.arrived + k.owed);
 }
 
 void press(Keyboard& k, const KeyInput& in, int64_t now) {
@@ -26,9 +28,12 @@ void press(Keyboard& k, const KeyInput& in, int64_t now) {
     const bool down = k.repeating && pc_same_key(key, k.repeat_key);
     if (down && in.down_since < now) {
         // Down already, and for longer than known: the repeats follow the first press, but
-        // never closer than the typematic's period to the last keystroke.
+        // never closer than the typematic's period to the last keystroke; and the time its
+        // make code was missing from port 60h since then is owed at its release.
         k.next_repeat =
             std::max(in.down_since + kTypematicDelayNs, k.last_stroke + kTypematicPeriodNs);
+        if (pc_same_key(key, k.released_key) && k.released_at >= in.down_since)
+            k.owed = k.pressed_at - k.released_at;
         return;
     }
     send_code(k, key, false);
@@ -36,6 +41,7 @@ void press(Keyboard& k, const KeyInput& in, int64_t now) {
     k.pressed_down = true;
     k.pressed_key = key;
     k.pressed_at = now;
+    k.owed = 0;
     if (pc_key_is_modifier(key)) return; // a modifier neither repeats nor stops a repeat
     const int64_t since = std::min(in.down_since, now);
     k.repeating = true;
@@ -49,6 +55,8 @@ void apply(Keyboard& k, const KeyInput& in, int64_t now) {
         case KeyInput::Press: press(k, in, now); break;
         case KeyInput::Release:
             send_code(k, in.key, true);
+            k.released_key = in.key;
+            k.released_at = now;
             if (k.pressed_down && pc_same_key(in.key, k.pressed_key)) k.pressed_down = false;
             if (k.repeating && pc_same_key(in.key, k.repeat_key)) k.repeating = false;
             break;
@@ -85,17 +93,24 @@ void keyboard_flush(Keyboard& k) {
 }
 
 void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now) {
-    // In order: what comes after a held-back release waits with it.
-    if (!k.waiting.empty() || too_soon(k, in, now)) {
-        k.waiting.push_back(in);
+    if (in.kind == KeyInput::Release && k.repeating && pc_same_key(in.key, k.repeat_key))
+        k.repeating = false; // the typematic stops at the release, whenever its code follows
+    const Keyboard::Held h{in, now};
+    if (!k.waiting.empty()) {
+        k.owed = 0;             // another key: nothing more is owed
+        k.waiting.push_back(h); // in order, after what waits
+        return;
+    }
+    if (due(k, h) > now) {
+        k.waiting.push_back(h);
         return;
     }
     apply(k, in, now);
 }
 
 void keyboard_tick(Keyboard& k, int64_t now) {
-    while (!k.waiting.empty() && !too_soon(k, k.waiting.front(), now)) {
-        const KeyInput in = k.waiting.front();
+    while (!k.waiting.empty() && due(k, k.waiting.front()) <= now) {
+        const KeyInput in = k.waiting.front().in;
         k.waiting.pop_front();
         apply(k, in, now);
     }
@@ -109,6 +124,6 @@ void keyboard_tick(Keyboard& k, int64_t now) {
 
 int64_t keyboard_deadline(const Keyboard& k) {
     int64_t t = k.repeating ? k.next_repeat : INT64_MAX;
-    if (!k.waiting.empty()) t = std::min(t, k.pressed_at + kShortestHoldNs);
+    if (!k.waiting.empty()) t = std::min(t, due(k, k.waiting.front()));
     return t;
 }

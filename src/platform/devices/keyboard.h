@@ -38,8 +38,18 @@ struct Keyboard {
     bool pressed_down = false;
     PcKey pressed_key{};
     int64_t pressed_at = 0;
-    // Input held back behind a release that came too soon after its press, in order.
-    std::deque<KeyInput> waiting;
+    // How much longer the make code of that key stays in port 60h after its release: the time
+    // it was missing from the port while the key was down (a hold its frontend learnt late).
+    int64_t owed = 0;
+    // The last release.
+    PcKey released_key{};
+    int64_t released_at = INT64_MIN;
+    // Input held back behind a release that came too soon, in order, with when it came.
+    struct Held {
+        KeyInput in;
+        int64_t arrived;
+    };
+    std::deque<Held> waiting;
 };
 
 bool keyboard_push(Keyboard& k, KeyStroke s); // false when the buffer is full (key dropped)
@@ -48,9 +58,10 @@ bool keyboard_waiting(const Keyboard& k);
 void keyboard_flush(Keyboard& k);
 
 // Input from a frontend at time now. A press sends the make code (E0h first for a grey key),
-// enters its keystroke and starts the typematic; a release sends the break code (make + 80h).
-// A press of a key that is down already (a frontend telling since when it has been down)
-// only moves its typematic.
+// enters its keystroke and starts the typematic; a release stops the typematic and sends the
+// break code (make + 80h), once the make code has been in port 60h for kShortestHoldNs and for
+// the time it owes. A press of a key that is down already, telling since when it has been down,
+// only sets its typematic and what it owes by that time. Any further input ends what is owed.
 void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now);
 // Brings the keyboard up to now: held-back input whose time has come, typematic repeats.
 void keyboard_tick(Keyboard& k, int64_t now);

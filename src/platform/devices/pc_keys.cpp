@@ -44,7 +44,7 @@ PcKey pc_char_key(uint8_t ascii) {
         {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
         {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
     };
-    if (ascii == ' ') return {0x39, false, ' ', 0x39};
+    if (ascii == ' ') return {0x4C, false, ' ', 0x39};
     if (ascii == 0x0D) return pc_key(Key::Enter);
     if (ascii == 0x1B) return pc_key(Key::Escape);
     if (ascii == 0x08) return pc_key(Key::Backspace);
@@ -64,6 +64,12 @@ PcKey pc_char_key(uint8_t ascii) {
         }
     }
     return {0x00, false, ascii, 0x00};
+}
+
+PcKey pc_alt_key(PcKey k) {
+    k.ch = 0;
+    if (k.make >= 0x02 && k.make <= 0x0D) k.scan = static_cast<uint8_t>(k.make + 0x76);
+    return k;
 }
 
 PcKey pc_keypad_char(uint8_t c) {
