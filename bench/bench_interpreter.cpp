@@ -1,7 +1,7 @@
 // Interpretation throughput on the real art of the corpus, against copying the same bytes with
 // memcpy: the ratio says how many copies of a picture cost as much as interpreting it.
-#include "ansi/interpreter.h"
 #include "support/test_program.h"
+#include "viewer/view_preparation.h"
 
 #include "ratio_reporter.h"
 
@@ -57,11 +57,7 @@ void BM_InterpretCorpus(benchmark::State& state) {
     Program& p = t.p();
     for (auto _ : state) {
         for (const std::string& f : corpus()) {
-            std::memcpy(p.load_buffer, f.data(), f.size());
-            p.load_length = static_cast<uint16_t>(f.size());
-            p.interp.cursor_x = 0;
-            p.interp.cursor_y = 0;
-            interpret_picture(p);
+            interpret_bytes(p, reinterpret_cast<const uint8_t*>(f.data()), f.size());
             benchmark::DoNotOptimize(p.render_buffer);
             benchmark::ClobberMemory();
         }

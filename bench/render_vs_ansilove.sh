@@ -7,6 +7,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
 tool="$build/tools/lumarock-render/lumarock-render"
 corpus="$top/../shared/corpus"
+. "$top/bench/bounded.sh"
 
 [ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 1; }
 [ -d "$corpus" ] || { echo "skipped: no corpus at $corpus" >&2; exit 0; }
@@ -20,10 +21,10 @@ files=("$corpus"/*.ans)
 lumarock="for f in ${files[*]@Q}; do '$tool' \"\$f\" -o '$out/l.png' || exit 1; done"
 ansilove="for f in ${files[*]@Q}; do ansilove -q -o '$out/a.png' \"\$f\" >/dev/null || exit 1; done"
 
-hyperfine --warmup 2 --min-runs 10 --export-json "$out/times.json" \
+bounded 1800 hyperfine --warmup 2 --min-runs 10 --export-json "$out/times.json" \
     -n lumarock-render "$lumarock" -n ansilove "$ansilove"
 
-python3 - "$out/times.json" "${#files[@]}" <<'PY'
+bounded 60 python3 - "$out/times.json" "${#files[@]}" <<'PY'
 import json, sys
 runs = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
 n = int(sys.argv[2])

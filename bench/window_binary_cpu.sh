@@ -11,6 +11,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 binary="$build/lumarock"
 seconds=5
+. "$here/bench/bounded.sh"
 
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed; nothing measured"; exit 0; }
@@ -23,6 +24,11 @@ cleanup() {
     trap - EXIT INT TERM HUP PIPE
     for pid in $app_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$tmp"
@@ -41,7 +47,7 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 mkdir "$tmp/ART"
 cp "$here"/demo/*.ANS "$tmp/ART/"
 window=""
-key() { xdotool "$1" --window "$window" "${@:2}"; }
+key() { bounded 10 xdotool "$1" --window "$window" "${@:2}"; }
 
 tck="$(getconf CLK_TCK)"
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
@@ -95,12 +101,13 @@ run_cases() {
     app_pid=$!
     window=""
     for _ in $(seq 150); do
-        window="$(xdotool search --name '^Lumarock$' 2>/dev/null | head -n1 || true)"
+        bounded 5 xdotool search --name '^Lumarock$' >"$tmp/search" || true
+        window="$(head -n1 "$tmp/search")"
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || { echo "no window:"; cat "$tmp/log"; exit 1; }
-    xdotool windowfocus --sync "$window"
+    bounded 10 xdotool windowfocus --sync "$window"
     sleep 2 # the list shown and described
     measure "idle in the list" "1%"
     key key End # the tall picture is the last entry
@@ -113,6 +120,15 @@ run_cases() {
     key key Escape
     sleep 0.5
     key key Escape
+    # The end, within ten seconds; the binary is killed otherwise.
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        echo "timed out: $binary did not end after Escape"
+        exit 1
+    fi
     local status=0
     wait "$app_pid" || status=$?
     app_pid=""

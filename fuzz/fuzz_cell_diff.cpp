@@ -1,7 +1,7 @@
 // Arbitrary frames one after another (text memory, start address, row scan, palette, cursor,
 // blink phase) in each colour depth and terminal size: the bytes written make a terminal show
 // exactly the frame, and hold no control byte.
-#include "../tests/frontend/terminal_screen_model.h"
+#include "support/terminal_screen_model.h"
 #include "frontend/terminal/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"

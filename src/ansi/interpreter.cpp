@@ -65,6 +65,18 @@ void cursor_forward(InterpreterState& s, int64_t n) {
     s.cursor_x = to_int32(x);
 }
 
+// Forward by one, as the parameterless sequence moves: past the right bound the cursor goes to
+// the left bound of the next row, wherever beyond the bound the column stood (a column left far
+// past the window by a large count does not run on a second time).
+void cursor_forward_one(InterpreterState& s) {
+    if (int64_t{s.cursor_x} + 1 > s.max_x) {
+        s.cursor_x = s.min_x;
+        if (s.cursor_y < s.max_y) ++s.cursor_y;
+    } else {
+        ++s.cursor_x;
+    }
+}
+
 // ESC [ followed by a digit or a semicolon: collect the parameters, then act on the final
 // character, which is consumed whatever it is.
 void sequence_with_parameters(Program& p) {
@@ -146,7 +158,7 @@ void sequence_without_parameters(Program& p) {
             break;
         case 'A': cursor_up(s, 1); break;
         case 'B': cursor_down(s, 1); break;
-        case 'C': cursor_forward(s, 1); break;
+        case 'C': cursor_forward_one(s); break;
         case 'D': cursor_back(s, 1); break;
         case 'H':
             s.cursor_x = s.min_x;

@@ -22,8 +22,8 @@ void present(Machine& m) {
     f.preset_row_scan = m.crtc.latched_preset;
     f.dac = m.dac.rgb;
     f.cursor_location = crtc_cursor_location(m.crtc);
-    f.cursor_start = m.crtc.reg[0x0A];
-    f.cursor_end = m.crtc.reg[0x0B];
+    f.cursor_start = m.crtc.reg[crtc_reg::kCursorStart];
+    f.cursor_end = m.crtc.reg[crtc_reg::kCursorEnd];
     f.full_screen_view = m.full_screen_view;
     ++m.frames.presented;
     if (m.frontend) m.frontend->present(m, f);
@@ -39,8 +39,8 @@ void pump(Machine& m, bool now_anyway) {
 
 void interrupt_10h(Machine& m, Regs& r) {
     if (r.ah() == 0x01) { // set cursor type: CH start line (bit 5 hides), CL end line
-        m.crtc.reg[0x0A] = r.ch();
-        m.crtc.reg[0x0B] = r.cl();
+        m.crtc.reg[crtc_reg::kCursorStart] = r.ch();
+        m.crtc.reg[crtc_reg::kCursorEnd] = r.cl();
     }
 }
 
@@ -122,7 +122,7 @@ bool machine_update_frames(Machine& m) {
             // The display of the next frame begins: the preset row scan written during the
             // retrace applies to it.
             f.in_retrace = false;
-            m.crtc.latched_preset = m.crtc.reg[0x08] & 0x1F;
+            m.crtc.latched_preset = m.crtc.reg[crtc_reg::kPresetRowScan] & 0x1F;
             present(m);
             changed = true;
         }
@@ -185,7 +185,9 @@ void Machine::out8(uint16_t port, uint8_t value) {
     switch (port) {
         case 0x3D4: crtc.index = value; break;
         case 0x3D5:
-            if (crtc.index == 0x08 || crtc.index == 0x0C || crtc.index == 0x0D)
+            if (crtc.index == crtc_reg::kPresetRowScan ||
+                crtc.index == crtc_reg::kStartAddressHigh ||
+                crtc.index == crtc_reg::kStartAddressLow)
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;

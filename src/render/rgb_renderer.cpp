@@ -1,4 +1,4 @@
-// The RGB renderer: text memory, CRTC registers, DAC and font to pixels, as the VGA scans them.
+// The RGB renderer: the screen's read-out and the font to pixels, as the VGA scans them.
 #include "render/rgb_renderer.h"
 
 #include "platform/devices/dac.h"
@@ -6,15 +6,12 @@
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr uint32_t kCellMask = 0x3FFF; // the 32 KiB hold 16384 cells; addresses wrap within them
-
 // The 16 text colours as pixels: XRGB values, or the colour numbers themselves for indexed images.
 template <typename Pixel> struct Palette { Pixel colour[16]; };
 
-Palette<uint32_t> text_palette(const uint8_t* dac) {
+Palette<uint32_t> xrgb_palette(const std::array<uint32_t, 16>& colours) {
     Palette<uint32_t> p;
-    for (int i = 0; i < 16; ++i) p.colour[i] = dac_to_xrgb(dac + kTextPaletteRegisters[i] * 3);
+    for (int i = 0; i < 16; ++i) p.colour[i] = colours[i];
     return p;
 }
 
@@ -38,18 +35,16 @@ inline void draw_cell_line(Pixel* dst, uint16_t bits, Pixel fg, Pixel bg) {
     for (int x = 0; x < kGlyphWidth; ++x) dst[x] = (bits >> x) & 1 ? fg : bg;
 }
 
-// One scan line of one character row: 80 cells whose bytes begin at cell_address(col).
-template <typename CellAddress, typename Pixel>
-void draw_scan_line(const uint8_t* text, CellAddress cell_address, int line,
-                    const Palette<Pixel>& pal, bool blink_visible, int cursor_col,
-                    const VgaFont& font, Pixel* dst) {
-    for (int col = 0; col < kColumns; ++col, dst += kGlyphWidth) {
-        const uint8_t* cell = text + cell_address(col);
-        const uint8_t ch = cell[0], attr = cell[1];
-        const Pixel fg = pal.colour[attr & 0x0F];
-        const Pixel bg = pal.colour[(attr >> 4) & 0x07];
-        uint16_t bits = glyph_line(font, ch, line);
-        if ((attr & 0x80) && !blink_visible) bits = 0;
+// One scan line of one character row of 80 cells.
+template <typename Pixel>
+void draw_scan_line(const ScreenCell* cells, int line, const Palette<Pixel>& pal,
+                    bool blink_visible, int cursor_col, const VgaFont& font, Pixel* dst) {
+    for (int col = 0; col < kScreenColumns; ++col, dst += kGlyphWidth) {
+        const ScreenCell c = cells[col];
+        const Pixel fg = pal.colour[c.attr & 0x0F];
+        const Pixel bg = pal.colour[(c.attr >> 4) & 0x07];
+        uint16_t bits = glyph_line(font, c.ch, line);
+        if ((c.attr & 0x80) && !blink_visible) bits = 0;
         if (col == cursor_col) bits = 0x1FF;
         draw_cell_line(dst, bits, fg, bg);
     }
@@ -57,39 +52,24 @@ void draw_scan_line(const uint8_t* text, CellAddress cell_address, int line,
 
 } // namespace
 
-uint32_t dac_to_xrgb(const uint8_t* rgb) {
-    auto scale = [](uint8_t v) { return (static_cast<uint32_t>(v & 0x3F) * 255 + 31) / 63; };
-    return scale(rgb[0]) << 16 | scale(rgb[1]) << 8 | scale(rgb[2]);
+void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
+    ScreenReadout r;
+    screen_readout(f, r);
+    render_readout(r, font, pixels);
 }
 
-void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
-    const Palette<uint32_t> pal = text_palette(f.dac.data());
-    const bool blink_visible = f.blink_on();
-
-    // Where the cursor falls among the displayed rows (26 of them, the last showing only when
-    // the first is cut), or nowhere.
-    int cursor_row = -1, cursor_col = -1;
-    const int cursor_first = f.cursor_start & 0x1F, cursor_last = f.cursor_end & 0x1F;
-    if (f.cursor_on()) {
-        uint32_t offset = (f.cursor_location - static_cast<uint32_t>(f.start_address)) & kCellMask;
-        if (offset < 26u * kColumns) {
-            cursor_row = static_cast<int>(offset / kColumns);
-            cursor_col = static_cast<int>(offset % kColumns);
-        }
-    }
-
+void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels) {
+    const Palette<uint32_t> pal = xrgb_palette(r.palette);
+    const int cursor_row = r.cursor_flash_on ? r.cursor_row : -1;
     // The row scan counter starts at the preset row scan (5 bits) and moves to the next
     // character row after scan line 15, the maximum scan line of mode 3.
-    int row = 0, line = f.preset_row_scan & 0x1F;
+    int row = 0, line = r.first_line;
     for (int y = 0; y < kScreenHeight; ++y) {
-        const uint32_t row_start = f.start_address + static_cast<uint32_t>(row) * kColumns;
-        auto address = [row_start](int col) {
-            return ((row_start + static_cast<uint32_t>(col)) & kCellMask) * 2;
-        };
-        const bool cursor_here = row == cursor_row && line >= cursor_first && line <= cursor_last;
-        draw_scan_line(f.text.data(), address, line, pal, blink_visible,
-                       cursor_here ? cursor_col : -1, font, pixels + y * kScreenWidth);
-        if (line == kGlyphHeight - 1) {
+        const bool cursor_here =
+            row == cursor_row && line >= r.cursor_first && line <= r.cursor_last;
+        draw_scan_line(&r.at(row, 0), line, pal, r.blink_visible, cursor_here ? r.cursor_col : -1,
+                       font, pixels + y * kScreenWidth);
+        if (line == kRowScanLines - 1) {
             line = 0;
             ++row;
         } else {
@@ -103,13 +83,15 @@ void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palet
                 std::vector<Pixel>& out) {
     if (rows < 0) rows = 0;
     out.assign(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight, 0);
+    ScreenCell row_cells[kScreenColumns];
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* text = cells + static_cast<size_t>(row) * kColumns * 2;
-        auto address = [](int col) { return static_cast<uint32_t>(col) * 2; };
+        const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
+        for (int col = 0; col < kScreenColumns; ++col)
+            row_cells[col] = {text[col * 2], text[col * 2 + 1]};
         for (int line = 0; line < kGlyphHeight; ++line) {
             Pixel* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
                                           static_cast<size_t>(kScreenWidth);
-            draw_scan_line(text, address, line, pal, true, -1, font, dst);
+            draw_scan_line(row_cells, line, pal, true, -1, font, dst);
         }
     }
 }
@@ -117,14 +99,14 @@ void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palet
 void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
     Dac dac;
     dac_default(dac);
-    draw_cells(cells, rows, font, text_palette(dac.rgb.data()), out);
+    draw_cells(cells, rows, font, xrgb_palette(text_palette(dac.rgb.data())), out);
 }
 
 void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
                           std::vector<uint8_t>& out, uint32_t (&palette)[16]) {
     Dac dac;
     dac_default(dac);
-    const Palette<uint32_t> pal = text_palette(dac.rgb.data());
-    for (int i = 0; i < 16; ++i) palette[i] = pal.colour[i];
+    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
     draw_cells(cells, rows, font, colour_numbers(), out);
 }

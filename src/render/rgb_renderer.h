@@ -2,6 +2,7 @@
 // The window, the tools and the reference frames of tests all draw through it.
 #pragma once
 
+#include "platform/devices/screen_readout.h"
 #include "render/vga_font.h"
 
 #include <cstdint>
@@ -12,13 +13,12 @@ struct Frame;
 constexpr int kScreenWidth = 80 * kGlyphWidth;   // 720
 constexpr int kScreenHeight = 25 * kGlyphHeight; // 400
 
-// A DAC entry's 6-bit components scaled to 8 bits (v * 255 / 63, rounded to nearest), as XRGB.
-uint32_t dac_to_xrgb(const uint8_t* rgb);
-
 // Draws the frame into pixels (kScreenWidth × kScreenHeight): 25 rows of 16 scan lines from the
 // start address, the first cut by the preset row scan and the 26th showing below; blinking
 // foregrounds in the frame's blink phase; the hardware cursor when it is on and on screen.
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
+// The same from a frame's read-out.
+void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels);
 
 // Draws rows×80 cells (character, attribute) in the default palette, blinking cells in their
 // visible phase and no cursor: 720 × rows*16 pixels into out.

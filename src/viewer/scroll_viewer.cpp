@@ -2,25 +2,9 @@
 // and shown with the momentum scroll until Escape or End.
 #include "viewer/scroll_viewer.h"
 
-#include "ansi/interpreter.h"
-#include "platform/runtime/console.h"
-#include "program/program.h"
-#include "screen/markup.h"
-#include "viewer/picture_load.h"
-
-#include <cstring>
+#include "viewer/view_preparation.h"
 
 void view_picture(Program& p) {
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
-    con_goto(p.m, 1, 25);
-    write_markup(p, PString("~0^8sucking..."));
-    const FileEntry& entry = *p.list.entries[p.list.top + p.list.cursor];
-    if (!load_picture(p, PString(entry.name))) return; // the list stays as it was
-    // Only the cursor starts afresh; attribute, intensity and the saved cursor carry over.
-    p.interp.cursor_x = 0;
-    p.interp.cursor_y = 0;
-    con_goto(p.m, 1, 25);
-    write_markup(p, PString("~0^8preparing hardcore.."));
-    interpret_picture(p);
+    if (!prepare_view(p)) return; // the list stays as it was
     scroll_picture(p);
 }

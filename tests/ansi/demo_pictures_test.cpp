@@ -2,6 +2,7 @@
 // byte, and an interpretation that reports nothing on the console.
 #include "ansi/interpreter.h"
 #include "support/test_program.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,7 @@ TEST(DemoPictures, AreListableWithSauceAndInterpretCleanly) {
 
         TestProgram t;
         con_clear(t.m);
-        std::memcpy(t.p().load_buffer, bytes.data(), bytes.size());
-        t.p().load_length = static_cast<uint16_t>(bytes.size());
-        interpret_picture(t.p());
+        interpret_bytes(t.p(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.video_row(row), std::string(80, ' '));
         EXPECT_EQ(t.p().interp.attribute, 0x07); // leaves the next picture the start colours
         tallest = std::max<int>(tallest, t.p().rendered_rows);

@@ -2,20 +2,27 @@
 // right after start-up, and the digest of its cell dump (the 64000 bytes of the render buffer
 // and the rows reached, 16-bit little-endian) compared with the one frozen here. The digests
 // were frozen after looking at each picture rendered by lumarock-render.
-#include "ansi/interpreter.h"
+#include "browser/file_list.h"
 #include "platform/dos/memory_dos.h"
 #include "support/test_program.h"
-#include "viewer/picture_load.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
+#include "render/png_writer.h"
+#include "render/rgb_renderer.h"
+#include "render/vga_font_baked.h"
+
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +50,8 @@ constexpr Golden kGolden[] = {
     {"we-alove.ans", 0xFCAC29DA0D521B22ull},     {"yop-ANSilove.ans", 0x0C91FF29416E49D4ull},
 };
 
+constexpr uint8_t kEmptyRow[160] = {};
+
 uint64_t fnv1a64(const uint8_t* data, std::size_t n, uint64_t h = 0xCBF29CE484222325ull) {
     for (std::size_t i = 0; i < n; ++i) {
         h ^= data[i];
@@ -51,25 +60,100 @@ uint64_t fnv1a64(const uint8_t* data, std::size_t n, uint64_t h = 0xCBF29CE48422
     return h;
 }
 
-uint64_t dump_digest(const std::string& bytes) {
+// The cell dump of a picture: the render buffer and the rows reached, 16-bit little-endian.
+std::vector<uint8_t> cell_dump(const std::string& bytes) {
     MemoryDos dos;
     dos.add_file("PICTURE.ANS", bytes);
     TestProgram t(&dos);
     Program& p = t.p();
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
-    EXPECT_TRUE(load_picture(p, PString("PICTURE.ANS")));
-    p.interp.cursor_x = 0;
-    p.interp.cursor_y = 0;
-    interpret_picture(p);
-    uint8_t rows[2] = {static_cast<uint8_t>(p.rendered_rows & 0xFF),
-                       static_cast<uint8_t>(p.rendered_rows >> 8)};
-    return fnv1a64(rows, 2, fnv1a64(p.render_buffer, kRenderBufferSize));
+    EXPECT_TRUE(append_entry(p, "PICTURE.ANS", entry_kind::kPicture));
+    EXPECT_TRUE(prepare_view(p));
+    std::vector<uint8_t> dump(p.render_buffer, p.render_buffer + kRenderBufferSize);
+    dump.push_back(static_cast<uint8_t>(p.rendered_rows & 0xFF));
+    dump.push_back(static_cast<uint8_t>(p.rendered_rows >> 8));
+    return dump;
+}
+
+uint64_t dump_digest(const std::vector<uint8_t>& dump) {
+    return fnv1a64(dump.data() + kRenderBufferSize, 2, fnv1a64(dump.data(), kRenderBufferSize));
+}
+
+// What a failing picture leaves for a look: its dump and its image in the build directory, and
+// the first row with content (the interpreter's work is judged by rows from the top).
+void report_failure(const char* file, const std::vector<uint8_t>& dump) {
+    fs::path dir = fs::path(LUMAROCK_BINARY_DIR) / "golden-failures";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::ofstream(dir / (std::string(file) + ".dump"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(dump.data()),
+               static_cast<std::streamsize>(dump.size()));
+    const int rows = kRenderBufferSize / 160;
+    VgaFont font;
+    std::string error;
+    if (vga_font_baked(font)) {
+        std::vector<uint32_t> pixels;
+        render_cells(dump.data(), rows, font, pixels);
+        write_png((dir / (std::string(file) + ".png")).string(), pixels.data(), kScreenWidth,
+                  rows * kGlyphHeight, error);
+    }
+    const int rendered = dump[kRenderBufferSize] | (dump[kRenderBufferSize + 1] << 8);
+    std::printf("%s: rendered_rows %d; dump and image in %s\n", file, rendered, dir.c_str());
+}
+
+// The digest of each row of cells, so that a changed dump shows where it first differs.
+uint32_t row_digest(const uint8_t* row) {
+    return static_cast<uint32_t>(fnv1a64(row, 160) & 0xFFFFFFFFu);
+}
+
+// The frozen row digests of a picture: rows from the top, up to the last one with content.
+const std::vector<uint32_t>* frozen_rows(const char* file) {
+    static const std::map<std::string, std::vector<uint32_t>> rows = {
+#include "ansi/golden_rows.inc"
+    };
+    auto it = rows.find(file);
+    return it == rows.end() ? nullptr : &it->second;
+}
+
+// The first row whose digest differs from the frozen one, with its cells as they are now.
+void print_first_difference(const char* file, const std::vector<uint8_t>& dump) {
+    const std::vector<uint32_t>* frozen = frozen_rows(file);
+    if (!frozen) return;
+    for (int row = 0; row < kRenderBufferSize / 160; ++row) {
+        const uint8_t* cells = dump.data() + row * 160;
+        const uint32_t want =
+            row < static_cast<int>(frozen->size()) ? (*frozen)[row] : row_digest(kEmptyRow);
+        if (row_digest(cells) == want) continue;
+        std::printf("first differing row: %d (from 0); its cells now (character:attribute):\n",
+                    row);
+        for (int col = 0; col < 80; ++col) {
+            std::printf("%02X:%02X%s", cells[col * 2], cells[col * 2 + 1],
+                        col % 16 == 15 ? "\n" : " ");
+        }
+        return;
+    }
+    std::printf("every row as frozen: the rows reached differ\n");
+}
+
+// With LUMAROCK_GOLDEN_ROWS set, the row digests of every picture are written there, in the form
+// that golden_rows.inc holds.
+void write_row_digests(std::FILE* out, const char* file, const std::vector<uint8_t>& dump) {
+    int last = -1;
+    for (int row = 0; row < kRenderBufferSize / 160; ++row) {
+        if (std::memcmp(dump.data() + row * 160, kEmptyRow, 160) != 0) last = row;
+    }
+    std::fprintf(out, "{\"%s\", {", file);
+    for (int row = 0; row <= last; ++row) {
+        std::fprintf(out, "%s0x%08X", row ? ", " : "", row_digest(dump.data() + row * 160));
+    }
+    std::fprintf(out, "}},\n");
 }
 
 TEST(GoldenCorpus, CellDumpsMatchTheFrozenDigests) {
     fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
     if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
     int checked = 0;
+    const char* rows_path = std::getenv("LUMAROCK_GOLDEN_ROWS");
+    std::FILE* rows_out = rows_path ? std::fopen(rows_path, "w") : nullptr;
     for (const Golden& g : kGolden) {
         SCOPED_TRACE(g.file);
         std::ifstream in(corpus / g.file, std::ios::binary);
@@ -80,11 +164,18 @@ TEST(GoldenCorpus, CellDumpsMatchTheFrozenDigests) {
         std::stringstream s;
         s << in.rdbuf();
         char shown[32];
-        uint64_t got = dump_digest(s.str());
+        const std::vector<uint8_t> dump = cell_dump(s.str());
+        uint64_t got = dump_digest(dump);
         std::snprintf(shown, sizeof shown, "0x%016" PRIX64 "ull", got);
         EXPECT_EQ(got, g.digest) << "digest now " << shown;
+        if (got != g.digest) {
+            report_failure(g.file, dump);
+            print_first_difference(g.file, dump);
+        }
+        if (rows_out) write_row_digests(rows_out, g.file, dump);
         ++checked;
     }
+    if (rows_out) std::fclose(rows_out);
     // Pictures added to the corpus later are reported, so that their digests get frozen too.
     for (const auto& entry : fs::directory_iterator(corpus)) {
         std::string name = entry.path().filename().string();

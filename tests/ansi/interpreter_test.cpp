@@ -117,6 +117,18 @@ std::vector<Case> cases() {
          2,
          {{40, 2, "*"}}},
         {"a cell far beyond the buffer is dropped", E + "[256H" + E + "[65535C*", 0, 255, 255, {}},
+        // A column left beyond the window by a large count: C without parameter wraps to
+        // column 0 of the next row instead of running the excess on.
+        {"C without parameter after 160C", E + "[160C" + E + "[CZ", 1, 2, 2, {{0, 2, "Z"}}},
+        {"C without parameter after 200C", E + "[200C" + E + "[CZ", 1, 2, 2, {{0, 2, "Z"}}},
+        {"C without parameter after 65535C", E + "[65535C" + E + "[CZ", 1, 2, 2, {{0, 2, "Z"}}},
+        {"C without parameter at column 79", E + "[1;80H" + E + "[CZ", 1, 1, 1, {{0, 1, "Z"}}},
+        {"C without parameter at column 79 of row 255",
+         E + "[256;80H" + E + "[CZ",
+         1,
+         255,
+         255,
+         {{0, 255, "Z"}}},
         {"65538J clears like 2J", "ab" + E + "[65538J*", 1, 0, 0, {{0, 0, "*"}}},
         {"ESC[m writes m", E + "[m", 1, 0, 0, {{0, 0, "m"}}},
         {"ESC[K writes K", E + "[K", 1, 0, 0, {{0, 0, "K"}}},

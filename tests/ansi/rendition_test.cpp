@@ -3,6 +3,7 @@
 #include "ansi/interpreter.h"
 #include "ansi/rendition.h"
 #include "support/test_program.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ namespace {
 const std::string E = "\x1b";
 
 void run_picture(TestProgram& t, const std::string& bytes) {
-    Program& p = t.p();
-    std::memcpy(p.load_buffer, bytes.data(), bytes.size());
-    p.load_length = static_cast<uint16_t>(bytes.size());
-    p.interp.cursor_x = 0;
-    p.interp.cursor_y = 0;
-    interpret_picture(p);
+    interpret_bytes(t.p(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string trimmed(std::string s) {

@@ -1,7 +1,12 @@
 // The frame picture keeps the regions that the list drawing relies on.
 #include "browser/list_screen.h"
+#include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -46,6 +51,25 @@ TEST(FrameScreen, KeepsTheRegionsOfTheListScreen) {
         EXPECT_EQ(ch(col, 25), 0x20);
         EXPECT_EQ(attr(col, 25), 0x0F);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The built-in picture is the generator's output, byte for byte, so that an edit made in the
+// source alone (and lost at the next generation) shows here.
+TEST(FrameScreen, IsWhatItsGeneratorWrites) {
+    const std::string root = LUMAROCK_SOURCE_DIR;
+    Command generator({"python3", root + "/tools/frame-screen/make_frame_screen.py"});
+    generator.seconds = 60;
+    const CommandResult r = run_command(generator);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& generated = r.out;
+    std::ifstream in(root + "/src/browser/frame_screen.cpp", std::ios::binary);
+    std::string committed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(generated == committed)
+        << "src/browser/frame_screen.cpp differs from what tools/frame-screen writes";
 }
 
 } // namespace

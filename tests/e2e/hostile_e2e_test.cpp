@@ -325,7 +325,7 @@ class HostileDirectory : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileDirectory, NoHangNoCrashNoRawNameAndEscapeRestores) {
     const HostileCase& c = GetParam();
-    if (TmuxSession::run("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux not installed";
+    if (!tool_exists("tmux")) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     std::vector<std::string> names = c.build(dir.path);

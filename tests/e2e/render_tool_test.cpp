@@ -1,26 +1,20 @@
 // lumarock-render as users run it: the cell dump and the console reports on standard error,
 // the PNG's size, and the messages and exit codes for files it cannot take.
+#include "support/bounded_command.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kTool = LUMAROCK_BINARY_DIR "/tools/lumarock-render/lumarock-render";
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -42,22 +36,19 @@ struct RenderTool : ::testing::Test {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return dir / name;
     }
-    Result run(const std::string& args) {
-        std::string cmd = "cd '" + dir.string() + "' && '" + kTool + "' " + args + " >'" +
-                          (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
-        Result r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "stdout");
-        r.err = slurp(dir / "stderr");
-        return r;
+    // The tool run in the directory with the arguments (separated by blanks).
+    CommandResult run(const std::string& args) {
+        Command c({kTool});
+        for (std::string& a : split_words(args)) c.argv.push_back(a);
+        c.cwd = dir.string();
+        return run_command(c);
     }
 };
 
 TEST_F(RenderTool, DumpHoldsTheCellsRowsAndReports) {
     write("PIC.ANS", "\x1b[1;31mAB\r\n\x1b[22;44mC\x1bX\r\n\r\n\x1a"
                      "SAUCE00 never interpreted");
-    Result r = run("--dump PIC.ANS");
+    CommandResult r = run("--dump PIC.ANS");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 64002u);
     EXPECT_EQ(r.out.substr(0, 4), "A\x0C"
@@ -95,11 +86,11 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
     write("BIG.ANS", std::string(65001, 'x'));
     write("FULL.ANS", std::string(65000, 'x'));
     fs::create_directory(dir / "DIR.ANS");
-    Result big = run("--dump BIG.ANS");
+    CommandResult big = run("--dump BIG.ANS");
     EXPECT_EQ(big.status, 1);
     EXPECT_NE(big.err.find("65001 bytes"), std::string::npos) << big.err;
     EXPECT_TRUE(big.out.empty());
-    Result missing = run("NONE.ANS");
+    CommandResult missing = run("NONE.ANS");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read NONE.ANS"), std::string::npos) << missing.err;
     EXPECT_EQ(run("DIR.ANS").status, 1);
@@ -107,7 +98,7 @@ TEST_F(RenderTool, FilesItCannotTakeGetAMessageAndExitCode1) {
 }
 
 TEST_F(RenderTool, HelpAndUsage) {
-    Result help = run("--help");
+    CommandResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dump"), std::string::npos);
     EXPECT_EQ(run("").status, 2);

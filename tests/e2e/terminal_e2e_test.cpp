@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -105,12 +106,85 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
 
 TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
     TempDir dir;
-    const std::string err = (dir.path / "err").string();
-    const int status = TmuxSession::run(command() + " < /dev/null > /dev/null 2> '" + err + "'");
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string message = TmuxSession::output("cat '" + err + "'");
-    EXPECT_NE(message.find("must be a terminal"), std::string::npos) << message;
+    Command c({kBinary});
+    c.cwd = dir.path.string();
+    c.stdout_path = "/dev/null";
+    c.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const CommandResult r = run_command(c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("must be a terminal"), std::string::npos) << r.err;
+}
+
+// The colours a captured pane (with its colour sequences) is drawn in: "24-bit", "256", "16" or
+// "none".
+std::string colour_kind(const std::string& pane) {
+    if (pane.find("38;2;") != std::string::npos || pane.find("48;2;") != std::string::npos)
+        return "24-bit";
+    if (pane.find("38;5;") != std::string::npos || pane.find("48;5;") != std::string::npos)
+        return "256";
+    for (std::size_t at = pane.find("\x1b["); at != std::string::npos;
+         at = pane.find("\x1b[", at + 1)) {
+        const std::size_t end = pane.find('m', at);
+        std::stringstream params(pane.substr(at + 2, end - at - 2));
+        for (std::string p; std::getline(params, p, ';');)
+            if (p.size() >= 2 && (p[0] == '3' || p[0] == '4' || p[0] == '9') && p != "39" &&
+                p != "49")
+                return "16";
+    }
+    return "none";
+}
+
+// Started in a directory whose programs would leave a mark, with that directory first on PATH
+// (as "." and as an empty entry): none of them runs, and the colours still follow the terminal,
+// from COLORTERM and from terminfo (two types of our own: "lrtest" has 256 colours under a name
+// that does not say so, "lrtest-256color" only 8).
+TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTerminal) {
+    if (!tool_exists("tic")) GTEST_SKIP() << "tic is not installed";
+    TempDir own;
+    ASSERT_FALSE(own.path.empty());
+    const auto terminfo = own.path / "terminfo", marker = own.path / "ran";
+    std::ofstream(own.path / "lrtest.src") << "lrtest|256 colours,\n\tuse=xterm-256color,\n"
+                                           << "lrtest-256color|8 colours,\n\tuse=xterm,\n";
+    Command tic({"tic", "-o", terminfo.string(), (own.path / "lrtest.src").string()});
+    ASSERT_EQ(run_command(tic).status, 0);
+
+    const struct {
+        std::string env, colours;
+    } cases[] = {
+        {"TERM=xterm-256color", "256"},
+        {"TERM=xterm-256color COLORTERM=truecolor", "24-bit"},
+        {"TERM=xterm-256color COLORTERM=24bit", "24-bit"},
+        {"TERM=lrtest TERMINFO=" + terminfo.string(), "256"},
+        {"TERM=lrtest-256color TERMINFO=" + terminfo.string(), "16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        TempDir dir;
+        for (const char* name : {"tput", "infocmp", "tset", "stty", "sh", "bash", "env"}) {
+            const auto planted = dir.path / name;
+            std::ofstream(planted)
+                << "#!/bin/sh\necho " << name << " >> '" << marker.string() << "'\necho 256\n";
+            std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
+        }
+        TmuxSession t("env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM -u TERMINFO " + c.env +
+                          " PATH=.::$PATH " + kBinary,
+                      dir.path);
+        ASSERT_TRUE(t.started());
+        expect_splash_then_screen(t);
+        std::string pane;
+        EXPECT_TRUE(TmuxSession::wait_until([&] {
+            pane = t.capture(true);
+            return colour_kind(pane) == c.colours;
+        })) << colour_kind(pane)
+            << " colours in:\n"
+            << pane;
+        t.send_keys("Escape");
+        EXPECT_EQ(t.wait_exit(), 0);
+        std::ifstream ran(marker);
+        std::string what((std::istreambuf_iterator<char>(ran)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(what, "") << "programs of the start directory ran";
+        std::filesystem::remove(marker);
+    }
 }
 
 } // namespace

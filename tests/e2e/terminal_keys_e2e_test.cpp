@@ -86,12 +86,12 @@ TEST_F(TerminalKeysE2e, TheSpaceBarAndKeypad5InEitherNumLockStateStopTheView) {
     ASSERT_TRUE(open_tall_picture(t)) << t.capture();
     // The space bar, and keypad 5 as xterm sends it without Num Lock (ESC [ E, or ESC O E in
     // application cursor mode) and an application keypad with it (ESC O u).
-    for (const char* stop : {"Space", "-H 1b 5b 45", "-H 1b 4f 45", "-H 1b 4f 75"}) {
+    for (const char* stop : {"20", "1b 5b 45", "1b 4f 45", "1b 4f 75"}) {
         SCOPED_TRACE(stop);
         const int before = rest_row(t);
         t.hold_key("Down", 800);
         sleep_ms(100); // moving fast
-        t.send_keys(stop);
+        t.send_hex(stop);
         sleep_ms(150);
         const int stopped = top_row(t.capture());
         sleep_ms(700);

@@ -1,7 +1,10 @@
 // A program run in a real terminal for end-to-end tests: tmux on a private socket runs a command
 // in a directory; keys are sent, the pane is read, the exit code and the terminal's settings
-// before and after are kept in files, and the server is killed at the end.
+// before and after are kept in files, and the server is killed at the end. Every tmux command
+// has a deadline (a failure of one fails the test).
 #pragma once
+
+#include "support/bounded_command.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,12 +38,13 @@ class TmuxSession {
                << "mv '" << file("exit.tmp") << "' '" << file("exit") << "'\n"
                << "exec sleep 3600\n";
         script.close();
-        started_ = run("tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " +
-                       std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
-                       dir.string() + "' \"sh '" + file("run.sh") + "'\"") == 0;
+        started_ =
+            tmux({"-u", "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols), "-y",
+                  std::to_string(rows), "-c", dir.string(), "sh '" + file("run.sh") + "'"})
+                .ok();
     }
     ~TmuxSession() {
-        run("tmux -L " + socket_ + " kill-server 2>/dev/null");
+        run_command({{"tmux", "-L", socket_, "kill-server"}});
         std::error_code ec;
         std::filesystem::remove_all(files_, ec);
     }
@@ -49,9 +53,14 @@ class TmuxSession {
 
     bool started() const { return started_; }
 
-    // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...) or as literal text.
-    void send_keys(const std::string& keys) { tmux("send-keys -t 0 " + keys); }
-    void send_text(const std::string& text) { tmux("send-keys -t 0 -l '" + text + "'"); }
+    // Keys by tmux name (Escape, Enter, Down, PageDown, C-c, ...), separated by blanks.
+    void send_keys(const std::string& keys) {
+        std::vector<std::string> args{"send-keys", "-t", "0"};
+        for (std::string& key : split_words(keys)) args.push_back(key);
+        tmux(args);
+    }
+    // Literal text.
+    void send_text(const std::string& text) { tmux({"send-keys", "-t", "0", "-l", text}); }
     // A key held as a terminal without key releases sends it: once, then after delay_ms again
     // every period_ms, for hold_ms from the first.
     void hold_key(const std::string& key, int hold_ms, int delay_ms = 500, int period_ms = 33) {
@@ -63,22 +72,28 @@ class TmuxSession {
         }
     }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
-    void send_hex(const std::string& hex) { tmux("send-keys -t 0 -H " + hex); }
+    void send_hex(const std::string& hex) {
+        std::vector<std::string> args{"send-keys", "-t", "0", "-H"};
+        for (std::string& pair : split_words(hex)) args.push_back(pair);
+        tmux(args);
+    }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.
     void pipe_output(const std::filesystem::path& to) {
-        tmux("pipe-pane -O -t 0 'cat > \"" + to.string() + "\"'");
+        tmux({"pipe-pane", "-O", "-t", "0", "cat > '" + to.string() + "'"});
     }
     void resize(int cols, int rows) {
-        tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+        tmux({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
     }
 
     // The pane's text, with colour sequences when asked.
     std::string capture(bool colours = false) {
-        return output("tmux -L " + socket_ + " capture-pane -p -t 0" + (colours ? " -e" : ""));
+        std::vector<std::string> args{"capture-pane", "-p", "-t", "0"};
+        if (colours) args.push_back("-e");
+        return tmux(args).out;
     }
     // A tmux format for the pane, e.g. "#{alternate_on}" or "#{cursor_flag}".
     std::string format(const std::string& f) {
-        std::string s = output("tmux -L " + socket_ + " display-message -p -t 0 '" + f + "'");
+        std::string s = tmux({"display-message", "-p", "-t", "0", f}).out;
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
         return s;
     }
@@ -134,21 +149,16 @@ class TmuxSession {
         return stty;
     }
 
-    static int run(const std::string& command) { return std::system(command.c_str()); }
-    static std::string output(const std::string& command) {
-        std::string s;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) s.append(buf, n);
-            pclose(p);
-        }
-        return s;
-    }
-
   private:
     std::string file(const char* name) const { return (files_ / name).string(); }
-    void tmux(const std::string& args) { run("tmux -L " + socket_ + " " + args); }
+    // One tmux command on the session's server; a failure of it fails the test.
+    CommandResult tmux(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"tmux", "-L", socket_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        CommandResult r = run_command(argv);
+        EXPECT_EQ(r.status, 0) << command_text(argv) << ": " << r.err;
+        return r;
+    }
     static std::string slurp(const std::filesystem::path& p) {
         std::ifstream in(p);
         std::stringstream ss;

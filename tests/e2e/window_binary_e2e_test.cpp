@@ -5,8 +5,8 @@
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
-#include "ansi/interpreter.h"
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host_dos.h"
@@ -17,6 +17,7 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -170,19 +171,10 @@ Frame headless_list_frame(const fs::path& dir) {
 std::vector<uint8_t> interpreted_cells(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    Machine m;
-    machine_start(m, nullptr, nullptr, true);
-    console_start(m);
-    auto p = std::make_unique<Program>(m);
-    interpreter_start_values(*p);
-    allocate_buffers(*p);
-    const size_t n = std::min<size_t>(bytes.size(), 65000);
-    std::memcpy(p->load_buffer, bytes.data(), n);
-    p->load_length = static_cast<uint16_t>(n);
-    p->interp.cursor_x = 0;
-    p->interp.cursor_y = 0;
-    interpret_picture(*p);
-    return std::vector<uint8_t>(p->render_buffer, p->render_buffer + kRenderBufferSize);
+    auto s = std::make_unique<StartedProgram>(StartedProgramOptions{.with_frontend = false});
+    Program& p = s->p();
+    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return std::vector<uint8_t>(p.render_buffer, p.render_buffer + kRenderBufferSize);
 }
 
 uint64_t hash_pixels(const uint32_t* px, int n, int step) {
@@ -239,15 +231,18 @@ class WindowBinaryE2e : public testing::Test {
         if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
         ASSERT_FALSE(dir_.root.empty());
     }
-    // Waits (bounded) for the binary's window.
+    // Waits (bounded) for the binary's window to be shown: found by its title and readable (a
+    // window is found before it is mapped, and cannot be read until then).
     std::string wait_for_window(Lumarock& app) {
-        std::string id;
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
         const auto t0 = Clock::now();
-        while (id.empty() && app.running() && seconds_since(t0) < 15) {
-            id = x_.find_window("Lumarock");
-            if (id.empty()) sleep_ms(50);
+        while (app.running() && seconds_since(t0) < 15) {
+            const std::string id = x_.find_window("Lumarock");
+            if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
+            sleep_ms(50);
         }
-        return id;
+        return "";
     }
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
@@ -273,12 +268,13 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
 
     Lumarock app(dir_, x_.display());
     const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
 
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
     const bool same = wait_for_picture(id, reference, 10, shot, w, h);
-    ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
+    ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h << " " << x_.screenshot_error();
     if (!same) {
         const std::vector<uint32_t> want = expected_window(reference, font_, w, h);
         ASSERT_EQ(shot.size(), want.size());
@@ -293,7 +289,7 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     }
     // Nothing moves on the list screen while it waits: still the same a moment later.
     sleep_ms(600);
-    ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
     EXPECT_TRUE(shot == expected_window(reference, font_, w, h));
 
     // Escape: the colours fade towards black (the window darker but not yet black), then the
@@ -324,7 +320,8 @@ TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     if (!dir_.add_demo("LOGO.ANS")) GTEST_SKIP() << "demo/LOGO.ANS is missing";
     Lumarock app(dir_, x_.display());
     const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
     sleep_ms(800); // past the splash, into the list
     ASSERT_TRUE(x_.close_window(id));
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
@@ -337,10 +334,12 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
 
     Lumarock app(dir_, x_.display());
     const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window; the binary said: " << dir_.log_text();
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h))
+        << "the list is not shown " << x_.screenshot_error();
 
     // The picture is the last entry: End, Enter, and the view rests at its top.
     x_.xdotool("windowfocus --sync " + id);

@@ -73,7 +73,7 @@ class WindowFrontendTest : public testing::Test {
         int w = 0, h = 0;
         for (int attempt = 0; attempt < 20; ++attempt) {
             run_for(100);
-            ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+            ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
             want = expected_window(m_->frame, font_, w, h);
             if (shot == want) break;
         }

@@ -1,41 +1,27 @@
 // A private X server for tests of the window: Xvfb on a free display number, stopped when the
-// object goes; and screenshots of a window through xdotool and ImageMagick.
+// object goes; windows found and keys sent through xdotool, screenshots read from the server.
 #pragma once
+
+#include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-inline bool tool_exists(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-// The standard output of a shell command.
-inline std::string command_output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[65536];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // Sends WM_DELETE_WINDOW to the window (decimal id) on the display; false when it could not.
 bool x_close_window(const std::string& display, const std::string& window);
+// The window's pixels as XRGB, with its size; false, with the reason, when the window is not
+// there (any more) or not shown.
+bool x_window_image(const std::string& display, const std::string& window,
+                    std::vector<uint32_t>& px, int& w, int& h, std::string& why);
 
 class Xvfb {
   public:
@@ -45,81 +31,94 @@ class Xvfb {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        pid_t pid = fork();
+        const std::string program = find_program("Xvfb");
+        pid_t pid = program.empty() ? -1 : fork();
         if (pid == 0) {
             close(fds[0]);
-            freopen("/dev/null", "w", stderr);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
+        // The display number, or nothing when the server has not told it within ten seconds.
         std::string number;
-        char c;
-        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (char c = 0; pid > 0 && c != '\n';) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
+                read(fds[0], &c, 1) != 1) {
+                number.clear();
+                break;
+            }
+            if (c != '\n') number += c;
+        }
         close(fds[0]);
         if (pid > 0 && !number.empty()) {
             pid_ = pid;
             display_ = ":" + number;
         } else if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            stop(pid);
         }
     }
     ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0) stop(pid_);
     }
     bool running() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
     const std::string& display() const { return display_; }
-    std::string env() const { return "DISPLAY=" + display_ + " "; }
 
     // The id of the window with the given title, or empty.
     std::string find_window(const std::string& title) const {
-        std::string out =
-            command_output(env() + "xdotool search --name '^" + title + "$' 2>/dev/null");
-        auto nl = out.find('\n');
-        return nl == std::string::npos ? out : out.substr(0, nl);
+        const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "$"});
+        return r.out.substr(0, r.out.find('\n'));
     }
-    // The window's pixels as XRGB, with its size.
+    // The window's pixels as XRGB, with its size; screenshot_error() says why one failed.
     bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {
-        std::string geo = command_output(env() + "xwininfo -id " + window + " 2>/dev/null");
-        auto field = [&](const char* name) {
-            auto at = geo.find(name);
-            return at == std::string::npos ? -1 : std::atoi(geo.c_str() + at + std::strlen(name));
-        };
-        w = field("Width: ");
-        h = field("Height: ");
-        if (w <= 0 || h <= 0) return false;
-        std::string rgb =
-            command_output(env() + "import -window " + window + " -depth 8 rgb:- 2>/dev/null");
-        if (rgb.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 3) return false;
-        px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (size_t i = 0; i < px.size(); ++i)
-            px[i] = uint32_t(uint8_t(rgb[i * 3])) << 16 | uint32_t(uint8_t(rgb[i * 3 + 1])) << 8 |
-                    uint8_t(rgb[i * 3 + 2]);
-        return true;
+        screenshot_error_.clear();
+        return x_window_image(display_, window, px, w, h, screenshot_error_);
     }
+    const std::string& screenshot_error() const { return screenshot_error_; }
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     bool close_window(const std::string& window) const { return x_close_window(display_, window); }
+    // xdotool with the arguments (separated by blanks); a failure fails the test.
     void xdotool(const std::string& args) const {
-        std::string cmd = env() + "xdotool " + args + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::vector<std::string> argv{"xdotool"};
+        for (std::string& word : split_words(args)) argv.push_back(word);
+        const CommandResult r = run(argv);
+        EXPECT_EQ(r.status, 0) << command_text(argv) << ": " << r.err;
     }
 
   private:
+    CommandResult run(const std::vector<std::string>& argv) const {
+        Command c(argv);
+        c.env = {"DISPLAY=" + display_};
+        return run_command(c);
+    }
+    // Ends the server: asked first, killed when it has not gone within five seconds.
+    static void stop(pid_t pid) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+            usleep(10000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
     pid_t pid_ = -1;
     std::string display_;
+    mutable std::string screenshot_error_;
 };
 
-// Skips the test unless Xvfb and the screenshot tools are there and the server started.
+// Skips the test unless Xvfb and xdotool are there and the server started.
 #define REQUIRE_XVFB(x)                                                                            \
     do {                                                                                           \
-        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"})                         \
+        for (const char* tool : {"Xvfb", "xdotool"})                                               \
             if (!tool_exists(tool)) GTEST_SKIP() << tool << " is not installed";                   \
         if (!(x).running()) GTEST_SKIP() << "Xvfb did not start";                                  \
     } while (0)

@@ -4,7 +4,7 @@
 #include "frontend/terminal/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
-#include "terminal_screen_model.h"
+#include "support/terminal_screen_model.h"
 
 #include <gtest/gtest.h>
 

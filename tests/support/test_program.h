@@ -1,31 +1,19 @@
-// A fresh program on a fresh headless Machine for tests of single operations: virtual clock,
-// console started, the interpreter's start values set and the three buffers allocated.
+// A fresh program on a fresh headless Machine for tests of single operations (virtual clock,
+// console started, the interpreter's start values set and the three buffers allocated), with
+// readers of the screen as the program counts its cells.
 #pragma once
 
-#include "frontend/headless/headless_frontend.h"
+#include "frontend/headless/started_program.h"
 #include "platform/dos/dos_backend.h"
-#include "platform/machine.h"
 #include "platform/runtime/console.h"
 #include "program/program.h"
 #include "shell/shell.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-struct TestProgram {
-    Machine m;
-    HeadlessFrontend fe;
-    std::unique_ptr<Program> prog;
-
-    explicit TestProgram(DosBackend* dos = nullptr) {
-        machine_start(m, &fe, dos, true);
-        console_start(m);
-        prog = std::make_unique<Program>(m);
-        interpreter_start_values(*prog);
-        allocate_buffers(*prog);
-    }
-    Program& p() { return *prog; }
+struct TestProgram : StartedProgram {
+    explicit TestProgram(DosBackend* dos = nullptr) : StartedProgram({.dos = dos}) {}
 
     // Screen cells: columns and rows from 1, as the program counts them.
     uint8_t* video() { return m.segment(0xB800); }

@@ -1,12 +1,9 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
-#include "ansi/interpreter.h"
-#include "platform/machine.h"
-#include "platform/runtime/console.h"
+#include "frontend/headless/started_program.h"
 #include "program/program.h"
-#include "screen/markup.h"
-#include "shell/shell.h"
+#include "viewer/view_preparation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,31 +77,15 @@ std::vector<std::string> transcript_lines(const std::string& text) {
 } // namespace
 
 void prepare_picture(const std::string& bytes, PreparedPicture& out) {
-    Machine m;
-    machine_start(m, nullptr, nullptr, true);
-    console_start(m);
-    Program p(m);
-    // The program's start state: the interpreter's start values and the zero-filled buffers.
-    interpreter_start_values(p);
-    allocate_buffers(p);
-
-    // The viewer's preparation: an empty render buffer, the picture in the load buffer, the
-    // cursor home, the status line, then the interpretation with its console reports recorded.
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
-    con_goto(m, 1, 25);
-    write_markup(p, PString("~0^8sucking..."));
-    std::size_t n = std::min(bytes.size(), kLargestPicture);
-    std::memcpy(p.load_buffer, bytes.data(), n);
-    p.load_length = static_cast<uint16_t>(n);
-    p.interp.cursor_x = 0;
-    p.interp.cursor_y = 0;
-    con_goto(m, 1, 25);
-    write_markup(p, PString("~0^8preparing hardcore.."));
-
+    // The program at its start state, then the viewer's preparation with the interpreter's
+    // console reports recorded.
+    StartedProgram s({.with_frontend = false});
+    Program& p = s.p();
     std::string transcript;
-    m.console.transcript = &transcript;
-    interpret_picture(p);
-    m.console.transcript = nullptr;
+    s.m.console.transcript = &transcript;
+    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()),
+                    std::min(bytes.size(), kLargestPicture));
+    s.m.console.transcript = nullptr;
 
     out.cells.assign(p.render_buffer, p.render_buffer + kRenderBufferSize);
     out.rendered_rows = p.rendered_rows;

@@ -1,7 +1,7 @@
 // Frames to terminal cells, and the bytes of only what changed.
 #include "frontend/terminal/cell_diff.h"
 
-#include "platform/devices/dac.h"
+#include "platform/devices/screen_readout.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
 
@@ -9,13 +9,6 @@
 #include <charconv>
 
 namespace {
-
-constexpr uint32_t kCellMask = 0x3FFF; // 16384 cells of text memory; addresses wrap within them
-
-uint32_t dac_rgb(const uint8_t* c) {
-    auto scale = [](uint8_t v) { return (static_cast<uint32_t>(v & 0x3F) * 255 + 31) / 63; };
-    return scale(c[0]) << 16 | scale(c[1]) << 8 | scale(c[2]);
-}
 
 void append_number(std::string& out, int v) {
     char buf[12];
@@ -81,31 +74,28 @@ void clear_black(TermView& v, std::string& out) {
 } // namespace
 
 void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out) {
+    ScreenReadout r;
+    screen_readout(f, r);
+    screen_from_readout(r, depth, out);
+}
+
+void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out) {
     uint32_t palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = terminal_colour(depth, dac_rgb(f.dac.data() + kTextPaletteRegisters[i] * 3));
-    const int preset = f.preset_row_scan & 0x1F;
-    const uint32_t first_row = preset >= 8 && preset < 16 ? 1 : 0;
-    const uint32_t start = f.start_address + first_row * kCellColumns;
-    const bool blink_visible = f.blink_on();
+    for (int i = 0; i < 16; ++i) palette[i] = terminal_colour(depth, r.palette[i]);
+    const int first_row = r.nearest_row();
     for (int row = 0; row < kCellRows; ++row) {
         for (int col = 0; col < kCellColumns; ++col) {
-            const uint32_t address = ((start + row * kCellColumns + col) & kCellMask) * 2;
-            const uint8_t ch = f.text[address], attr = f.text[address + 1];
+            const ScreenCell& sc = r.at(first_row + row, col);
             TermCell& c = out.cells[row * kCellColumns + col];
-            c.ch = ch;
-            c.bg = palette[attr >> 4 & 7];
-            c.fg = (attr & 0x80) && !blink_visible ? c.bg : palette[attr & 0x0F];
+            c.ch = sc.ch;
+            c.bg = palette[sc.attr >> 4 & 7];
+            c.fg = r.foreground_shows(sc) ? palette[sc.attr & 0x0F] : c.bg;
         }
     }
-    out.cursor_col = out.cursor_row = -1;
-    if (!(f.cursor_start & 0x20)) {
-        const uint32_t offset = (f.cursor_location - start) & kCellMask;
-        if (offset < static_cast<uint32_t>(kCellColumns * kCellRows)) {
-            out.cursor_row = static_cast<int>(offset / kCellColumns);
-            out.cursor_col = static_cast<int>(offset % kCellColumns);
-        }
-    }
+    const int cursor_row = r.cursor_row - first_row;
+    const bool cursor_shown = r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < kCellRows;
+    out.cursor_col = cursor_shown ? r.cursor_col : -1;
+    out.cursor_row = cursor_shown ? cursor_row : -1;
 }
 
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,

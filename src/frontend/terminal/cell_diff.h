@@ -10,6 +10,7 @@
 #include <string>
 
 struct Frame;
+struct ScreenReadout;
 
 constexpr int kCellColumns = 80;
 constexpr int kCellRows = 25;
@@ -30,6 +31,7 @@ struct TermScreen {
 // scan shows more of the next row than of the first; blinking foregrounds hidden in the off
 // phase; the cursor where the console shows it, unless its shape hides it.
 void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out);
+void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out);
 
 // What the terminal shows now, as far as the encoder has written it.
 struct TermView {

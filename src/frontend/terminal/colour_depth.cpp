@@ -1,8 +1,8 @@
 // Colour depth of the terminal and nearest colours.
 #include "frontend/terminal/colour_depth.h"
+#include "frontend/terminal/terminfo_colours.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,13 +43,8 @@ ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, con
 }
 
 ColourDepth detect_colour_depth() {
-    int colours = -1;
-    if (FILE* p = popen("tput colors 2>/dev/null", "r")) {
-        int v = 0;
-        if (std::fscanf(p, "%d", &v) == 1) colours = v;
-        pclose(p);
-    }
-    return choose_colour_depth(std::getenv("COLORTERM"), colours, std::getenv("TERM"));
+    const char* term = std::getenv("TERM");
+    return choose_colour_depth(std::getenv("COLORTERM"), terminfo_colours(term), term);
 }
 
 uint32_t xterm256_rgb(int index) {

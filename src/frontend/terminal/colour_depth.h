@@ -7,9 +7,9 @@
 
 enum class ColourDepth : uint8_t { TrueColour, Colours256, Colours16 };
 
-// colorterm: $COLORTERM; terminfo_colours: what `tput colors` says (-1 when unknown); term: $TERM.
+// colorterm: $COLORTERM; terminfo_colours: terminfo's "colors" (-1 when unknown); term: $TERM.
 ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term);
-// The same for this process's terminal (asks terminfo through tput).
+// The same for this process's terminal, from its environment and the terminfo database.
 ColourDepth detect_colour_depth();
 
 // A colour as the terminal is told it: the RGB value itself (0xRRGGBB) in 24-bit colour, else the

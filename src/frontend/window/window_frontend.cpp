@@ -46,26 +46,11 @@ struct Mailbox {
     std::condition_variable input_arrived; // wakes the Machine's thread
     std::deque<Input> input;
     std::atomic<bool> input_waiting{false};
-    std::unique_ptr<Frame> frame = std::make_unique<Frame>(); // newest frame to show
+    // The newest screen to show.
+    std::unique_ptr<ScreenReadout> screen = std::make_unique<ScreenReadout>();
     bool frame_new = false;
     bool quit = false; // the frontend is being destroyed
 };
-
-// Whether any of the 26 rows the frame can show holds a blinking cell.
-bool shows_blink(const Frame& f) {
-    for (uint32_t i = 0; i < 26 * 80; ++i)
-        if (f.text[((f.start_address + i) & 0x3FFF) * 2 + 1] & 0x80) return true;
-    return false;
-}
-
-// Whether two frames look the same on the screen (the frame number matters only through the
-// blink and cursor phases, and the blink phase only where something blinks).
-bool same_picture(const Frame& a, const Frame& b) {
-    return a.start_address == b.start_address && a.preset_row_scan == b.preset_row_scan &&
-           a.cursor_location == b.cursor_location && a.cursor_start == b.cursor_start &&
-           a.cursor_end == b.cursor_end && a.cursor_on() == b.cursor_on() && a.dac == b.dac &&
-           a.text == b.text && (a.blink_on() == b.blink_on() || !shows_blink(a));
-}
 
 class WindowFrontend : public Frontend {
   public:
@@ -92,12 +77,13 @@ class WindowFrontend : public Frontend {
     }
 
     void present(Machine&, const Frame& f) override {
-        if (sent_any_ && same_picture(f, *last_sent_)) return;
-        *last_sent_ = f;
+        screen_readout(f, *next_);
+        if (sent_any_ && *next_ == *last_sent_) return; // the same picture
+        std::swap(next_, last_sent_);
         sent_any_ = true;
         {
             std::lock_guard<std::mutex> g(box_.lock);
-            *box_.frame = f;
+            *box_.screen = *last_sent_;
             box_.frame_new = true;
         }
         wake_display();
@@ -248,7 +234,7 @@ class WindowFrontend : public Frontend {
     }
 
     void run() {
-        auto shown = std::make_unique<Frame>();
+        auto shown = std::make_unique<ScreenReadout>();
         bool have_frame = false;
         for (;;) {
             SDL_Event e;
@@ -261,7 +247,7 @@ class WindowFrontend : public Frontend {
                 std::lock_guard<std::mutex> g(box_.lock);
                 if (box_.quit) return;
                 if (box_.frame_new) {
-                    std::swap(shown, box_.frame);
+                    std::swap(shown, box_.screen);
                     box_.frame_new = false;
                     have_frame = redraw = true;
                 }
@@ -307,7 +293,7 @@ class WindowFrontend : public Frontend {
         if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, key)) send({key_release(key)});
     }
 
-    void draw(const Frame& f) {
+    void draw(const ScreenReadout& f) {
         int out_w = 0, out_h = 0;
         SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
         const WindowFit fit = window_fit(out_w, out_h);
@@ -319,7 +305,7 @@ class WindowFrontend : public Frontend {
             texture_rows_ = texture_ ? rows : 0;
             if (!texture_) return;
         }
-        render_frame(f, font_, pixels_.data());
+        render_readout(f, font_, pixels_.data());
         void* dst = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
@@ -339,7 +325,8 @@ class WindowFrontend : public Frontend {
     uint32_t wake_event_ = 0;
 
     // The Machine's thread.
-    std::unique_ptr<Frame> last_sent_ = std::make_unique<Frame>();
+    std::unique_ptr<ScreenReadout> last_sent_ = std::make_unique<ScreenReadout>();
+    std::unique_ptr<ScreenReadout> next_ = std::make_unique<ScreenReadout>();
     bool sent_any_ = false;
 
     // The display thread.

@@ -20,14 +20,16 @@ void crtc_write(Crtc& c, uint8_t value) {
 }
 
 uint16_t crtc_start_address(const Crtc& c) {
-    return static_cast<uint16_t>((c.reg[0x0C] << 8) | c.reg[0x0D]);
+    return static_cast<uint16_t>((c.reg[crtc_reg::kStartAddressHigh] << 8) |
+                                 c.reg[crtc_reg::kStartAddressLow]);
 }
 
 uint16_t crtc_cursor_location(const Crtc& c) {
-    return static_cast<uint16_t>((c.reg[0x0E] << 8) | c.reg[0x0F]);
+    return static_cast<uint16_t>((c.reg[crtc_reg::kCursorLocationHigh] << 8) |
+                                 c.reg[crtc_reg::kCursorLocationLow]);
 }
 
 void crtc_set_cursor_location(Crtc& c, uint16_t cell) {
-    c.reg[0x0E] = static_cast<uint8_t>(cell >> 8);
-    c.reg[0x0F] = static_cast<uint8_t>(cell & 0xFF);
+    c.reg[crtc_reg::kCursorLocationHigh] = static_cast<uint8_t>(cell >> 8);
+    c.reg[crtc_reg::kCursorLocationLow] = static_cast<uint8_t>(cell & 0xFF);
 }

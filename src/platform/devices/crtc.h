@@ -4,10 +4,21 @@
 #include <array>
 #include <cstdint>
 
+// The registers that the PC reads or writes beyond mode 3's timing, by their index.
+namespace crtc_reg {
+constexpr uint8_t kPresetRowScan = 0x08;
+constexpr uint8_t kMaxScanLine = 0x09;
+constexpr uint8_t kCursorStart = 0x0A;
+constexpr uint8_t kCursorEnd = 0x0B;
+constexpr uint8_t kStartAddressHigh = 0x0C;
+constexpr uint8_t kStartAddressLow = 0x0D;
+constexpr uint8_t kCursorLocationHigh = 0x0E;
+constexpr uint8_t kCursorLocationLow = 0x0F;
+} // namespace crtc_reg
+
 struct Crtc {
     uint8_t index = 0;
-    std::array<uint8_t, 25> reg{}; // 08h preset row scan, 09h max scan line, 0Ah/0Bh cursor
-                                   // shape, 0Ch/0Dh start address, 0Eh/0Fh cursor location
+    std::array<uint8_t, 25> reg{}; // by index, 00h to 18h
     uint16_t latched_start = 0;    // taken when a vertical retrace begins
     uint8_t latched_preset = 0;    // taken when the display of a frame begins
 };

@@ -1,0 +1,13 @@
+// A program at its start state on a headless Machine.
+#include "frontend/headless/started_program.h"
+
+#include "platform/runtime/console.h"
+#include "shell/shell.h"
+
+StartedProgram::StartedProgram(StartedProgramOptions options) {
+    machine_start(m, options.with_frontend ? &fe : nullptr, options.dos, options.virtual_clock);
+    console_start(m);
+    prog = std::make_unique<Program>(m);
+    interpreter_start_values(*prog);
+    allocate_buffers(*prog);
+}
