@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +21,14 @@ inline void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The number at the start of a row of the picture, or -1.
+// The number at the start of a row of the picture (after blanks), or -1.
 inline int row_number(const std::string& line) {
-    static const std::regex number("^\\s*([0-9]+)");
-    std::smatch m;
-    return std::regex_search(line, m, number) ? std::stoi(m[1].str()) : -1;
+    std::size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos || line[i] < '0' || line[i] > '9') return -1;
+    int n = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && n < 100000; ++i)
+        n = n * 10 + (line[i] - '0');
+    return n;
 }
 
 // The picture row at the top of the lines (-1 when none of the first three carries a number).
