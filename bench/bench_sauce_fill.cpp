@@ -1,7 +1,9 @@
 // The background description fill over a directory of 4000 pictures with SAUCE records on the
 // real filesystem, on the real clock: the time from the first showing of the list until every
 // entry is described (target: under 1 s), and how soon a key pressed during the fill is
-// answered (target: within a frame or two).
+// answered (target: within a frame or two). The same over a ZIP of the same 4000 pictures,
+// stored in another order than their names' (target: at most 1.5 s), and over a tar.gz of
+// them, which is read in order (reported).
 #include "browser/file_list.h"
 #include "platform/clock.h"
 #include "platform/devices/frame_clock.h"
@@ -12,7 +14,9 @@
 #include "platform/runtime/run_error.h"
 #include "program/program.h"
 #include "shell/shell.h"
+#include "support/archive_maker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,11 +51,19 @@ fs::path make_pictures() {
     std::string body;
     for (int i = 0; i < 40; ++i)
         body += "\x1b[1;3" + std::to_string(i % 8) + "m" + std::string(70, '\xDB') + "\r\n";
+    std::vector<ArchiveMember> members;
     for (int n = 0; n < kPictures; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "P%04d.ANS", n);
         std::ofstream(dir / name, std::ios::binary) << body << '\x1a' << sauce_record(n);
+        members.push_back({name, body + '\x1a' + sauce_record(n)});
     }
+    // The archive holds them odd numbers first, so that the fill's order is not the archive's.
+    std::stable_partition(members.begin(), members.end(),
+                          [](const ArchiveMember& m) { return (m.path[4] - '0') % 2 == 1; });
+    fs::create_directories(dir / "PACK");
+    write_file((dir / "PACK" / "PACK.ZIP").string(), make_archive(ArchiveKind::Zip, members));
+    write_file((dir / "PACK" / "PACK.TGZ").string(), make_archive(ArchiveKind::TarGz, members));
     return dir;
 }
 
@@ -97,14 +110,18 @@ class FillFrontend : public Frontend {
 
 } // namespace
 
-int main() {
-    fs::path dir = make_pictures();
-    std::printf("%d pictures with SAUCE records in a temporary directory\n", kPictures);
+// Three runs of the program from start-up in `cwd`, entering `archive` first if given; the
+// worst time from the first show until the fill was done.
+double fill_runs(const fs::path& cwd, const char* archive) {
     double worst = 0;
     for (int run = 1; run <= 3; ++run) {
         HostDosOptions options;
-        options.cwd = dir.string();
+        options.cwd = cwd.string();
         HostDos dos(options);
+        if (archive && dos.change_dir(archive) != 0) {
+            std::printf("%s does not open\n", archive);
+            std::exit(1);
+        }
         FillFrontend fe;
         Machine m;
         machine_start(m, &fe, &dos, false);
@@ -125,14 +142,26 @@ int main() {
         double fill_s = (fe.done_at - fe.shown_at) / 1e9;
         double key_ms = (fe.answered_at - fe.key_at) / 1e6;
         worst = std::max(worst, fill_s);
-        std::printf("run %d: start-up to first show %.3f s (%d entries, %d described then); "
+        std::printf("%s run %d: start-up to first show %.3f s (%d entries, %d described then); "
                     "first show to fill_done %.3f s (target: under 1 s), %d of %d pictures "
                     "described; Down answered after %.2f ms, %llu frame(s) (target: 1 or 2)\n",
-                    run, (fe.shown_at - t0) / 1e9, p.list.count, described_at_show, fill_s,
-                    described, kPictures, key_ms,
+                    archive ? archive : "directory", run, (fe.shown_at - t0) / 1e9, p.list.count,
+                    described_at_show, fill_s, described, kPictures, key_ms,
                     static_cast<unsigned long long>(fe.frames_to_answer));
     }
+    return worst;
+}
+
+int main() {
+    fs::path dir = make_pictures();
+    std::printf("%d pictures with SAUCE records in a temporary directory and in a ZIP\n",
+                kPictures);
+    double worst = fill_runs(dir, nullptr);
+    double zip = fill_runs(dir / "PACK", "PACK.ZIP");
+    double tgz = fill_runs(dir / "PACK", "PACK.TGZ");
     std::printf("worst fill: %.3f s\n", worst);
+    std::printf("worst fill in a ZIP: %.3f s (target: at most 1.5 s)\n", zip);
+    std::printf("worst fill in a tar.gz: %.3f s\n", tgz);
     fs::remove_all(dir);
     return 0;
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# lumarock-render -o against ansilove -o over the corpus: whole-process times of rendering every
-# picture to PNG, one process per picture, measured with hyperfine. Target: lumarock-render at
-# least 2x faster. Usage: bench/render_vs_ansilove.sh [BUILD_DIR]   (default: build)
+# lumarock-render against ansilove over the corpus (../shared/corpus), whole-process times
+# measured with hyperfine, every picture rendered to a PNG file of its own in an emptied folder:
+#   one call:     lumarock-render -d OUT corpus/*.ans (all cores) against ansilove run once per
+#                 picture; target: at least 20x faster;
+#   per process:  lumarock-render run once per picture against the same; target: at least 4x.
+# Usage: bench/render_vs_ansilove.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
-tool="$build/tools/lumarock-render/lumarock-render"
+tool="$build/lumarock-render"
 corpus="$top/../shared/corpus"
 . "$top/bench/bounded.sh"
 
@@ -18,17 +21,21 @@ done
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 files=("$corpus"/*.ans)
-lumarock="for f in ${files[*]@Q}; do '$tool' \"\$f\" -o '$out/l.png' || exit 1; done"
-ansilove="for f in ${files[*]@Q}; do ansilove -q -o '$out/a.png' \"\$f\" >/dev/null || exit 1; done"
+fresh="rm -rf '$out/l' '$out/a' && mkdir '$out/l' '$out/a'"
+batch="'$tool' -d '$out/l' ${files[*]@Q}"
+single="for f in ${files[*]@Q}; do '$tool' \"\$f\" -o '$out/l/'\"\${f##*/}\".png || exit 1; done"
+ansilove="for f in ${files[*]@Q}; do ansilove -q -o '$out/a/'\"\${f##*/}\".png \"\$f\" >/dev/null || exit 1; done"
 
-bounded 1800 hyperfine --warmup 2 --min-runs 10 --export-json "$out/times.json" \
-    -n lumarock-render "$lumarock" -n ansilove "$ansilove"
+bounded 1800 hyperfine --warmup 3 --min-runs 15 --prepare "$fresh" --export-json "$out/times.json" \
+    -n batch "$batch" -n single "$single" -n ansilove "$ansilove"
 
-bounded 60 python3 - "$out/times.json" "${#files[@]}" <<'PY'
+bounded 60 python3 - "$out/times.json" "${#files[@]}" "$(nproc)" <<'PY'
 import json, sys
-runs = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-n = int(sys.argv[2])
-l, a = runs["lumarock-render"], runs["ansilove"]
-print("%d pictures: lumarock-render %.1f ms, ansilove %.1f ms per picture" % (n, l / n * 1e3, a / n * 1e3))
-print("ansilove / lumarock-render: %.2fx (target: at least 2x)" % (a / l))
+runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+n, cores = int(sys.argv[2]), sys.argv[3]
+b, s, a = runs["batch"], runs["single"], runs["ansilove"]
+print("%d pictures, %s cores: lumarock-render one call %.1f ms, one process a picture %.2f ms "
+      "a picture, ansilove %.2f ms a picture" % (n, cores, b * 1e3, s / n * 1e3, a / n * 1e3))
+print("ansilove per picture / lumarock-render one call: %.1fx (target: at least 20x)" % (a / b))
+print("ansilove / lumarock-render, one process a picture: %.2fx (target: at least 4x)" % (a / s))
 PY

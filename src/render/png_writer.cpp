@@ -1,119 +1,132 @@
-// The PNG writer, over libpng.
+// The PNG writer, over libspng: images are encoded into memory, then written in one go.
 #include "render/png_writer.h"
 
-#include <png.h>
+#include <spng.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace {
 
-struct PngFailure {
-    std::string message;
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-void on_png_error(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-    failure->message = message;
-    png_longjmp(png, 1);
-}
-
-void on_png_warning(png_structp, png_const_charp) {}
-
-// The rows of one image: stride bytes each, of `depth` bits a sample, RGB or palette indices.
-struct PngImage {
-    const uint8_t* rows;
-    size_t stride;
-    int width, height, depth, colour_type;
-    const std::vector<png_color>* palette; // for palette images
-};
-
-// The libpng calls, apart so that nothing with a destructor lives across its setjmp. Palette
-// images are written unfiltered with fast deflate: what text pictures need.
-bool encode(FILE* file, const PngImage& image, PngFailure& failure) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
-    if (!png) {
-        failure.message = "out of memory";
+// Encodes rows already in the PNG's own layout (SPNG_FMT_PNG), each asked of `row` in order,
+// with the given IHDR and, for palette images, PLTE.
+bool encode(const spng_ihdr& ihdr, const spng_plte* plte, size_t stride,
+            const std::function<const uint8_t*(int y)>& row, bool fast, std::vector<uint8_t>& png,
+            std::string& error) {
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        error = "out of memory";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        failure.message = "out of memory";
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (fast) {
+        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
+        spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+    }
+    spng_ihdr header = ihdr;
+    int ret = spng_set_ihdr(ctx.get(), &header);
+    if (ret == 0 && plte) {
+        spng_plte palette = *plte;
+        ret = spng_set_plte(ctx.get(), &palette);
+    }
+    if (ret == 0)
+        ret = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
+                                SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    for (int y = 0; ret == 0 && y < static_cast<int>(ihdr.height); ++y)
+        ret = spng_encode_row(ctx.get(), row(y), stride);
+    if (ret == SPNG_EOI) ret = 0; // the last row ends the image
+    size_t length = 0;
+    void* buffer = ret == 0 ? spng_get_png_buffer(ctx.get(), &length, &ret) : nullptr;
+    if (!buffer) {
+        error = spng_strerror(ret);
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), image.depth, image.colour_type,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (image.palette) {
-        png_set_PLTE(png, info, image.palette->data(), static_cast<int>(image.palette->size()));
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(png, 1);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rows + static_cast<size_t>(y) * image.stride);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    png.assign(bytes, bytes + length);
+    std::free(buffer);
     return true;
 }
 
-// Writes the image to path; a file left half-written is removed.
-bool write_image(const std::string& path, const PngImage& image, std::string& error) {
+bool empty_image(const std::string& what, int width, int height, std::string& error) {
+    if (width > 0 && height > 0) return false;
+    error = "cannot write " + what + ": the image is empty";
+    return true;
+}
+
+spng_ihdr header(int width, int height, uint8_t depth, uint8_t colour_type) {
+    spng_ihdr h{};
+    h.width = static_cast<uint32_t>(width);
+    h.height = static_cast<uint32_t>(height);
+    h.bit_depth = depth;
+    h.color_type = colour_type;
+    return h;
+}
+
+} // namespace
+
+void png_pack_nibbles(const uint8_t* numbers, int width, uint8_t* packed_row) {
+    for (int x = 0; x + 1 < width; x += 2)
+        packed_row[x / 2] =
+            static_cast<uint8_t>((numbers[x] & 0x0F) << 4 | (numbers[x + 1] & 0x0F));
+    if (width & 1) packed_row[width / 2] = static_cast<uint8_t>((numbers[width - 1] & 0x0F) << 4);
+}
+
+bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
+                        const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
+                        std::string& error) {
+    if (empty_image("the image", width, height, error)) return false;
+    spng_plte plte{};
+    plte.n_entries = 16;
+    for (int i = 0; i < 16; ++i) {
+        plte.entries[i].red = static_cast<uint8_t>(palette[i] >> 16);
+        plte.entries[i].green = static_cast<uint8_t>(palette[i] >> 8);
+        plte.entries[i].blue = static_cast<uint8_t>(palette[i]);
+    }
+    return encode(header(width, height, 4, SPNG_COLOR_TYPE_INDEXED), &plte,
+                  png_nibble_stride(width), row, true, png, error);
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    PngFailure failure;
-    bool ok = encode(file, image, failure);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int saved = errno;
     if (std::fclose(file) != 0 && ok) {
         ok = false;
-        failure.message = std::strerror(errno);
+        saved = errno;
     }
     if (!ok) {
         std::remove(path.c_str());
-        error = "cannot write " + path + ": " + failure.message;
+        error = "cannot write " + path + ": " + std::strerror(saved);
     }
     return ok;
 }
 
-bool empty_image(const std::string& path, int width, int height, std::string& error) {
-    if (width > 0 && height > 0) return false;
-    error = "cannot write " + path + ": the image is empty";
-    return true;
-}
-
-} // namespace
-
 bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
                        const uint32_t (&palette)[16], std::string& error) {
     if (empty_image(path, width, height, error)) return false;
-    // Two colour numbers a byte, the left pixel in the high nibble.
-    size_t stride = (static_cast<size_t>(width) + 1) / 2;
-    std::vector<uint8_t> packed(stride * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = numbers + static_cast<size_t>(y) * static_cast<size_t>(width);
-        uint8_t* dst = packed.data() + static_cast<size_t>(y) * stride;
-        for (int x = 0; x + 1 < width; x += 2)
-            dst[x / 2] = static_cast<uint8_t>((src[x] & 0x0F) << 4 | (src[x + 1] & 0x0F));
-        if (width & 1) dst[width / 2] = static_cast<uint8_t>((src[width - 1] & 0x0F) << 4);
+    const size_t stride = png_nibble_stride(width);
+    std::vector<uint8_t> packed(stride * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        png_pack_nibbles(numbers + static_cast<size_t>(y) * static_cast<size_t>(width), width,
+                         packed.data() + static_cast<size_t>(y) * stride);
+    std::vector<uint8_t> png;
+    auto row = [&](int y) { return packed.data() + static_cast<size_t>(y) * stride; };
+    if (!encode_png_nibbles(width, height, palette, row, png, error)) {
+        error = "cannot write " + path + ": " + error;
+        return false;
     }
-    std::vector<png_color> colours;
-    for (uint32_t c : palette)
-        colours.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
-                                    static_cast<png_byte>(c)});
-    return write_image(
-        path, {packed.data(), stride, width, height, 4, PNG_COLOR_TYPE_PALETTE, &colours}, error);
+    return write_file(path, png, error);
 }
 
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
@@ -125,8 +138,13 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
         rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
     }
-    return write_image(
-        path,
-        {rgb.data(), static_cast<size_t>(width) * 3, width, height, 8, PNG_COLOR_TYPE_RGB, nullptr},
-        error);
+    std::vector<uint8_t> png;
+    const size_t stride = static_cast<size_t>(width) * 3;
+    auto row = [&](int y) { return rgb.data() + static_cast<size_t>(y) * stride; };
+    if (!encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, stride, row, false,
+                png, error)) {
+        error = "cannot write " + path + ": " + error;
+        return false;
+    }
+    return write_file(path, png, error);
 }

@@ -1,8 +1,12 @@
-// Writing XRGB8888 pixels (as the RGB renderer makes them) to an RGB PNG file.
+// Writing images as PNG: XRGB8888 pixels (as the RGB renderer makes them) as an RGB image, and
+// text-mode pictures as 4-bit palette images, to a file or into memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Writes width×height pixels, row after row, to path. On failure returns false with a message
 // in error, and leaves no partial file behind.
@@ -13,3 +17,20 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
 // compression: what text-mode pictures need, several times quicker to write than RGB.
 bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
                        const uint32_t (&palette)[16], std::string& error);
+
+// Two colour numbers a byte, the left pixel in the high nibble: the rows of a 4-bit image.
+inline size_t png_nibble_stride(int width) {
+    return (static_cast<size_t>(width) + 1) / 2;
+}
+void png_pack_nibbles(const uint8_t* numbers, int width, uint8_t* packed_row);
+
+// Encodes a 4-bit palette image into png, its rows (png_nibble_stride(width) bytes each) asked
+// of `row` in order, so that the whole image need never be held. Unfiltered rows and the
+// fastest deflate level: text pictures repeat whole scan lines, which deflate finds without
+// the filters' help, and the pixels are the same at any level.
+bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
+                        const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
+                        std::string& error);
+
+// Writes bytes to path whole; a file left half-written is removed.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

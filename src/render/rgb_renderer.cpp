@@ -4,6 +4,8 @@
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 
+#include <array>
+
 namespace {
 
 // The 16 text colours as pixels: XRGB values, or the colour numbers themselves for indexed images.
@@ -78,6 +80,27 @@ void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixel
     }
 }
 
+void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
+                      const std::array<uint32_t, 16>& palette, bool blink_visible,
+                      const VgaFont& font, std::vector<uint32_t>& out) {
+    if (rows < 0) rows = 0;
+    out.resize(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight);
+    const Palette<uint32_t> pal = xrgb_palette(palette);
+    ScreenCell row_cells[kScreenColumns];
+    for (int row = 0; row < rows; ++row) {
+        const uint32_t row_start = first_cell + static_cast<uint32_t>(row) * kScreenColumns;
+        for (int col = 0; col < kScreenColumns; ++col) {
+            const uint8_t* cell = text + text_cell_offset(row_start + static_cast<uint32_t>(col));
+            row_cells[col] = {cell[0], cell[1]};
+        }
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            uint32_t* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
+                                             static_cast<size_t>(kScreenWidth);
+            draw_scan_line(row_cells, line, pal, blink_visible, -1, font, dst);
+        }
+    }
+}
+
 template <typename Pixel>
 void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette<Pixel>& pal,
                 std::vector<Pixel>& out) {
@@ -109,4 +132,43 @@ void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
     const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
     for (int i = 0; i < 16; ++i) palette[i] = colours[i];
     draw_cells(cells, rows, font, colour_numbers(), out);
+}
+
+void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
+                          uint32_t (&palette)[16]) {
+    Dac dac;
+    dac_default(dac);
+    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
+    // Eight glyph bits to eight nibble masks, the leftmost pixel in the highest nibble.
+    static const auto kSpread = [] {
+        std::array<uint32_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int x = 0; x < 8; ++x)
+                if (b >> x & 1) t[b] |= 0xFu << (28 - 4 * x);
+        return t;
+    }();
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            // The cells' nine pixels of 4 bits each are shifted through an accumulator and
+            // leave it a byte (two pixels) at a time.
+            uint64_t acc = 0;
+            int bits_held = 0;
+            for (int col = 0; col < kScreenColumns; ++col) {
+                const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
+                const uint32_t fg = attr & 0x0Fu, bg = (attr >> 4) & 0x07u;
+                const uint16_t bits = glyph_line(font, ch, line);
+                const uint32_t mask = kSpread[bits & 0xFF];
+                const uint32_t eight = (mask & fg * 0x11111111u) | (~mask & bg * 0x11111111u);
+                const uint64_t nine = static_cast<uint64_t>(eight) << 4 | (bits >> 8 ? fg : bg);
+                acc = acc << 36 | nine;
+                bits_held += 36;
+                while (bits_held >= 8) {
+                    bits_held -= 8;
+                    *packed++ = static_cast<uint8_t>(acc >> bits_held);
+                }
+            }
+        }
+    }
 }

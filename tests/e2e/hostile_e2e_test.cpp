@@ -103,14 +103,23 @@ struct HostileRun {
 };
 
 // The bytes the program wrote are its own control sequences and UTF-8 glyphs only: every ESC
-// starts a control sequence of the terminal frontend's vocabulary (or is an index or reverse
-// index), no other C0 or C1 control is written, and none of the hostile names appears. Returns
-// the first fault, empty when none.
+// starts a control sequence of the terminal frontend's vocabulary (with the question whether the
+// terminal draws pixels), or is an index or reverse index; no other C0 or C1 control is written,
+// and none of the hostile names appears. Returns the first fault, empty when none.
 std::string check_output(const std::string& out, const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (out.find(n) != std::string::npos) return "a name was written raw";
     for (std::size_t i = 0; i < out.size();) {
         auto c = static_cast<unsigned char>(out[i]);
+        if (c == 0x1B && out.compare(i, 3, "\x1b_G") == 0) {
+            // A graphics command (the start-up question): printable ASCII up to its terminator.
+            std::size_t j = i + 3;
+            while (j < out.size() && out[j] >= 0x20 && out[j] < 0x7F) ++j;
+            if (out.compare(j, 2, "\x1b\\") != 0)
+                return "unterminated graphics command at " + std::to_string(i);
+            i = j + 2;
+            continue;
+        }
         if (c == 0x1B) {
             std::size_t j = i + 1;
             if (j < out.size() && (out[j] == 'D' || out[j] == 'M')) {
@@ -122,7 +131,7 @@ std::string check_output(const std::string& out, const std::vector<std::string>&
             ++j;
             if (j < out.size() && (out[j] == '?' || out[j] == '<')) ++j;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
-            if (j >= out.size() || !std::strchr("mHJhluCEr", out[j]))
+            if (j >= out.size() || !std::strchr("mHJhlutcCEr", out[j]))
                 return "unknown control sequence at " + std::to_string(i);
             i = j + 1;
             continue;

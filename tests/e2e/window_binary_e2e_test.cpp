@@ -2,6 +2,7 @@
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
 // Down arrow in a tall picture moves the view by single scan lines, faster and faster.
+#include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 
@@ -141,41 +142,6 @@ class Lumarock {
     bool exited_ = false;
     int code_ = -1;
 };
-
-// The program on the headless Machine over the same directory through the host DOS, keys
-// tapped at the given times: the frame it presents at `shown_at`, then Escape.
-Frame headless_frame(const fs::path& dir, std::vector<std::pair<int64_t, Key>> taps,
-                     int64_t shown_at) {
-    auto m = std::make_unique<Machine>();
-    HeadlessFrontend fe;
-    fe.keep_text = false;
-    auto shown = std::make_unique<Frame>();
-    fe.on_frame = [&](Machine&, const Frame& f) {
-        if (static_cast<int64_t>(f.number) * kFramePeriodNs <= shown_at) *shown = f;
-    };
-    for (auto [at, key] : taps) fe.tap(at, pc_key(key));
-    fe.tap(shown_at + 20 * kMs, pc_key(Key::Escape));
-    HostDos dos(HostDosOptions{.cwd = dir.string()});
-    machine_start(*m, &fe, &dos, true);
-    RunOutcome out = run_lumarock(*m);
-    EXPECT_EQ(out.exit_code, 0) << out.report;
-    return *shown;
-}
-
-// The list once it is shown and described (1.5 s after the start).
-Frame headless_list_frame(const fs::path& dir) {
-    return headless_frame(dir, {}, 1500 * kMs);
-}
-
-// A picture's cells as the viewer has them after the interpretation (400 rows of 80).
-std::vector<uint8_t> interpreted_cells(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    auto s = std::make_unique<StartedProgram>(StartedProgramOptions{.with_frontend = false});
-    Program& p = s->p();
-    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return std::vector<uint8_t>(p.render_buffer, p.render_buffer + kRenderBufferSize);
-}
 
 uint64_t hash_pixels(const uint32_t* px, int n, int step) {
     uint64_t h = 1469598103934665603ull;

@@ -1,7 +1,7 @@
 // The window frontend in a real X server: what it shows equals the RGB renderer's frame after
 // the 4:3 scaling, scan-line scrolling shows as the VGA shows it, and keys become PC keys.
 #include "e2e/window_expected.h"
-#include "e2e/xvfb.h"
+#include "e2e/window_machine.h"
 
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
@@ -24,35 +24,8 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-class WindowFrontendTest : public testing::Test {
+class WindowFrontendTest : public WindowMachineTest<> {
   protected:
-    void SetUp() override {
-        REQUIRE_XVFB(x_);
-        std::string error;
-        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        fe_ = make_window_frontend(error);
-        ASSERT_TRUE(fe_) << error;
-        m_ = std::make_unique<Machine>();
-        machine_start(*m_, fe_.get(), nullptr, false);
-        m_->crtc.reg[0x0A] = 0x20; // no cursor
-        // Rows that differ in every scan line: all 256 characters in changing colours.
-        for (int cell = 0; cell < 16384; ++cell) {
-            m_->vram.bytes[cell * 2] = static_cast<uint8_t>(cell * 7 + cell / 80);
-            m_->vram.bytes[cell * 2 + 1] =
-                static_cast<uint8_t>((cell / 80) * 0x13 + cell % 16) & 0x7F;
-        }
-        ++m_->activity;
-    }
-    void TearDown() override {
-        fe_.reset();
-        unsetenv("DISPLAY");
-    }
-    // Runs the Machine's polling for a while, as the program's busy loops do.
-    void run_for(int ms) {
-        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
-        while (clock_now(m_->clock) < end) m_->in8(0x3DA);
-    }
     void set_scroll(uint16_t start, uint8_t preset) {
         m_->out8(0x3D4, 0x0C);
         m_->out8(0x3D5, static_cast<uint8_t>(start >> 8));
@@ -63,11 +36,7 @@ class WindowFrontendTest : public testing::Test {
     }
     // Waits for the window to show the Machine's latest frame and compares it.
     void expect_window_shows_frame() {
-        std::string id;
-        for (int i = 0; i < 50 && id.empty(); ++i) {
-            run_for(20);
-            id = x_.find_window("Lumarock");
-        }
+        const std::string id = wait_for_window();
         ASSERT_FALSE(id.empty());
         std::vector<uint32_t> shot, want;
         int w = 0, h = 0;
@@ -87,11 +56,6 @@ class WindowFrontendTest : public testing::Test {
         EXPECT_EQ(differ, 0u) << "first at x " << first % w << " y " << first / w << " of " << w
                               << "x" << h;
     }
-
-    Xvfb x_;
-    VgaFont font_;
-    std::unique_ptr<Frontend> fe_;
-    std::unique_ptr<Machine> m_;
 };
 
 } // namespace
@@ -112,11 +76,7 @@ TEST_F(WindowFrontendTest, ShowsScanLineScrollingAsTheVgaDoes) {
 }
 
 TEST_F(WindowFrontendTest, KeysBecomePcKeys) {
-    std::string id;
-    for (int i = 0; i < 50 && id.empty(); ++i) {
-        run_for(20);
-        id = x_.find_window("Lumarock");
-    }
+    const std::string id = wait_for_window();
     ASSERT_FALSE(id.empty());
     x_.xdotool("windowfocus --sync " + id);
     struct Case {

@@ -15,7 +15,7 @@ namespace {
 // Picture rows "ROW 000" on, then the end-of-file character and a SAUCE record.
 std::string picture_with_sauce(int rows, const std::string& title, const std::string& author) {
     std::string s;
-    char line[16];
+    char line[24];
     for (int r = 0; r < rows; ++r) {
         std::snprintf(line, sizeof line, "ROW %03d\r\n", r);
         s += line;

@@ -34,7 +34,7 @@ struct ViewPictureTest : ::testing::Test {
     // Rows "ROW 000" to "ROW <n-1>", each ended by CR LF.
     static std::string rows(int n) {
         std::string s;
-        char line[16];
+        char line[24];
         for (int r = 0; r < n; ++r) {
             std::snprintf(line, sizeof line, "ROW %03d\r\n", r);
             s += line;

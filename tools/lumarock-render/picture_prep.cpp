@@ -2,6 +2,7 @@
 #include "picture_prep.h"
 
 #include "frontend/headless/started_program.h"
+#include "platform/dos/archive_path.h"
 #include "program/program.h"
 #include "viewer/view_preparation.h"
 
@@ -15,6 +16,9 @@ bool read_picture_file(const std::string& path, std::string& bytes, std::string&
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
+    // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
+    if ((ec || !fs::exists(st)) && path_enters_archive(path))
+        return read_archive_path(path, kLargestPicture, bytes, error);
     if (ec || !fs::exists(st)) {
         error = "cannot read " + path + ": no such file";
         return false;

@@ -1,6 +1,8 @@
-// The entry point: picks the frontend (the window where a display is and the window frontend is
+// The entry point: reads the launcher's command line and enters the start directory, then picks
+// the frontend (the window where a display is and the window frontend is
 // built, else the terminal), runs the program on a Machine over the real filesystem, gives the
 // frontend back and reports a run-time error on the normal screen and on standard error.
+#include "frontend/entry/launch_args.h"
 #include "frontend/terminal/terminal_frontend.h"
 #include "platform/dos/host_dos.h"
 #include "platform/machine.h"
@@ -68,10 +70,40 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
     return terminal;
 }
 
+#if defined(LUMAROCK_TERMINAL_ONLY)
+constexpr const char* kName = "lumarock-tty";
+#else
+constexpr const char* kName = "lumarock";
+#endif
+
+// The command line, before anything touches the terminal or a display: --help and --version on
+// standard output, a usage error on standard error with exit code 2.
+bool take_command_line(int argc, char** argv, int& exit_code) {
+    const LaunchArgs args = parse_launch_args(argc, argv);
+    std::string error;
+    switch (args.action) {
+        case LaunchArgs::Help: std::fputs(launch_usage(kName).c_str(), stdout); break;
+        case LaunchArgs::Version: std::printf("%s %s\n", kName, LUMAROCK_VERSION); break;
+        case LaunchArgs::UsageError: error = args.message; break;
+        case LaunchArgs::Run:
+            if (enter_start_directory(args.start, error)) return true;
+            break;
+    }
+    if (error.empty()) {
+        exit_code = std::fflush(stdout) == 0 ? 0 : 1;
+        return false;
+    }
+    std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more.\n", kName, error.c_str(),
+                 launch_synopsis(kName).c_str(), kName);
+    exit_code = 2;
+    return false;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     int exit_code = 0;
+    if (!take_command_line(argc, argv, exit_code)) return exit_code;
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
     if (!frontend) return exit_code;
     RunOutcome outcome;

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-struct DosBackend;
+class DosBackend;
 
 struct StartedProgramOptions {
     DosBackend* dos = nullptr; // none: DOS calls fail as on a machine without one

@@ -1,6 +1,7 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "frontend/terminal/terminal_frontend.h"
 
+#include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/tty_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -9,12 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kKittyPush[] = "\x1b[>3u"; // disambiguate keys and report event types
+// How long the start waits for the terminal to answer what it can show.
+constexpr int kProbeTimeoutMs = 1000;
 
 } // namespace
 
@@ -31,8 +36,32 @@ bool TerminalFrontend::start(std::string& error) {
     if (!tty_enter(error)) return false;
     view_ = TermView{};
     view_.depth = detect_colour_depth();
+    choose_pixels();
     update_size();
     return true;
+}
+
+// Pixels where the terminal speaks the graphics protocol (or LUMAROCK_PIXELS=1 says so) and the
+// VGA font is there; cells otherwise, and without asking at all for LUMAROCK_PIXELS=0 or inside
+// tmux and screen, which do not pass the protocol through and take the question for a title.
+void TerminalFrontend::choose_pixels() {
+    const char* setting = std::getenv("LUMAROCK_PIXELS");
+    const std::string mode = setting ? setting : "";
+    const char* term = std::getenv("TERM");
+    const bool multiplexer =
+        std::getenv("TMUX") ||
+        (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
+    if (mode == "0" || (mode != "1" && multiplexer)) return;
+    answers_ = probe_terminal(mode != "1", kProbeTimeoutMs, early_input_);
+    if (mode != "1" && !answers_.graphics) return;
+    font_ = std::make_unique<VgaFont>();
+    std::string error;
+    if (!vga_font_load(*font_, error)) {
+        font_.reset();
+        return;
+    }
+    pixels_ = true;
+    tty_note_images_shown("\x1b\\" + pixel_images_delete()); // ends an image cut short first
 }
 
 void TerminalFrontend::stop() {
@@ -46,17 +75,40 @@ void TerminalFrontend::update_size() {
         rows_ = r;
     }
     view_.valid = false;
+    pixel_view_.valid = false;
+    // The cell's pixels as the terminal told them, else the text area's over the cells.
+    PixelGeometry& g = pixel_view_.geometry;
+    g.cols = cols_;
+    g.rows = rows_;
+    int w = answers_.text_width, h = answers_.text_height;
+    if (answers_.cell_width > 0 && answers_.cell_height > 0) {
+        g.cell_width = answers_.cell_width;
+        g.cell_height = answers_.cell_height;
+    } else if (tty_pixel_size(w, h) || (w > 0 && h > 0)) {
+        g.cell_width = std::max(1, w / std::max(1, cols_));
+        g.cell_height = std::max(1, h / std::max(1, rows_));
+    } else {
+        g.cell_width = 8; // what a terminal that does not tell most likely has
+        g.cell_height = 16;
+    }
     message_shown_ = false;
 }
 
+// Cells that cannot show the screen: the message is shown in its place (pixels fit any size).
 bool TerminalFrontend::too_small() const {
-    return cols_ < kCellColumns || rows_ < kCellRows - 1;
+    return !pixels_ && (cols_ < kCellColumns || rows_ < kCellRows - 1);
 }
 
 void TerminalFrontend::present(Machine&, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
     out_.clear();
-    if (too_small()) {
+    if (pixels_) {
+        // A terminal that has not taken the last frame yet skips this one.
+        pollfd fd{STDOUT_FILENO, POLLOUT, 0};
+        if (poll(&fd, 1, 0) == 0) return;
+        screen_readout(f, readout_);
+        encode_pixels(pixel_view_, f, readout_, *font_, out_);
+    } else if (too_small()) {
         if (message_shown_) return;
         encode_message(view_, cols_, too_small_message(cols_, rows_), out_);
         message_shown_ = true;
@@ -89,6 +141,10 @@ void TerminalFrontend::pump(Machine& m) {
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
+    if (!early_input_.empty()) { // what came in while the start waited for the terminal
+        key_decoder_feed(decoder_, early_input_, now, events_);
+        early_input_.clear();
+    }
     char buf[4096];
     for (;;) {
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);

@@ -1,12 +1,18 @@
 // The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
-// one write per frame) and gives it the keys typed there, with presses, repeats and releases.
+// one write per frame, or as pixels where the terminal draws them) and gives it the keys typed
+// there as presses and releases.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/key_hold.h"
+#include "frontend/terminal/pixel_screen.h"
+#include "frontend/terminal/terminal_probe.h"
+#include "platform/devices/screen_readout.h"
 #include "platform/frontend_port.h"
+#include "render/vga_font.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,7 @@ class TerminalFrontend : public Frontend {
     void wait(Machine& m, int64_t deadline_ns) override;
 
   private:
+    void choose_pixels();
     void update_size();
     bool too_small() const;
     void leave_with(int code);
@@ -36,6 +43,13 @@ class TerminalFrontend : public Frontend {
     std::string out_;
     int cols_ = 80, rows_ = 25;
     bool message_shown_ = false;
+    // The screen as pixels, in terminals that draw them.
+    bool pixels_ = false;
+    TerminalAnswers answers_;
+    PixelView pixel_view_;
+    ScreenReadout readout_;
+    std::unique_ptr<VgaFont> font_;
+    std::string early_input_;
     bool hung_up_ = false;
     bool leaving_ = false;
 };

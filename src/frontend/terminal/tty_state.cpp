@@ -1,6 +1,7 @@
 // Raw mode, the alternate screen, and restoring them from any way out.
 #include "frontend/terminal/tty_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,7 +18,7 @@ struct TtyGlobal {
     bool active = false;
     termios saved{};
     int pipe_read = -1, pipe_write = -1;
-    char restore[64] = {};
+    char restore[160] = {};
     std::size_t restore_length = 0;
     volatile sig_atomic_t interrupt = 0, terminate = 0, resize = 0;
     struct sigaction old_actions[NSIG] = {};
@@ -31,10 +32,18 @@ constexpr char kRestoreKitty[] = "\x1b[?2026l\x1b[0m\x1b[<u\x1b[?25h\x1b[?1049l"
 const int kLeaveSignals[] = {SIGTERM, SIGHUP, SIGINT};
 const int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
-void set_restore(const char* s) {
-    std::size_t n = std::strlen(s);
-    std::memcpy(g.restore, s, n);
-    g.restore_length = n;
+// What is written on the way out: the commands that remove the images shown, if any, then the
+// terminal's modes given back.
+char images_delete[96] = {};
+bool kitty_pushed = false;
+
+void set_restore() {
+    const char* modes = kitty_pushed ? kRestoreKitty : kRestorePlain;
+    const std::size_t a = std::strlen(images_delete), b = std::strlen(modes);
+    std::memcpy(g.restore, images_delete, a);
+    std::memcpy(g.restore + a, modes, b);
+    g.restore[a + b] = 0;
+    g.restore_length = a + b;
 }
 
 // Async-signal-safe: write and tcsetattr only.
@@ -114,7 +123,9 @@ bool tty_enter(std::string& error) {
     g.interrupt = 0;
     g.terminate = 0;
     g.resize = 0;
-    set_restore(kRestorePlain);
+    kitty_pushed = false;
+    images_delete[0] = 0;
+    set_restore();
 
     // Raw input that returns at once with what is there; output processing kept.
     termios raw = g.saved;
@@ -163,7 +174,15 @@ bool tty_active() {
 }
 
 void tty_note_kitty_pushed() {
-    set_restore(kRestoreKitty);
+    kitty_pushed = true;
+    set_restore();
+}
+
+void tty_note_images_shown(const std::string& delete_commands) {
+    const std::size_t n = std::min(delete_commands.size(), sizeof images_delete - 1);
+    std::memcpy(images_delete, delete_commands.data(), n);
+    images_delete[n] = 0;
+    set_restore();
 }
 
 int tty_signal_fd() {

@@ -21,6 +21,8 @@ void tty_leave();
 bool tty_active();
 // The kitty keyboard protocol's flags were pushed: they are popped on the way out.
 void tty_note_kitty_pushed();
+// Images of the graphics protocol are shown: these commands remove them on every way out.
+void tty_note_images_shown(const std::string& delete_commands);
 // The read end of the self-pipe, readable when a signal arrived.
 int tty_signal_fd();
 TtySignals tty_take_signals();

@@ -8,6 +8,7 @@
 
 #include "frontend/window/sdl_keys.h"
 #include "frontend/window/window_scale.h"
+#include "frontend/window/x11_fullscreen.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/runtime/run_error.h"
@@ -181,7 +182,7 @@ class WindowFrontend : public Frontend {
         int factor = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            factor = window_fit(usable.w, usable.h - 32).factor; // leave room for a title bar
+            factor = window_whole_factor(usable.w, usable.h - 32); // room for a title bar
         window_ = SDL_CreateWindow("Lumarock", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kScreenWidth * factor, kAspectHeight * factor,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -223,9 +224,11 @@ class WindowFrontend : public Frontend {
     }
 
     void close_window() {
+        if (reduction_) SDL_DestroyTexture(reduction_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
+        reduction_ = nullptr;
         texture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
@@ -275,8 +278,7 @@ class WindowFrontend : public Frontend {
         const uint16_t mod = k.keysym.mod;
         if (k.repeat) return; // the Machine's typematic makes the repeats
         if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            toggle_fullscreen();
             return;
         }
         const bool ctrl_only = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
@@ -291,6 +293,27 @@ class WindowFrontend : public Frontend {
     void key_up(const SDL_KeyboardEvent& k) {
         PcKey key;
         if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, key)) send({key_release(key)});
+    }
+
+    // Full screen on the window's display and back. Where no window manager does it (SDL would
+    // then believe the window as large as the display while it stays as it was, and draw the
+    // picture off its centre), the window is moved over the display and back by hand.
+    void toggle_fullscreen() {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool by_hand = x11_fullscreen_by_hand(window_);
+        if (!full && by_hand) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        }
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!by_hand) return;
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (full)
+            bounds = windowed_;
+        else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) !=
+                 0)
+            return;
+        x11_place_window(window_, bounds.x, bounds.y, bounds.w, bounds.h);
     }
 
     void draw(const ScreenReadout& f) {
@@ -312,10 +335,32 @@ class WindowFrontend : public Frontend {
         window_stretch_rows(pixels_.data(), fit.factor, static_cast<uint32_t*>(dst),
                             pitch / static_cast<int>(sizeof(uint32_t)));
         SDL_UnlockTexture(texture_);
+        SDL_Texture* picture = fit.reduced() ? reduced_picture(fit) : texture_;
         SDL_RenderClear(renderer_);
         const SDL_Rect where{fit.x, fit.y, fit.width, fit.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+        SDL_RenderCopy(renderer_, picture ? picture : texture_, nullptr, &where);
         SDL_RenderPresent(renderer_); // waits for the display's vertical sync
+    }
+
+    // The picture at the whole factor, drawn sharp (nearest) into a texture of its own that is
+    // then reduced smoothly (linear) to the fit; null where the renderer has no such textures.
+    SDL_Texture* reduced_picture(const WindowFit& fit) {
+        const int w = kScreenWidth * fit.factor, h = kAspectHeight * fit.factor;
+        if (!reduction_ || reduction_w_ != w) {
+            if (reduction_) SDL_DestroyTexture(reduction_);
+            reduction_ = nullptr;
+            reduction_w_ = 0;
+            if (SDL_RenderTargetSupported(renderer_))
+                reduction_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                               SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!reduction_) return nullptr;
+            SDL_SetTextureScaleMode(reduction_, SDL_ScaleModeLinear);
+            reduction_w_ = w;
+        }
+        if (SDL_SetRenderTarget(renderer_, reduction_) != 0) return nullptr;
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return reduction_;
     }
 
     VgaFont font_;
@@ -333,8 +378,11 @@ class WindowFrontend : public Frontend {
     bool sdl_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr; // the frame spread down to 4:3 at the whole factor
     int texture_rows_ = 0;
+    SDL_Texture* reduction_ = nullptr; // the same across too, to be reduced to the fit
+    int reduction_w_ = 0;
+    SDL_Rect windowed_{0, 0, 0, 0}; // the window's place before full screen taken by hand
     std::vector<uint32_t> pixels_;
 };
 

@@ -1,4 +1,5 @@
-// The window's whole-factor 4:3 fit and the spreading of scan lines over rows.
+// The window's 4:3 fit: the largest picture, a whole factor where one gives it, and the spreading
+// of scan lines over rows.
 #include "frontend/window/window_scale.h"
 
 #include "render/rgb_renderer.h"
@@ -6,13 +7,31 @@
 #include <algorithm>
 #include <cstring>
 
+int window_whole_factor(int width, int height) {
+    return std::max(1, std::min(width / kScreenWidth, height / kAspectHeight));
+}
+
 WindowFit window_fit(int width, int height) {
     WindowFit f;
-    f.factor = std::max(1, std::min(width / kScreenWidth, height / kAspectHeight));
-    f.width = kScreenWidth * f.factor;
-    f.height = kAspectHeight * f.factor;
-    f.x = (width - f.width) / 2;
-    f.y = (height - f.height) / 2;
+    if (width <= 0 || height <= 0) return f;
+    // The largest 4:3 picture: as wide as the output, or as high.
+    int w = width, h = width * 3 / 4;
+    if (h > height) {
+        h = height;
+        w = std::min(width, height * 4 / 3);
+    }
+    const int whole = std::min(width / kScreenWidth, height / kAspectHeight);
+    if (whole >= 1 && (w - kScreenWidth * whole) * 1000 <= w * kWholeSlack) {
+        f.factor = whole;
+        w = kScreenWidth * whole;
+        h = kAspectHeight * whole;
+    } else {
+        f.factor = (w + kScreenWidth - 1) / kScreenWidth; // the next whole factor up
+    }
+    f.width = w;
+    f.height = h;
+    f.x = (width - w) / 2;
+    f.y = (height - h) / 2;
     return f;
 }
 

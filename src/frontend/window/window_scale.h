@@ -1,19 +1,31 @@
-// How the 720×400 frame fills the window: a whole factor k, the image 720k × 540k (the CRT's
-// 4:3), centred on black. Across, every pixel is repeated k times; down, the 400 scan lines are
-// spread over 540k rows, each row showing the scan line row * 400 / (540k).
+// How the 720×400 frame fills the window: the 4:3 picture of the CRT (720 × 540 at factor 1) as
+// large as the window holds, centred on black. Where a whole factor k gives that size (to within
+// kWholeSlack), the frame is drawn at k: across, every pixel k times; down, the 400 scan lines
+// spread over 540k rows, each row showing the scan line row * 400 / (540k). Otherwise it is drawn
+// so at the next whole factor up, which stays sharp, and that image is reduced smoothly to the
+// size that fits.
 #pragma once
 
 #include <cstdint>
 
 constexpr int kAspectHeight = 540; // 720 × 540 is 4:3
 
+// A whole factor is taken when its picture falls short of the largest by at most this share
+// (in thousandths of the width): a border of a few pixels rather than a softened image.
+constexpr int kWholeSlack = 30;
+
 struct WindowFit {
-    int factor = 1;
-    int x = 0, y = 0, width = 720, height = kAspectHeight; // in the window's output pixels
+    int factor = 1; // the whole factor the frame is drawn at: 720·factor × 540·factor
+    int x = 0, y = 0, width = 720, height = kAspectHeight; // where it shows, in output pixels
+    // Whether the image at the whole factor is reduced to width × height.
+    bool reduced() const { return width != 720 * factor || height != kAspectHeight * factor; }
 };
 
-// The largest whole factor whose 4:3 image fits width × height (at least 1), centred.
+// The fit of the picture in an output of width × height pixels.
 WindowFit window_fit(int width, int height);
+
+// The largest whole factor whose picture fits width × height, at least 1: the window's first size.
+int window_whole_factor(int width, int height);
 
 // The frame's scan line that row y of the image shows at the given factor.
 inline int window_source_line(int y, int factor) {

@@ -13,6 +13,8 @@
 // (the reserved part of the disk transfer area).
 struct Dta {
     uint8_t attr = 0;
+    uint16_t time = 0; // packed as in a directory entry: hours, minutes, seconds / 2
+    uint16_t date = 0; // packed: years from 1980, month, day
     uint32_t size = 0;
     ShortString<12> name;
     uint32_t search_id = 0;

@@ -15,6 +15,7 @@ constexpr uint16_t kNoMoreFiles = 18;
 constexpr uint16_t kShortRead = 100;
 constexpr uint16_t kCriticalBase = 150; // + the critical-error code
 constexpr uint16_t kDriveNotReady = 152;
+constexpr uint16_t kDataError = 154; // the data read back is not what was written (a bad CRC)
 } // namespace dos_error
 
 namespace dos_attr {

@@ -1,7 +1,9 @@
 #include "platform/dos/host_dos.h"
 
+#include "platform/dos/archive_names.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/dos_time.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -199,9 +201,24 @@ uint16_t HostDos::walk(const Drive& d, const std::vector<std::string>& parts, Re
     out.drive = d.host.index;
     out.dos.clear();
     out.real = real_root(d);
+    out.archive = ArchivePlace{};
+    out.member = -1;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string host, dos;
+        if (out.archive.index) { // inside an archive: its own directories
+            uint32_t file = 0;
+            auto step = out.member >= 0 || has_wildcards(part)
+                            ? ArchiveShelf::Step::Missing
+                            : archives_.step(out.archive, part, file, dos);
+            if (step == ArchiveShelf::Step::Missing) {
+                missing_at = static_cast<int>(i);
+                return dos_error::kNone;
+            }
+            if (step == ArchiveShelf::Step::File) out.member = static_cast<int>(file);
+            out.dos.push_back(std::move(dos));
+            continue;
+        }
         // A DOS name that the host holds exactly passes unchanged: no listing needed.
         struct stat st;
         if (is_dos_name(part) && ::lstat(join(out.real, part).c_str(), &st) == 0) {
@@ -222,6 +239,9 @@ uint16_t HostDos::walk(const Drive& d, const std::vector<std::string>& parts, Re
         }
         out.dos.push_back(std::move(dos));
         out.real = join(out.real, host);
+        struct stat ast;
+        if (is_archive_name(host) && ::stat(out.real.c_str(), &ast) == 0)
+            archives_.enter(out.real, ast, out.archive);
     }
     return dos_error::kNone;
 }
@@ -263,6 +283,11 @@ uint16_t HostDos::change_dir(std::string_view path) {
     if (path.empty()) return dos_error::kPathNotFound;
     Resolved r;
     if (uint16_t e = resolve(path, dos_error::kPathNotFound, r)) return e;
+    if (r.archive.index) {
+        if (r.member >= 0) return dos_error::kPathNotFound;
+        by_letter_[r.drive]->current = std::move(r.dos);
+        return dos_error::kNone;
+    }
     struct stat st;
     if (::stat(r.real.c_str(), &st) != 0) {
         uint16_t e = dos_error_from_errno(errno, dos_error::kPathNotFound);
@@ -279,31 +304,45 @@ uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) 
     Resolved r;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, dos_error::kPathNotFound, r))
         return e;
-    int err = 0;
-    auto names = names_of(r.real, err);
-    if (!names) return dos_error_from_errno(err, dos_error::kPathNotFound);
-
     DosPattern pattern = make_dos_pattern(pattern_text);
     Search s;
-    auto offer = [&](uint8_t a, uint32_t size, const std::string& name) {
+    auto offer = [&](uint8_t a, uint32_t size, const std::string& name, int64_t mtime) {
         if (dos_pattern_matches(pattern, name) && dos_attr_matches(a, attr))
-            s.found.push_back(Found{a, size, name});
+            s.found.push_back(Found{a, size, name, mtime});
     };
-    if (!r.dos.empty()) {
-        offer(dos_attr::kDirectory, 0, ".");
-        offer(dos_attr::kDirectory, 0, "..");
+    std::shared_ptr<const HostNameMap> names;
+    if (r.archive.index) {
+        if (r.member >= 0) return dos_error::kPathNotFound;
+        int64_t mtime = r.archive.index->dirs[r.archive.dir].mtime;
+        offer(dos_attr::kDirectory, 0, ".", mtime);
+        offer(dos_attr::kDirectory, 0, "..", mtime);
+        std::vector<ArchiveShelf::Listed> listed;
+        archives_.list(r.archive, listed);
+        for (const ArchiveShelf::Listed& l : listed) offer(l.attr, l.size, l.dos, l.mtime);
+    } else {
+        int err = 0;
+        names = names_of(r.real, err);
+        if (!names) return dos_error_from_errno(err, dos_error::kPathNotFound);
+        struct stat here;
+        int64_t mtime = ::stat(r.real.c_str(), &here) == 0 ? here.st_mtim.tv_sec : 0;
+        if (!r.dos.empty()) {
+            offer(dos_attr::kDirectory, 0, ".", mtime);
+            offer(dos_attr::kDirectory, 0, "..", mtime);
+        }
     }
-    for (const HostNameMap::Entry& e : names->entries()) {
+    static const std::vector<HostNameMap::Entry> kNoEntries;
+    for (const HostNameMap::Entry& e : names ? names->entries() : kNoEntries) {
         if (e.dos.empty() || !dos_pattern_matches(pattern, e.dos)) continue;
         struct stat st;
         std::string real = join(r.real, e.host);
         if (::stat(real.c_str(), &st) != 0) continue; // dangling link, loop, gone
         uint8_t hidden = e.host[0] == '.' ? dos_attr::kHidden : 0;
-        if (S_ISDIR(st.st_mode)) {
-            offer(dos_attr::kDirectory | hidden, 0, e.dos);
+        // An archive that libarchive can list is a directory, with the file's own time.
+        if (S_ISDIR(st.st_mode) || archives_.is_archive(real, st)) {
+            offer(dos_attr::kDirectory | hidden, 0, e.dos, st.st_mtim.tv_sec);
         } else if (S_ISREG(st.st_mode)) {
             uint8_t ro = ::access(real.c_str(), W_OK) != 0 ? dos_attr::kReadOnly : 0;
-            offer(dos_attr::kArchive | ro | hidden, dos_size(st.st_size), e.dos);
+            offer(dos_attr::kArchive | ro | hidden, dos_size(st.st_size), e.dos, st.st_mtim.tv_sec);
         }
     }
     uint32_t id = next_search_++;
@@ -329,6 +368,9 @@ uint16_t HostDos::next_found(Search& s, Dta& dta) {
     const Found& f = s.found[s.next++];
     dta.attr = f.attr;
     dta.size = f.size;
+    DosDateTime when = dos_date_time(f.mtime);
+    dta.date = when.date;
+    dta.time = when.time;
     dta.name.assign(f.name);
     return dos_error::kNone;
 }
@@ -338,14 +380,23 @@ uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
     Resolved r;
     if (uint16_t e = resolve(name, dos_error::kFileNotFound, r)) return e;
     if (r.dos.empty()) return dos_error::kAccessDenied;
+    auto slot =
+        std::find_if(handles_.begin(), handles_.end(), [](const Handle& h) { return !h.used(); });
+    if (r.archive.index) { // a member, or an archive's directory (which does not open)
+        if (r.member < 0) return dos_error::kAccessDenied;
+        if (slot == handles_.end()) return dos_error::kTooManyOpenFiles;
+        std::shared_ptr<const ArchiveMemberData> data;
+        if (uint16_t e = archives_.open(r.archive, static_cast<uint32_t>(r.member), data)) return e;
+        *slot = Handle{-1, 0, std::move(data)};
+        handle = static_cast<uint16_t>(kFirstHandle + (slot - handles_.begin()));
+        return dos_error::kNone;
+    }
     // Only regular files are opened: a FIFO, socket or device is refused before it is
     // touched, and the checks after the open catch a swap in between.
     struct stat st;
     if (::stat(r.real.c_str(), &st) != 0)
         return dos_error_from_errno(errno, dos_error::kFileNotFound);
     if (!S_ISREG(st.st_mode)) return dos_error::kAccessDenied;
-    auto slot =
-        std::find_if(handles_.begin(), handles_.end(), [](const Handle& h) { return h.fd < 0; });
     if (slot == handles_.end()) return dos_error::kTooManyOpenFiles;
     int fd = ::open(r.real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return dos_error_from_errno(errno, dos_error::kFileNotFound);
@@ -353,7 +404,7 @@ uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
         ::close(fd);
         return dos_error::kAccessDenied;
     }
-    *slot = Handle{fd, 0};
+    *slot = Handle{fd, 0, nullptr};
     handle = static_cast<uint16_t>(kFirstHandle + (slot - handles_.begin()));
     return dos_error::kNone;
 }
@@ -361,12 +412,16 @@ uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
 HostDos::Handle* HostDos::handle_at(uint16_t handle) {
     if (handle < kFirstHandle || handle >= kFirstHandle + kMaxHandles) return nullptr;
     Handle* h = &handles_[handle - kFirstHandle];
-    return h->fd >= 0 ? h : nullptr;
+    return h->used() ? h : nullptr;
 }
 
 uint16_t HostDos::file_size(uint16_t handle, uint32_t& size) {
     Handle* h = handle_at(handle);
     if (!h) return dos_error::kInvalidHandle;
+    if (h->member) {
+        size = h->member->size;
+        return dos_error::kNone;
+    }
     struct stat st;
     if (::fstat(h->fd, &st) != 0) return dos_error_from_errno(errno, dos_error::kAccessDenied);
     size = dos_size(st.st_size);
@@ -384,6 +439,7 @@ uint16_t HostDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_
     got = 0;
     Handle* h = handle_at(handle);
     if (!h) return dos_error::kInvalidHandle;
+    if (h->member) return read_member(*h, buffer, count, got);
     std::size_t total = 0;
     while (total < count) {
         ssize_t n = ::pread(h->fd, buffer + total, count - total,
@@ -403,10 +459,20 @@ uint16_t HostDos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_
     return total < count ? dos_error::kShortRead : dos_error::kNone;
 }
 
+uint16_t HostDos::read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    const ArchiveMemberData& m = *h.member;
+    if (m.damaged) return dos_error::kDataError;
+    uint32_t n = h.position >= m.size ? 0 : std::min<uint32_t>(count, m.size - h.position);
+    std::copy_n(m.bytes.data() + h.position, n, buffer);
+    h.position += n;
+    got = static_cast<uint16_t>(n);
+    return n < count ? dos_error::kShortRead : dos_error::kNone;
+}
+
 uint16_t HostDos::close(uint16_t handle) {
     Handle* h = handle_at(handle);
     if (!h) return dos_error::kInvalidHandle;
-    ::close(h->fd); // the descriptor is gone whatever close reports
+    if (h->fd >= 0) ::close(h->fd); // the descriptor is gone whatever close reports
     *h = Handle{};
     return dos_error::kNone;
 }

@@ -2,6 +2,7 @@
 // names through their DOS aliases, files opened for reading only, nothing that can block.
 #pragma once
 
+#include "platform/dos/archive_shelf.h"
 #include "platform/dos/dos_backend.h"
 #include "platform/dos/host_drives.h"
 #include "platform/dos/host_names.h"
@@ -31,6 +32,8 @@ class HostDos : public DosBackend {
     HostDos& operator=(const HostDos&) = delete;
 
     const std::vector<HostDrive>& drives() const { return drives_; }
+    // Decompressed archive members held in memory now.
+    uint64_t archive_bytes_held() const { return archives_.held_bytes(); }
 
     uint8_t current_drive() override;
     uint8_t select_drive(uint8_t drive) override;
@@ -60,6 +63,7 @@ class HostDos : public DosBackend {
         uint8_t attr;
         uint32_t size;
         std::string name;
+        int64_t mtime;
     };
     struct Search {
         std::vector<Found> found;
@@ -68,6 +72,8 @@ class HostDos : public DosBackend {
     struct Handle {
         int fd = -1;
         uint32_t position = 0;
+        std::shared_ptr<const ArchiveMemberData> member; // a member of an archive, in place of fd
+        bool used() const { return fd >= 0 || member; }
     };
     struct Listing {
         std::string dir;
@@ -80,6 +86,8 @@ class HostDos : public DosBackend {
         int drive = 0;
         std::vector<std::string> dos; // canonical DOS names from the drive's root
         std::string real;             // the path to use on the host
+        ArchivePlace archive;         // inside an archive: the directory there
+        int member = -1;              // and the member file named, if one is
     };
 
     Drive* drive_at(int index);
@@ -97,6 +105,7 @@ class HostDos : public DosBackend {
     uint16_t resolve(std::string_view path, uint16_t missing_last, Resolved& out);
     uint16_t next_found(Search& s, Dta& dta);
     Handle* handle_at(uint16_t handle);
+    uint16_t read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got);
     void start_in(const std::string& cwd);
 
     HostDosOptions options_;
@@ -110,4 +119,5 @@ class HostDos : public DosBackend {
     // The aliases each directory's names have had, so that they stay as the program saw them.
     std::unordered_map<std::string, HostNameMap::Remembered> aliases_;
     uint64_t cache_clock_ = 0;
+    ArchiveShelf archives_;
 };

@@ -1,0 +1,152 @@
+// Archives as directories on the real filesystem: the file list's rebuild inside a ZIP of 1000
+// pictures against the same 1000 files unpacked (target: at most 2x, with the archive's index
+// built anew each time and kept), and entering a 50 MB pack of 2000 members as Enter does it:
+// change of directory, rebuild and the first fill step, the archive never seen before
+// (target: at most 300 ms).
+#include "browser/file_list.h"
+#include "platform/dos/host_dos.h"
+#include "shell/shell.h"
+#include "support/archive_maker.h"
+#include "support/test_program.h"
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kListed = 1000;
+constexpr int kPackMembers = 2000;
+constexpr std::size_t kPackBytes = 50u << 20;
+
+std::string picture(int n) {
+    std::string body;
+    for (int i = 0; i < 20; ++i)
+        body += "\x1b[1;3" + std::to_string((n + i) % 8) + "m" + std::string(70, '\xDB') + "\r\n";
+    return body + "\x1a" + "SAUCE00Picture " + std::to_string(n) + std::string(100, ' ');
+}
+
+struct Fixture {
+    fs::path dir;
+    Fixture() {
+        std::string tmpl = (fs::temp_directory_path() / "lumarock-bench-archive-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        dir = tmpl;
+        fs::create_directories(dir / "UNPACKED");
+        std::vector<ArchiveMember> members;
+        for (int n = 0; n < kListed; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "P%04d.ANS", n);
+            members.push_back({name, picture(n)});
+            write_file((dir / "UNPACKED" / name).string(), members.back().data);
+        }
+        write_file((dir / "PACK.ZIP").string(), make_archive(ArchiveKind::Zip, members));
+        // Members of noise, which does not compress: the pack is as large on disk as unpacked.
+        members.clear();
+        uint32_t x = 1;
+        for (int n = 0; n < kPackMembers; ++n) {
+            std::string data(kPackBytes / kPackMembers - 256, '\0');
+            for (char& c : data) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+            char name[16];
+            std::snprintf(name, sizeof name, "N%04d.ANS", n);
+            members.push_back({name, data + "\x1a" + "SAUCE00Noise" + std::string(116, ' ')});
+        }
+        write_file((dir / "BIG.ZIP").string(), make_archive(ArchiveKind::Zip, members));
+    }
+    ~Fixture() { fs::remove_all(dir); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+std::unique_ptr<HostDos> host_dos() {
+    HostDosOptions options;
+    options.cwd = fixture().dir.string();
+    return std::make_unique<HostDos>(options);
+}
+
+// The rebuild in `dir`; with `fresh`, on a host DOS that has seen nothing yet.
+void list_in(benchmark::State& state, const char* dir, bool fresh) {
+    auto dos = host_dos();
+    auto t = std::make_unique<TestProgram>(dos.get());
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            t.reset();
+            dos = host_dos();
+            t = std::make_unique<TestProgram>(dos.get());
+            state.ResumeTiming();
+        }
+        if (dos->change_dir(dir) != 0) state.SkipWithError("no such directory");
+        update_file_list(t->p(), 1);
+        if (t->p().list.count < kListed) state.SkipWithError("unexpected list size");
+        dos->change_dir("..");
+    }
+}
+
+void BM_ListUnpacked(benchmark::State& state) {
+    list_in(state, "UNPACKED", false);
+}
+void BM_ListZip(benchmark::State& state) {
+    list_in(state, "PACK.ZIP", false);
+}
+void BM_ListUnpackedFresh(benchmark::State& state) {
+    list_in(state, "UNPACKED", true);
+}
+void BM_ListZipFresh(benchmark::State& state) {
+    list_in(state, "PACK.ZIP", true);
+}
+
+void BM_EnterPack(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dos = host_dos();
+        auto t = std::make_unique<TestProgram>(dos.get());
+        state.ResumeTiming();
+        if (dos->change_dir("BIG.ZIP") != 0) state.SkipWithError("the pack does not open");
+        update_file_list(t->p(), 1);
+        prefill_descriptions(t->p());
+        if (t->p().list.count != kPackMembers + 1 || t->p().list.fill_next != 1)
+            state.SkipWithError("unexpected list");
+    }
+}
+
+BENCHMARK(BM_ListUnpacked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListZip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListUnpackedFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListZipFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterPack)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    if (t.count("BM_ListZip") && t.count("BM_ListUnpacked"))
+        std::printf(
+            "ZIP / unpacked rebuild of %d pictures, index kept: %.2fx (target: at most 2x)\n",
+            kListed, t["BM_ListZip"] / t["BM_ListUnpacked"]);
+    if (t.count("BM_ListZipFresh") && t.count("BM_ListUnpackedFresh"))
+        std::printf(
+            "ZIP / unpacked rebuild of %d pictures, first time: %.2fx (target: at most 2x)\n",
+            kListed, t["BM_ListZipFresh"] / t["BM_ListUnpackedFresh"]);
+    if (t.count("BM_EnterPack/iterations:5"))
+        std::printf("entering a 50 MB pack of %d members: %.1f ms (target: at most 300 ms)\n",
+                    kPackMembers, t["BM_EnterPack/iterations:5"]);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+// The screen as pixels in a terminal that speaks the kitty graphics protocol: the bytes written
+// per frame while the view scrolls within one window of text memory, when the window moves (the
+// upload of the tall image), for an unchanged frame, a change of the list and a step of the fade,
+// and the time to draw and compress a window. Measured on the real program (headless) over each
+// picture of the corpus and the demo's tall picture: the list, the picture entered with Down held
+// through its window steps, back, and Escape with the fade.
+#include "frontend/headless/headless_frontend.h"
+#include "frontend/terminal/pixel_screen.h"
+#include "platform/devices/pc_keys.h"
+#include "platform/dos/host_dos.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "render/vga_font.h"
+#include "shell/run_outcome.h"
+#include "shell/shell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Figures {
+    std::size_t scroll_max = 0, scroll_total = 0, scroll_frames = 0;
+    std::size_t window_max = 0, window_moves = 0;
+    std::size_t unchanged_max = 0, unchanged_frames = 0;
+    std::size_t list_max = 0, fade_max = 0;
+    double window_ms_max = 0;
+    int pictures = 0;
+    std::string heaviest;
+};
+
+// One session over a directory holding only the picture.
+void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
+    std::string tmpl = (fs::temp_directory_path() / "lrbpXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return;
+    const fs::path dir = tmpl;
+    std::error_code ec;
+    fs::copy_file(picture, dir / "PICTURE.ANS", ec);
+
+    auto m = std::make_unique<Machine>();
+    HeadlessFrontend fe;
+    fe.keep_text = false;
+    constexpr int64_t kEnter = 1700 * kMs, kBack = 9000 * kMs;
+    fe.tap(1500 * kMs, pc_key(Key::End));
+    fe.tap(kEnter, pc_key(Key::Enter));
+    fe.press(2500 * kMs, pc_key(Key::Down));
+    fe.release(8500 * kMs, pc_key(Key::Down));
+    fe.tap(kBack, pc_key(Key::Escape));
+    fe.tap(9500 * kMs, pc_key(Key::Escape));
+
+    auto view = std::make_unique<PixelView>();
+    view->geometry = {100, 40, 10, 20};
+    auto r = std::make_unique<ScreenReadout>(), last_r = std::make_unique<ScreenReadout>();
+    auto last = std::make_unique<Frame>();
+    bool first = true;
+    std::string out;
+    fe.on_frame = [&](Machine&, const Frame& f) {
+        out.clear();
+        screen_readout(f, *r);
+        const auto t0 = std::chrono::steady_clock::now();
+        encode_pixels(*view, f, *r, font, out);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        if (!first) {
+            const int64_t t = static_cast<int64_t>(f.number) * kFramePeriodNs;
+            const bool viewer = t > kEnter && t < kBack;
+            if (f.dac != last->dac) {
+                fig.fade_max = std::max(fig.fade_max, out.size());
+            } else if (f.text != last->text) {
+                if (viewer) {
+                    ++fig.window_moves;
+                    if (out.size() > fig.window_max) {
+                        fig.window_max = out.size();
+                        fig.heaviest = picture.filename().string();
+                    }
+                    fig.window_ms_max = std::max(fig.window_ms_max, ms);
+
+                } else {
+                    fig.list_max = std::max(fig.list_max, out.size());
+                }
+            } else if (*r == *last_r) {
+                ++fig.unchanged_frames;
+                fig.unchanged_max = std::max(fig.unchanged_max, out.size());
+            } else if (viewer) {
+                ++fig.scroll_frames;
+                fig.scroll_total += out.size();
+                fig.scroll_max = std::max(fig.scroll_max, out.size());
+            }
+        }
+        first = false;
+        *last = f;
+        *last_r = *r;
+    };
+    HostDos dos(HostDosOptions{.cwd = dir.string()});
+    machine_start(*m, &fe, &dos, true);
+    run_lumarock(*m);
+    fs::remove_all(dir, ec);
+    ++fig.pictures;
+}
+
+const Figures& figures() {
+    static const Figures fig = [] {
+        Figures f;
+        VgaFont font;
+        std::string error;
+        if (!vga_font_load(font, error)) {
+            std::fprintf(stderr, "no VGA font: %s\n", error.c_str());
+            return f;
+        }
+        std::vector<fs::path> pictures{fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS"};
+        const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+        if (fs::is_directory(corpus))
+            for (const auto& e : fs::directory_iterator(corpus))
+                if (e.path().extension() == ".ans") pictures.push_back(e.path());
+        std::sort(pictures.begin() + 1, pictures.end());
+        for (const fs::path& p : pictures) session(p, font, f);
+        return f;
+    }();
+    return fig;
+}
+
+void BM_PixelSessions(benchmark::State& state) {
+    const Figures& f = figures();
+    for (auto _ : state) benchmark::DoNotOptimize(f.pictures);
+    if (f.pictures == 0) {
+        state.SkipWithError("no session ran");
+        return;
+    }
+    state.counters["pictures"] = f.pictures;
+    std::printf("pixels over %d pictures:\n", f.pictures);
+    std::printf("  scrolling within a window, bytes a frame: max %zu, mean %.1f over %zu frames\n",
+                f.scroll_max,
+                f.scroll_frames ? double(f.scroll_total) / double(f.scroll_frames) : 0.0,
+                f.scroll_frames);
+    std::printf("  window moved, upload: max %.1f KB (%s) over %zu moves, %.1f ms at most\n",
+                double(f.window_max) / 1000, f.heaviest.c_str(), f.window_moves, f.window_ms_max);
+    std::printf("  unchanged frame: max %zu bytes over %zu frames\n", f.unchanged_max,
+                f.unchanged_frames);
+    std::printf("  list change: max %.1f KB; fade step: max %.1f KB\n", double(f.list_max) / 1000,
+                double(f.fade_max) / 1000);
+}
+
+} // namespace
+
+BENCHMARK(BM_PixelSessions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

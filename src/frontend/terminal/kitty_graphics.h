@@ -1,0 +1,43 @@
+// The commands of the kitty graphics protocol that the terminal frontend writes: an image of
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed in base64 chunks, a placement of part of an
+// image scaled over cells, deletions, and the query that tells whether a terminal speaks the
+// protocol. Pure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where and how an image shows: its source rectangle in image pixels, drawn from an offset
+// within the top-left cell to the far edges of the last of cols × rows cells.
+struct KittyPlacement {
+    uint32_t image = 0, placement = 0;
+    int src_x = 0, src_y = 0, src_w = 0, src_h = 0;
+    int col = 0, row = 0;           // the top-left cell, from 0
+    int offset_x = 0, offset_y = 0; // pixels into that cell
+    int cols = 0, rows = 0;
+    int z = 0; // above the placements of lower z
+    bool operator==(const KittyPlacement&) const = default;
+};
+
+// The base64 payload of a command is cut into chunks of at most this many characters.
+constexpr std::size_t kKittyChunk = 4096;
+
+// Scratch buffers of the encoder, kept between images.
+struct KittyScratch {
+    std::vector<uint8_t> rgb, packed;
+};
+
+// Appends the commands that store width × height pixels of XRGB as the image with the id (with
+// alpha: ARGB, sent as 32-bit RGBA); an image of that id before is replaced. No reply is asked
+// for.
+void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
+                    bool alpha, KittyScratch& scratch);
+// Appends the cursor move and the command that shows (or moves) the placement; the cursor stays.
+void kitty_place(std::string& out, const KittyPlacement& p);
+// Appends the command that removes one placement, keeping the image for another.
+void kitty_delete_placement(std::string& out, uint32_t image, uint32_t placement);
+// Appends the command that removes an image, its placements and its data.
+void kitty_delete_image(std::string& out, uint32_t image);
+// The query: a one-pixel image the terminal loads and answers for without keeping it, id 31.
+constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";

@@ -1,0 +1,15 @@
+// A host path that walks into archives, for tools: "ART/PACK.ZIP/SUB/NAME.ANS" reads the member
+// SUB/NAME.ANS of the archive ART/PACK.ZIP, and an archive inside one opens the same way.
+// Components inside an archive are member names as stored (or their DOS names).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Whether some component of the path before its last is an archive file on the host.
+bool path_enters_archive(const std::string& path);
+
+// The member's bytes, at most `largest` of them; false with a message in `error` when the path
+// leads to no member, the member is encrypted, damaged or larger than `largest`.
+bool read_archive_path(const std::string& path, std::size_t largest, std::string& bytes,
+                       std::string& error);

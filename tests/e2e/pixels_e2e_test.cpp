@@ -1,0 +1,293 @@
+// The screen as pixels in real terminals. In kitty (under a private X server): the list, and a
+// tall picture after a held Down, shown as the renderer draws them, at the size and place of the
+// 4:3 fit; Escape ends with 0. In tmux, which does not answer the graphics query: the question
+// asked leaves the pane exactly as with pixels turned off.
+#include "e2e/headless_reference.h"
+#include "e2e/tmux_session.h"
+#include "e2e/xvfb.h"
+
+#include "render/rgb_renderer.h"
+#include "render/vga_font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool add_demos(const fs::path& dir) {
+    for (const char* name : {"BLINK.ANS", "COLOURS.ANS", "LOGO.ANS", "TALL.ANS"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name, dir / name, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
+    TempDir dir;
+    if (!add_demos(dir.path)) GTEST_SKIP() << "the demo pictures are missing";
+    // Outside tmux's own name the question is asked; tmux answers only the device attributes.
+    TmuxSession asked("env -u TMUX TERM=xterm-256color " + lumarock_in_terminal(), dir.path, 100,
+                      30);
+    TmuxSession plain("env LUMAROCK_PIXELS=0 " + lumarock_in_terminal(), dir.path, 100, 30);
+    ASSERT_TRUE(asked.started() && plain.started());
+    for (TmuxSession* t : {&asked, &plain})
+        ASSERT_TRUE(t->wait_for_text("TALL.ANS")) << t->capture();
+    sleep_ms(1500); // the descriptions filled in
+    EXPECT_TRUE(TmuxSession::wait_until([&] { return asked.capture(true) == plain.capture(true); },
+                                        5000, 100))
+        << "asked:\n"
+        << asked.capture() << "\nwithout the question:\n"
+        << plain.capture();
+    for (TmuxSession* t : {&asked, &plain}) {
+        t->send_keys("Escape");
+        EXPECT_EQ(t->wait_exit(), 0);
+        EXPECT_TRUE(t->restored());
+    }
+}
+
+// kitty on the X server, running the terminal binary in a directory; the binary's exit code
+// written to a file. Stopped, with everything it started, when the object goes.
+class Kitty {
+  public:
+    static constexpr const char* kTitle = "LumarockInKitty";
+
+    Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
+        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+        const std::string script = "cd '" + dir.string() + "' && '" + binary + "'; echo $? > '" +
+                                   exit_file_.string() + "'; exec sleep 60";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "TMUX", 4) &&
+                std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "LUMAROCK_PIXELS=", 16) &&
+                std::strncmp(*e, "XDG_", 4))
+                env.push_back(*e);
+        env.push_back("DISPLAY=" + x.display());
+        env.push_back("HOME=" + home.string());
+        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        std::vector<char*> envp;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        // Bounded by timeout; the font size and window fixed, no decorations, padding or bell.
+        std::vector<std::string> args = {"timeout",  "-k",   "5",       "120", "kitty",
+                                         "--config", "NONE", "--title", kTitle};
+        for (const char* o :
+             {"font_size=12", "hide_window_decorations=yes", "remember_window_size=no",
+              "initial_window_width=1000", "initial_window_height=800", "window_padding_width=0",
+              "cursor_blink_interval=0", "enable_audio_bell=no"}) {
+            args.push_back("-o");
+            args.push_back(o);
+        }
+        for (const char* a : {"sh", "-c"}) args.push_back(a);
+        args.push_back(script);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string log = (home / "kitty.log").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int null = ::open("/dev/null", O_RDONLY);
+            if (fd < 0 || null < 0) _exit(126);
+            dup2(null, 0);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execvpe("timeout", argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~Kitty() {
+        if (pid_ > 0) {
+            kill(-pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The binary's exit code, or -1 when it has not ended within the time.
+    int wait_exit(double seconds) const {
+        const auto t0 = Clock::now();
+        do {
+            std::ifstream in(exit_file_);
+            int code;
+            if (in >> code) return code;
+            sleep_ms(50);
+        } while (seconds_since(t0) < seconds);
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    fs::path exit_file_;
+};
+
+uint64_t hash_row(const uint32_t* px, int n) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < n; ++i) h = (h ^ px[i]) * 1099511628211ull;
+    return h;
+}
+
+// Where a picture (lines of 720 pixels) shows in a screenshot at its 4:3 size, 720 × 540 and
+// centred to within a cell, the terminal free to round its scaling and place as its renderer
+// does: 540 rows whose every row is, in its 720 pixels, exactly one line of the picture, in
+// order, each of 400 consecutive lines once or twice. The first of those lines, or -1 when none
+// or more than one top fits.
+int locate(const std::vector<uint32_t>& shot, int w, int h, const std::vector<uint64_t>& lines) {
+    constexpr int kRows = 540, kSlack = 30; // a cell is smaller than the slack
+    const int lines_n = static_cast<int>(lines.size());
+    const int x_mid = (w - kScreenWidth) / 2, y_mid = (h - kRows) / 2;
+    if (x_mid < kSlack || y_mid < kSlack) return -1;
+    std::multimap<uint64_t, int> line_at;
+    for (int i = 0; i < lines_n; ++i) line_at.emplace(lines[i], i);
+    // The left edge: the offset at which most of the middle rows are lines of the picture.
+    int best_x = -1, best = 0;
+    for (int x = x_mid - kSlack; x <= x_mid + kSlack; ++x) {
+        int hits = 0;
+        for (int y = h / 2 - 100; y < h / 2 + 100; y += 10)
+            hits += line_at.count(
+                        hash_row(shot.data() + static_cast<size_t>(y) * w + x, kScreenWidth)) > 0;
+        if (hits > best) {
+            best = hits;
+            best_x = x;
+        }
+    }
+    if (best_x < 0) return -1;
+    std::vector<uint64_t> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[y] = hash_row(shot.data() + static_cast<size_t>(y) * w + best_x, kScreenWidth);
+    int found = -1;
+    std::vector<std::pair<int, int>> states, next; // (line, rows shown of it so far)
+    for (int y0 = y_mid - kSlack; y0 <= y_mid + kSlack; ++y0) {
+        auto [from, to] = line_at.equal_range(rows[y0]);
+        for (auto it = from; it != to; ++it) {
+            const int top = it->second;
+            if (top + kScreenHeight > lines_n || top == found) continue;
+            states.assign(1, {top, 1});
+            for (int y = y0 + 1; y < y0 + kRows && !states.empty(); ++y) {
+                next.clear();
+                for (auto [at, times] : states) {
+                    if (times < 2 && rows[y] == lines[at]) next.push_back({at, times + 1});
+                    if (at + 1 < top + kScreenHeight && rows[y] == lines[at + 1])
+                        next.push_back({at + 1, 1});
+                }
+                std::sort(next.begin(), next.end());
+                next.erase(std::unique(next.begin(), next.end()), next.end());
+                states.swap(next);
+            }
+            const bool fits = std::any_of(states.begin(), states.end(), [&](auto s) {
+                return s.first == top + kScreenHeight - 1;
+            });
+            if (!fits) continue;
+            if (found >= 0) return -1;
+            found = top;
+        }
+    }
+    return found;
+}
+
+std::vector<uint64_t> line_hashes(const std::vector<uint32_t>& px) {
+    std::vector<uint64_t> out;
+    for (size_t y = 0; y < px.size() / kScreenWidth; ++y)
+        out.push_back(hash_row(px.data() + y * kScreenWidth, kScreenWidth));
+    return out;
+}
+
+TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
+    Xvfb x(1280, 1024);
+    REQUIRE_XVFB(x);
+    if (!tool_exists("kitty")) GTEST_SKIP() << "kitty is not installed";
+    VgaFont font;
+    std::string error;
+    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    TempDir art, home;
+    if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
+
+    const Frame list = headless_list_frame(art.path);
+    std::vector<uint32_t> list_px(kScreenWidth * kScreenHeight);
+    render_frame(list, font, list_px.data());
+    std::vector<uint32_t> picture_px;
+    render_cells(interpreted_cells(art.path / "TALL.ANS").data(), 400, font, picture_px);
+    const std::vector<uint64_t> list_lines = line_hashes(list_px),
+                                picture_lines = line_hashes(picture_px);
+
+    Kitty kitty(x, art.path, home.path);
+    std::string id;
+    for (const auto t0 = Clock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
+        id = x.find_window(Kitty::kTitle);
+    ASSERT_FALSE(id.empty()) << "kitty did not open its window";
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    auto shown = [&](const std::vector<uint64_t>& lines, double seconds) {
+        int top = -1;
+        for (const auto t0 = Clock::now(); top < 0 && seconds_since(t0) < seconds; sleep_ms(100))
+            if (x.screenshot(id, shot, w, h)) top = locate(shot, w, h, lines);
+        return top;
+    };
+    const int list_top = shown(list_lines, 20);
+    ASSERT_EQ(list_top, 0) << "the list is not shown as the renderer draws it";
+
+    // The tall picture, the last entry: its top, then further down after a held Down, resting.
+    // Keys as a keyboard gives them to the focused window (X's own events, with its repeat),
+    // each held a moment: the viewer samples the keyboard once a frame.
+    x.xdotool("windowfocus --sync " + id);
+    auto tap = [&](const char* key) {
+        x.xdotool(std::string("keydown ") + key);
+        sleep_ms(100);
+        x.xdotool(std::string("keyup ") + key);
+    };
+    tap("End");
+    sleep_ms(300);
+    tap("Return");
+    ASSERT_EQ(shown(picture_lines, 10), 0) << "the picture's top is not shown";
+    // While Down is held, the view shows the picture whole at scan lines between its rows.
+    x.xdotool("keydown Down");
+    int between_rows = 0;
+    for (const auto t0 = Clock::now(); seconds_since(t0) < 1.5;) {
+        if (!x.screenshot(id, shot, w, h)) break;
+        const int at = locate(shot, w, h, picture_lines);
+        between_rows += at > 0 && at % 16 != 0;
+    }
+    x.xdotool("keyup Down");
+    EXPECT_GT(between_rows, 0) << "no screenshot showed the view between two rows";
+    sleep_ms(2500); // it glides to a stop
+    const int top = shown(picture_lines, 10);
+    EXPECT_GT(top, 0) << "the scrolled picture is not shown as the renderer draws it";
+
+    // Back to the list, the bar still on the picture.
+    const Frame back = headless_frame(
+        art.path, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
+        3000 * kMs);
+    render_frame(back, font, list_px.data());
+    tap("Escape");
+    EXPECT_EQ(shown(line_hashes(list_px), 10), 0) << "the list is not shown again";
+    tap("Escape");
+    EXPECT_EQ(kitty.wait_exit(15), 0);
+}
+
+} // namespace

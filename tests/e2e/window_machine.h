@@ -1,0 +1,62 @@
+// The fixture of the window frontend's tests: a private X server, the window frontend on it and
+// a Machine showing a test screen whose rows differ in every scan line.
+#pragma once
+
+#include "e2e/xvfb.h"
+
+#include "frontend/window/window_frontend.h"
+#include "platform/machine.h"
+#include "render/vga_font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+template <typename Base = testing::Test> class WindowMachineTest : public Base {
+  protected:
+    explicit WindowMachineTest(int width = 1024, int height = 768) : x_(width, height) {}
+
+    void SetUp() override {
+        REQUIRE_XVFB(x_);
+        std::string error;
+        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        fe_ = make_window_frontend(error);
+        ASSERT_TRUE(fe_) << error;
+        m_ = std::make_unique<Machine>();
+        machine_start(*m_, fe_.get(), nullptr, false);
+        m_->crtc.reg[0x0A] = 0x20; // no cursor
+        // Rows that differ in every scan line: all 256 characters in changing colours.
+        for (int cell = 0; cell < 16384; ++cell) {
+            m_->vram.bytes[cell * 2] = static_cast<uint8_t>(cell * 7 + cell / 80);
+            m_->vram.bytes[cell * 2 + 1] =
+                static_cast<uint8_t>((cell / 80) * 0x13 + cell % 16) & 0x7F;
+        }
+        ++m_->activity;
+    }
+    void TearDown() override {
+        fe_.reset();
+        unsetenv("DISPLAY");
+    }
+    // Runs the Machine's polling for a while, as the program's busy loops do.
+    void run_for(int ms) {
+        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
+        while (clock_now(m_->clock) < end) m_->in8(0x3DA);
+    }
+    // The window's id once it is there (empty after a second without it).
+    std::string wait_for_window() {
+        std::string id;
+        for (int i = 0; i < 50 && id.empty(); ++i) {
+            run_for(20);
+            id = x_.find_window("Lumarock");
+        }
+        return id;
+    }
+
+    Xvfb x_;
+    VgaFont font_;
+    std::unique_ptr<Frontend> fe_;
+    std::unique_ptr<Machine> m_;
+};

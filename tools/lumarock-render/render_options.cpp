@@ -1,0 +1,185 @@
+// The options, their combinations, and the help text that states the naming rule.
+#include "render_options.h"
+
+#include <charconv>
+
+const char* const kRenderHelp =
+    R"(Usage: lumarock-render [-j N] [-d DIR] FILE...
+       lumarock-render -r [-j N] [-d DIR] DIR...
+       lumarock-render FILE -o OUT.png      (-o - for standard output)
+       lumarock-render --info FILE...
+       lumarock-render --dump FILE > CELLS
+
+Renders ANSI-art pictures exactly as Lumarock prepares them for its viewer: the
+program's start state (light grey on black, cursor at the top left), the
+viewer's preparation and the interpretation into a page of 80 columns by up to
+400 rows.
+Each image is a 4-bit palette PNG in the 9x16 VGA font ("Px IBM VGA9", package
+fonts-pc) and the default VGA palette, blinking cells in their visible phase, as
+many rows as the picture reaches and at least 25 (720x400 pixels). Pictures are
+at most 65000 bytes; many are rendered at once, on every core.
+
+Where the images go:
+  FILE.ANS         -> FILE.ANS.png beside it
+  -d DIR           -> DIR/FILE.ANS.png (with -r: DIR/PATH/FILE.ANS.png, PATH the
+                      file's place under the directory given; folders are made)
+  -o OUT           -> OUT, for a single picture; -o - writes it to standard
+                      output
+  PACK.ZIP/PIC.ANS -> a member of an archive: needs -d DIR or -o OUT
+
+Options:
+  -o, --output OUT       the image of the one picture given
+  -d, --output-dir DIR   put the images in DIR, keeping the pictures' names
+  -r, --recursive        render every picture under each DIR given: the files
+                         whose names end in .ans, in any case
+  -j, --jobs N           N pictures at a time (default: one per core)
+      --info             print for each picture one JSON object a line on
+                         standard output: file, size, sauce (title, author,
+                         group, date, data_type, file_type, tinfo1-4, flags,
+                         tinfos, comments; null without a SAUCE record),
+                         rendered_rows (as the viewer counts them: the last
+                         row reached, from 0), image_rows (the image's rows),
+                         reports; no images are written
+      --dump             write to standard output (never a terminal) the 64000
+                         bytes of the render buffer (400 rows of 80 cells,
+                         character then attribute), then the number of rows
+                         reached as a 16-bit little-endian number
+  -h, --help             show this text
+      --version          show the version
+      --                 the arguments after it are pictures, even those that
+                         begin with a dash
+
+The console messages that Lumarock shows while it prepares a picture ("invalid
+graphics rendition code:22", "unknown Code: ESC X") go to standard error, one a
+line, code page 437 shown in UTF-8; with several pictures each line begins with
+the picture's name (with --info they are in the JSON lines instead). A picture
+that fails is reported on standard error and the others go on. On a terminal a
+progress line shows while many pictures render.
+
+Exit status: 0 when every picture was rendered; 1 when any could not be read,
+was larger than 65000 bytes, or its image could not be written; 2 on a usage
+error.
+)";
+
+namespace {
+
+// The value of an option given as "-o VALUE", "-oVALUE", "--output VALUE" or "--output=VALUE".
+bool option_value(int argc, char** argv, int& i, const std::string& arg, const char* shorter,
+                  const char* longer, std::string& value, bool& matched, std::string& message) {
+    matched = false;
+    const std::string s = shorter, l = longer;
+    if (arg == s || arg == l) {
+        matched = true;
+        if (i + 1 >= argc) {
+            message = arg + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    }
+    if (arg.size() > s.size() && arg.compare(0, s.size(), s) == 0 && arg[1] != '-') {
+        matched = true;
+        value = arg.substr(s.size());
+        return true;
+    }
+    if (arg.compare(0, l.size() + 1, l + "=") == 0) {
+        matched = true;
+        value = arg.substr(l.size() + 1);
+        return true;
+    }
+    return true;
+}
+
+bool parse_jobs(const std::string& text, int& jobs, std::string& message) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > 1024) {
+        message = "-j needs a number of workers from 1 to 1024, not '" + text + "'";
+        return false;
+    }
+    jobs = n;
+    return true;
+}
+
+bool check_combination(const RenderOptions& o, bool have_output, std::string& message) {
+    if (o.inputs.empty())
+        message = "no picture given";
+    else if (have_output && o.output.empty())
+        message = "-o needs a file name";
+    else if (have_output && (o.inputs.size() > 1 || o.recursive))
+        message = "-o names the image of a single picture; use -d DIR for several";
+    else if (have_output && !o.output_dir.empty())
+        message = "-o and -d cannot be combined";
+    else if (o.mode == RenderMode::Dump && (o.inputs.size() > 1 || o.recursive))
+        message = "--dump takes a single picture";
+    else if (o.mode == RenderMode::Dump && (have_output || !o.output_dir.empty()))
+        message = "--dump writes to standard output; drop -o and -d";
+    else if (o.mode == RenderMode::Info && (have_output || !o.output_dir.empty()))
+        message = "--info writes no images; drop -o and -d";
+    return message.empty();
+}
+
+} // namespace
+
+CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message) {
+    bool have_output = false, options_end = false, dump = false, info = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options_end || arg.empty() || arg[0] != '-') {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") return CommandLine::Help;
+        if (arg == "--version") return CommandLine::Version;
+        if (arg == "--dump") {
+            dump = true;
+            continue;
+        }
+        if (arg == "--info") {
+            info = true;
+            continue;
+        }
+        if (arg == "-r" || arg == "--recursive") {
+            o.recursive = true;
+            continue;
+        }
+        std::string value;
+        bool matched = false;
+        if (!option_value(argc, argv, i, arg, "-o", "--output", value, matched, message))
+            return CommandLine::UsageError;
+        if (matched) {
+            o.output = value;
+            have_output = true;
+            continue;
+        }
+        if (!option_value(argc, argv, i, arg, "-d", "--output-dir", value, matched, message))
+            return CommandLine::UsageError;
+        if (matched) {
+            if (value.empty()) {
+                message = "-d needs a directory";
+                return CommandLine::UsageError;
+            }
+            o.output_dir = value;
+            continue;
+        }
+        if (!option_value(argc, argv, i, arg, "-j", "--jobs", value, matched, message))
+            return CommandLine::UsageError;
+        if (matched) {
+            if (!parse_jobs(value, o.jobs, message)) return CommandLine::UsageError;
+            continue;
+        }
+        message = arg == "-" ? "standard input is not read; give the picture's file"
+                             : "unknown option " + arg;
+        return CommandLine::UsageError;
+    }
+    if (dump && info) {
+        message = "--dump and --info cannot be combined";
+        return CommandLine::UsageError;
+    }
+    o.mode = dump ? RenderMode::Dump : info ? RenderMode::Info : RenderMode::Images;
+    return check_combination(o, have_output, message) ? CommandLine::Run : CommandLine::UsageError;
+}

@@ -1,0 +1,25 @@
+// lumarock-render's command line: what to make (images, the cell dump, the catalogue lines),
+// of which files, where to, with how many workers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class RenderMode { Images, Dump, Info };
+
+struct RenderOptions {
+    RenderMode mode = RenderMode::Images;
+    std::vector<std::string> inputs; // files, and with `recursive` directories
+    std::string output;              // -o: the one image's path, "-" for standard output
+    std::string output_dir;          // -d: where the images go, named as the inputs are
+    bool recursive = false;          // -r: directories stand for the pictures under them
+    int jobs = 0;                    // -j: workers; 0 for one a core
+};
+
+enum class CommandLine { Run, Help, Version, UsageError };
+
+// Reads the arguments; on a usage error, message says what is wrong.
+CommandLine parse_render_options(int argc, char** argv, RenderOptions& options,
+                                 std::string& message);
+
+extern const char* const kRenderHelp;
