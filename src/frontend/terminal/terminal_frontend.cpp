@@ -24,7 +24,7 @@ constexpr int kProbeTimeoutMs = 1000;
 } // namespace
 
 std::string too_small_message(int cols, int rows) {
-    return "Please make the terminal at least 80x25 (now " + std::to_string(cols) + "x" +
+    return "Please make the terminal at least 80x24 (now " + std::to_string(cols) + "x" +
            std::to_string(rows) + ")";
 }
 
@@ -94,6 +94,11 @@ void TerminalFrontend::update_size() {
     message_shown_ = false;
 }
 
+// Cells that cannot show the screen: the message is shown in its place (pixels fit any size).
+bool TerminalFrontend::too_small() const {
+    return !pixels_ && (cols_ < kCellColumns || rows_ < kCellRows - 1);
+}
+
 void TerminalFrontend::present(Machine&, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
     out_.clear();
@@ -103,23 +108,19 @@ void TerminalFrontend::present(Machine&, const Frame& f) {
         if (poll(&fd, 1, 0) == 0) return;
         screen_readout(f, readout_);
         encode_pixels(pixel_view_, f, readout_, *font_, out_);
-    } else if (cols_ < kCellColumns || rows_ < kCellRows) {
+    } else if (too_small()) {
         if (message_shown_) return;
         encode_message(view_, cols_, too_small_message(cols_, rows_), out_);
         message_shown_ = true;
     } else {
         screen_from_frame(f, view_.depth, next_);
-        encode_screen(view_, cols_, rows_, next_, out_);
+        // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
+        // first row; at its bottom stop the 25th row is the one below the picture), any other
+        // screen its foot (the list's status line; its frame's top border goes).
+        const int first_row = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
+        encode_screen(view_, cols_, rows_, next_, out_, first_row);
     }
     if (!out_.empty() && !tty_write(out_)) hung_up_ = true;
-}
-
-void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
-    switch (a.kind) {
-        case KeyAction::Press: machine_key_press(m, a.key); break;
-        case KeyAction::Repeat: machine_key_repeat(m, a.key); break;
-        case KeyAction::Release: machine_key_release(m, a.key); break;
-    }
 }
 
 // Ends the program with the given exit code, once: the throw unwinds the program to the entry
@@ -136,7 +137,7 @@ void TerminalFrontend::pump(Machine& m) {
     if (s.resize) update_size();
     if (s.terminate) leave_with(128 + s.terminate);
     if (hung_up_) leave_with(128 + SIGHUP);
-    if (s.interrupt) machine_ctrl_break(m);
+    if (s.interrupt) machine_input(m, ctrl_break_input());
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
@@ -155,41 +156,24 @@ void TerminalFrontend::pump(Machine& m) {
     }
     key_decoder_tick(decoder_, now, events_);
 
-    actions_.clear();
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
-        switch (e.kind) {
-            case KeyEvent::KittyReply:
-                if (!decoder_.kitty) {
-                    tty_write(kKittyPush);
-                    tty_note_kitty_pushed();
-                    decoder_.kitty = true;
-                }
-                break;
-            case KeyEvent::CtrlBreak:
-                key_hold_release(hold_, actions_);
-                for (const KeyAction& a : actions_) apply(m, a);
-                actions_.clear();
-                machine_ctrl_break(m);
-                break;
-            default:
-                if (!e.reports_release) {
-                    key_hold_input(hold_, e.key, now, actions_);
-                    break;
-                }
-                // The terminal reports this key's release: an inferred hold ends here.
-                if (e.kind != KeyEvent::Release || (hold_.held && same_key(hold_.key, e.key))) {
-                    key_hold_release(hold_, actions_);
-                    if (e.kind == KeyEvent::Release) break;
-                }
-                actions_.push_back({e.kind == KeyEvent::Press    ? KeyAction::Press
-                                    : e.kind == KeyEvent::Repeat ? KeyAction::Repeat
-                                                                 : KeyAction::Release,
-                                    e.key});
-                break;
+        if (e.kind == KeyEvent::KittyReply) {
+            if (!decoder_.kitty) {
+                tty_write(kKittyPush);
+                tty_note_kitty_pushed();
+                decoder_.kitty = true;
+            }
+            continue;
         }
+        // Keys are not acted on while the screen cannot be shown; releases still go through,
+        // and Ctrl-C still ends the program.
+        if (too_small() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
+        key_hold_event(hold_, e, now, inputs_);
     }
-    key_hold_tick(hold_, now, actions_);
-    for (const KeyAction& a : actions_) apply(m, a);
+    if (too_small()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

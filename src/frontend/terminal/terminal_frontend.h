@@ -1,6 +1,6 @@
 // The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
 // one write per frame, or as pixels where the terminal draws them) and gives it the keys typed
-// there, with presses, repeats and releases.
+// there as presses and releases.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
@@ -31,7 +31,7 @@ class TerminalFrontend : public Frontend {
   private:
     void choose_pixels();
     void update_size();
-    void apply(Machine& m, const KeyAction& a);
+    bool too_small() const;
     void leave_with(int code);
 
     TermView view_;
@@ -39,7 +39,7 @@ class TerminalFrontend : public Frontend {
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
-    std::vector<KeyAction> actions_;
+    std::vector<KeyInput> inputs_;
     std::string out_;
     int cols_ = 80, rows_ = 25;
     bool message_shown_ = false;
@@ -54,5 +54,5 @@ class TerminalFrontend : public Frontend {
     bool leaving_ = false;
 };
 
-// The line shown in place of the screen while the terminal is smaller than 80×25.
+// The line shown in place of the screen while the terminal is smaller than 80×24.
 std::string too_small_message(int cols, int rows);
