@@ -23,7 +23,7 @@ class TimedFrontend : public Frontend {
     void pump(Machine& m) override {
         if (!sent && clock_now(m.clock) >= escape_at) {
             sent = true;
-            machine_key_press(m, pc_key(Key::Escape));
+            machine_input(m, key_press(pc_key(Key::Escape)));
         }
     }
     void wait(Machine& m, int64_t deadline) override {

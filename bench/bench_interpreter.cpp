@@ -3,6 +3,7 @@
 #include "support/test_program.h"
 #include "viewer/view_preparation.h"
 
+#include "corpus.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -19,27 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string>& corpus() {
-    static std::vector<std::string> files = [] {
-        std::vector<std::string> out;
-        fs::path dir = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-        if (!fs::is_directory(dir)) return out;
-        std::vector<fs::path> paths;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".ans") paths.push_back(e.path());
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& p : paths) {
-            std::ifstream in(p, std::ios::binary);
-            std::stringstream s;
-            s << in.rdbuf();
-            std::string bytes = s.str();
-            if (bytes.size() <= 65000) out.push_back(bytes);
-        }
-        return out;
-    }();
-    return files;
-}
 
 std::size_t corpus_bytes() {
     std::size_t n = 0;

@@ -94,16 +94,16 @@ class FillFrontend : public Frontend {
         if (!key_at) {
             key_at = now;
             key_frame = frames;
-            machine_key_press(m, pc_key(Key::Down));
-            machine_key_release(m, pc_key(Key::Down));
+            machine_input(m, key_press(pc_key(Key::Down)));
+            machine_input(m, key_release(pc_key(Key::Down)));
         } else if (!answered_at && p->list.cursor == 1) {
             answered_at = now;
             frames_to_answer = frames - key_frame;
         }
         if (!done_at && p->list.fill_done) {
             done_at = now;
-            machine_key_press(m, pc_key(Key::Escape));
-            machine_key_release(m, pc_key(Key::Escape));
+            machine_input(m, key_press(pc_key(Key::Escape)));
+            machine_input(m, key_release(pc_key(Key::Escape)));
         }
     }
 };

@@ -1,26 +1,38 @@
 // The terminal frontend's cost: bytes written per frame for an unchanged screen (none), a full
-// repaint and a scroll by one row, in each colour depth; the time to diff and encode a frame;
+// repaint and a scroll by one row, in each colour depth, over the real art of the corpus and
+// over noise (every byte and attribute, the worst case); the time to diff and encode a frame;
 // and the CPU the real binary uses while it idles in a terminal (tmux).
 #include "e2e/tmux_session.h"
 #include "frontend/terminal/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
+#include "support/test_program.h"
+#include "viewer/view_preparation.h"
+
+#include "corpus.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <unistd.h>
 
 namespace {
 
-// A busy picture: every byte and attribute somewhere, in runs of a few cells as ANSI art has.
-Frame picture_frame() {
+Frame blank_frame() {
     Frame f;
     Dac d;
     dac_default(d);
     f.dac = d.rgb;
     f.cursor_start = 0x20;
+    return f;
+}
+
+// A busy picture: every byte and attribute somewhere, in runs of a few cells.
+Frame noise_frame() {
+    Frame f = blank_frame();
     std::mt19937 rng(1);
     uint8_t attr = 0x07;
     for (std::size_t i = 0; i < f.text.size(); i += 2) {
@@ -31,62 +43,121 @@ Frame picture_frame() {
     return f;
 }
 
-void set_counters(benchmark::State& state, std::size_t bytes) {
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+// A picture of the corpus as the viewer prepares it, its first 204 rows in text memory, and
+// how many of them it fills.
+struct Picture {
+    Frame frame;
+    int rows = 0;
+};
+
+const std::vector<Picture>& corpus_pictures() {
+    static const std::vector<Picture> pictures = [] {
+        std::vector<Picture> out;
+        TestProgram t;
+        for (const std::string& bytes : corpus()) {
+            interpret_bytes(t.p(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            Picture pic{blank_frame(), 0};
+            std::memcpy(pic.frame.text.data(), t.p().render_buffer, pic.frame.text.size());
+            pic.rows = std::min<int>(t.p().rendered_rows, pic.frame.text.size() / 160);
+            out.push_back(pic);
+        }
+        return out;
+    }();
+    return pictures;
+}
+
+// The corpus pictures, or none with the benchmark skipped when the corpus is not there.
+const std::vector<Picture>& pictures_for(benchmark::State& state) {
+    if (corpus_pictures().empty()) state.SkipWithError("no corpus beside the source tree");
+    return corpus_pictures();
+}
+
+void set_counters(benchmark::State& state, std::size_t bytes, std::size_t frames) {
+    state.counters["bytes_per_frame"] = frames ? static_cast<double>(bytes) / frames : 0;
+}
+
+// The bytes of one frame after another on one terminal view: the total, and how many frames.
+struct Encoder {
+    ColourDepth depth;
+    TermView v;
+    TermScreen s;
+    std::string out;
+    explicit Encoder(ColourDepth d) : depth(d) { v.depth = d; }
+    std::size_t frame(const Frame& f) {
+        out.clear();
+        screen_from_frame(f, depth, s);
+        encode_screen(v, 80, 25, s, out);
+        return out.size();
+    }
+};
+
+ColourDepth depth_of(const benchmark::State& state) {
+    return static_cast<ColourDepth>(state.range(0));
 }
 
 void BM_UnchangedScreen(benchmark::State& state) {
-    const auto depth = static_cast<ColourDepth>(state.range(0));
-    Frame f = picture_frame();
-    TermView v;
-    v.depth = depth;
-    TermScreen s;
-    std::string out;
-    screen_from_frame(f, depth, s);
-    encode_screen(v, 80, 25, s, out);
-    for (auto _ : state) {
-        out.clear();
-        screen_from_frame(f, depth, s);
-        encode_screen(v, 80, 25, s, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    set_counters(state, out.size());
+    const Frame f = noise_frame();
+    Encoder e(depth_of(state));
+    e.frame(f);
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = e.frame(f);
+    set_counters(state, bytes, 1);
 }
 
+// The first screen of every picture of the corpus, each on a terminal that shows something else.
 void BM_FullRepaint(benchmark::State& state) {
-    const auto depth = static_cast<ColourDepth>(state.range(0));
-    Frame f = picture_frame();
-    TermScreen s;
-    std::string out;
+    const std::vector<Picture>& pictures = pictures_for(state);
+    std::size_t bytes = 0, frames = 0;
     for (auto _ : state) {
-        TermView v;
-        v.depth = depth;
-        out.clear();
-        screen_from_frame(f, depth, s);
-        encode_screen(v, 80, 25, s, out);
-        benchmark::DoNotOptimize(out.data());
+        for (const Picture& p : pictures) {
+            Encoder e(depth_of(state));
+            bytes += e.frame(p.frame);
+            ++frames;
+        }
     }
-    set_counters(state, out.size());
+    set_counters(state, bytes, frames);
 }
 
-// The viewer's scroll as the terminal shows it: the start address one row further each frame.
+// The viewer's scroll as the terminal shows it: every picture of the corpus from its top to its
+// foot, the start address one row further each frame.
 void BM_ScrollOneRow(benchmark::State& state) {
-    const auto depth = static_cast<ColourDepth>(state.range(0));
-    Frame f = picture_frame();
-    TermView v;
-    v.depth = depth;
-    TermScreen s;
-    std::string out;
-    std::size_t total = 0, frames = 0;
+    const std::vector<Picture>& pictures = pictures_for(state);
+    std::size_t bytes = 0, frames = 0;
+    for (auto _ : state) {
+        for (const Picture& p : pictures) {
+            Encoder e(depth_of(state));
+            Frame f = p.frame;
+            e.frame(f);
+            for (int row = 1; row + 25 <= p.rows; ++row) {
+                f.start_address = static_cast<uint16_t>(row * 80);
+                bytes += e.frame(f);
+                ++frames;
+            }
+        }
+    }
+    set_counters(state, bytes, frames);
+}
+
+void BM_NoiseFullRepaint(benchmark::State& state) {
+    const Frame f = noise_frame();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Encoder e(depth_of(state));
+        bytes = e.frame(f);
+    }
+    set_counters(state, bytes, 1);
+}
+
+void BM_NoiseScrollOneRow(benchmark::State& state) {
+    Frame f = noise_frame();
+    Encoder e(depth_of(state));
+    std::size_t bytes = 0, frames = 0;
     for (auto _ : state) {
         f.start_address = static_cast<uint16_t>((f.start_address + 80) % (80 * 100));
-        out.clear();
-        screen_from_frame(f, depth, s);
-        encode_screen(v, 80, 25, s, out);
-        total += out.size();
+        bytes += e.frame(f);
         ++frames;
     }
-    set_counters(state, frames ? total / frames : 0);
+    set_counters(state, bytes, frames);
 }
 
 int64_t cpu_ticks(int pid) {
@@ -141,5 +212,7 @@ void BM_IdleCpu(benchmark::State& state) {
 BENCHMARK(BM_UnchangedScreen)->DenseRange(0, 2)->ArgName("depth");
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->ArgName("depth");
 BENCHMARK(BM_ScrollOneRow)->DenseRange(0, 2)->ArgName("depth");
+BENCHMARK(BM_NoiseFullRepaint)->DenseRange(0, 2)->ArgName("depth");
+BENCHMARK(BM_NoiseScrollOneRow)->DenseRange(0, 2)->ArgName("depth");
 BENCHMARK(BM_IdleCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -1,10 +1,11 @@
 // Arbitrary frames one after another (text memory, start address, row scan, palette, cursor,
-// blink phase) in each colour depth and terminal size: the bytes written make a terminal show
-// exactly the frame, and hold no control byte.
-#include "support/terminal_screen_model.h"
+// blink phase) in each colour depth and terminal size (24 rows showing either 24 of the 25), with
+// and without scroll regions: the bytes written make a terminal show exactly the frame, and hold
+// no control byte.
 #include "frontend/terminal/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
+#include "support/terminal_screen_model.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const ColourDepth depth = static_cast<ColourDepth>(data[0] % 3);
-    const int cols = 80 + data[1] % 8, rows = 25 + data[2] % 4;
+    const int cols = 80 + data[1] % 8, rows = 24 + data[2] % 5;
+    const int first_row = rows == 24 && (data[2] & 0x80) ? 1 : 0;
+    const int shown = rows < 25 ? 24 : 25;
+    const bool scroll_regions = !(data[0] & 0x80);
     data += 3;
     size -= 3;
     static Frame f;
@@ -23,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScreenModel model(cols, rows, depth);
     TermView v;
     v.depth = depth;
+    v.scroll_regions = scroll_regions;
     TermScreen s;
     std::string out;
     // Each step: 8 bytes of registers, then up to 32 bytes written into text memory.
@@ -40,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size -= 8 + n;
         screen_from_frame(f, depth, s);
         out.clear();
-        encode_screen(v, cols, rows, s, out);
+        encode_screen(v, cols, rows, s, out, first_row);
         model.feed(out);
-        if (!model_shows(model, s, (cols - 80) / 2, (rows - 25) / 2)) std::abort();
+        if (!model_shows(model, s, (cols - 80) / 2, (rows - shown) / 2, first_row, shown))
+            std::abort();
         if (model.control_bytes || model.bad_sequences) std::abort();
     }
     return 0;

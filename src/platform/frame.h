@@ -13,6 +13,10 @@ struct Frame {
     std::array<uint8_t, 768> dac{};
     uint16_t cursor_location = 0;
     uint8_t cursor_start = 0x0D, cursor_end = 0x0E; // bit 5 of cursor_start hides the cursor
+    // Since the mode was last set, the program has driven the hardware itself: written the
+    // start address or preset row scan, or read the keyboard controller. Its screen is then a
+    // full-screen view (a page it scrolls), not a console screen with a status line at the foot.
+    bool full_screen_view = false;
 
     // Attribute bit 7 shows the foreground for 16 frames, then hides it for 16.
     bool blink_on() const { return (number / 16) % 2 == 0; }

@@ -24,16 +24,17 @@ void present(Machine& m) {
     f.cursor_location = crtc_cursor_location(m.crtc);
     f.cursor_start = m.crtc.reg[crtc_reg::kCursorStart];
     f.cursor_end = m.crtc.reg[crtc_reg::kCursorEnd];
+    f.full_screen_view = m.full_screen_view;
     ++m.frames.presented;
     if (m.frontend) m.frontend->present(m, f);
 }
 
 void pump(Machine& m, bool now_anyway) {
-    if (!m.frontend) return;
     int64_t now = clock_now(m.clock);
     if (!now_anyway && !m.clock.is_virtual && now - m.last_pump < kPumpIntervalNs) return;
     m.last_pump = now;
-    m.frontend->pump(m);
+    if (m.frontend) m.frontend->pump(m);
+    keyboard_tick(m.keyboard, clock_now(m.clock));
 }
 
 void interrupt_10h(Machine& m, Regs& r) {
@@ -101,6 +102,7 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     dac_default(m.dac);
     bios_data_default(m.bios);
     m.keyboard = Keyboard{};
+    m.full_screen_view = false;
     m.console = Console{};
     m.dos.backend = dos;
     m.dos.activity = &m.activity;
@@ -144,7 +146,7 @@ void Machine::poll(int64_t deadline) {
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min(frame_next_event(frames), deadline);
+    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard)});
     if (target > clock_now(clock)) {
         if (frontend) {
             frontend->wait(*this, target);
@@ -166,7 +168,10 @@ uint8_t Machine::in8(uint16_t port) {
             frames.retrace_seen = true;
             return 0x09;
         }
-        case 0x60: poll(); return keyboard.port60;
+        case 0x60:
+            full_screen_view = true;
+            poll();
+            return keyboard.port60;
         case 0x3D4: return crtc.index;
         case 0x3D5: return crtc_read(crtc);
         case 0x3C8: return dac.write_index;
@@ -179,7 +184,13 @@ void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
     switch (port) {
         case 0x3D4: crtc.index = value; break;
-        case 0x3D5: crtc_write(crtc, value); break;
+        case 0x3D5:
+            if (crtc.index == crtc_reg::kPresetRowScan ||
+                crtc.index == crtc_reg::kStartAddressHigh ||
+                crtc.index == crtc_reg::kStartAddressLow)
+                full_screen_view = true;
+            crtc_write(crtc, value);
+            break;
         case 0x3C7: dac_set_read_index(dac, value); break;
         case 0x3C8: dac_set_write_index(dac, value); break;
         case 0x3C9: dac_write_data(dac, value); break;
@@ -204,26 +215,10 @@ void Machine::intr(uint8_t number, Regs& r) {
     }
 }
 
-void machine_key_press(Machine& m, const PcKey& k) {
-    if (k.extended) m.keyboard.port60 = 0xE0;
-    m.keyboard.port60 = k.make;
-    if (k.ch || k.scan) keyboard_push(m.keyboard, KeyStroke{k.ch, k.scan});
-}
-
-void machine_key_repeat(Machine& m, const PcKey& k) {
-    machine_key_press(m, k);
-}
-
-void machine_key_release(Machine& m, const PcKey& k) {
-    if (k.extended) m.keyboard.port60 = 0xE0;
-    m.keyboard.port60 = static_cast<uint8_t>(k.make | 0x80);
+void machine_input(Machine& m, const KeyInput& in) {
+    keyboard_input(m.keyboard, in, clock_now(m.clock));
 }
 
 void machine_port60(Machine& m, uint8_t byte) {
     m.keyboard.port60 = byte;
-}
-
-void machine_ctrl_break(Machine& m) {
-    m.keyboard.break_flag = true;
-    keyboard_push(m.keyboard, KeyStroke{0, 0});
 }

@@ -1,8 +1,8 @@
 // The Machine: the small PC the program runs on. It holds every device, the clock and the
 // frontend, and gives the program what a DOS program has: ports, segments, interrupts, DOS.
 // Every port read, key test and delay is a polling point: frames are presented at each retrace,
-// input is taken in, and after a run of polls with nothing else happening the Machine sleeps
-// until the next input or frame edge.
+// input is taken in and the keyboard's typematic runs, and after a run of polls with nothing
+// else happening the Machine sleeps until the next input, key repeat or frame edge.
 #pragma once
 
 #include "platform/clock.h"
@@ -16,13 +16,13 @@
 #include "platform/devices/video_memory.h"
 #include "platform/dos/dos.h"
 #include "platform/frame.h"
+#include "platform/frontend_port.h"
 #include "platform/regs.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/heap.h"
 
 #include <cstdint>
 
-class Frontend;
 class DosBackend;
 
 struct Machine {
@@ -44,6 +44,7 @@ struct Machine {
     int idle_polls = 0;
     int64_t last_pump = 0;
     bool interrupts_enabled = true;
+    bool full_screen_view = false; // see Frame; cleared by a mode set
     Frame frame; // the frame being presented (reused to avoid a 32 KiB copy on the stack)
 
     uint8_t in8(uint16_t port);
@@ -65,10 +66,7 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
 // and preset row scan and presenting the frame as on the VGA. True when the state changed.
 bool machine_update_frames(Machine& m);
 
-// Input from the frontend.
-void machine_key_press(Machine& m,
-                       const PcKey& k); // make code to port 60h, keystroke to the buffer
-void machine_key_repeat(Machine& m, const PcKey& k);  // the same again, as the typematic does
-void machine_key_release(Machine& m, const PcKey& k); // break code to port 60h
-void machine_port60(Machine& m, uint8_t byte);        // a raw byte from the keyboard
-void machine_ctrl_break(Machine& m);
+// Input from the frontend, at the clock's time (the keyboard does the rest: keyboard.h).
+void machine_input(Machine& m, const KeyInput& in);
+// A raw byte in port 60h, as if the keyboard had sent it (for tests of programs that read it).
+void machine_port60(Machine& m, uint8_t byte);

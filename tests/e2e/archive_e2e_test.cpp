@@ -129,7 +129,7 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("row 11")) << t.capture();
     sleep_ms(300);
-    const std::string on_disk = t.capture(true);
+    const std::string on_disk = visible_cells(t.capture(true));
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
 
@@ -143,7 +143,7 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("row 11")) << t.capture();
     sleep_ms(300);
-    EXPECT_EQ(t.capture(true), on_disk);
+    EXPECT_EQ(visible_cells(t.capture(true)), on_disk);
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
 

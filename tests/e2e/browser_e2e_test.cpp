@@ -30,10 +30,14 @@ std::vector<std::string> glyphs(const std::string& line) {
     return out;
 }
 
-// The names on the 15 list rows (screen rows 8 to 22, columns 4 to 15), trimmed.
-std::vector<std::string> visible_names(const std::string& pane) {
+// The pane line of the first list row: screen row 8 (on 24 rows the screen's first row is not
+// shown, and it is the pane's seventh).
+constexpr int kFirstListLine = 7;
+
+// The names on the 15 list rows (columns 4 to 15), trimmed.
+std::vector<std::string> visible_names(const std::string& pane, int first = kFirstListLine) {
     std::vector<std::string> rows = pane_lines(pane), names;
-    for (int r = 7; r < 22; ++r) {
+    for (int r = first; r < first + 15; ++r) {
         std::string name;
         if (r < static_cast<int>(rows.size())) {
             std::vector<std::string> g = glyphs(rows[r]);
@@ -46,10 +50,10 @@ std::vector<std::string> visible_names(const std::string& pane) {
 }
 
 // The list row (0 to 14) whose line sets a background other than black: the bar; -1 if none.
-int bar_row(const std::string& coloured_pane) {
+int bar_row(const std::string& coloured_pane, int first = kFirstListLine) {
     std::vector<std::string> rows = pane_lines(coloured_pane);
     static const std::regex sgr("\x1b\\[([0-9;]*)m");
-    for (int r = 7; r < 22 && r < static_cast<int>(rows.size()); ++r) {
+    for (int r = first; r < first + 15 && r < static_cast<int>(rows.size()); ++r) {
         for (std::sregex_iterator it(rows[r].begin(), rows[r].end(), sgr), end; it != end; ++it) {
             std::vector<int> v;
             std::stringstream ps((*it)[1].str());
@@ -57,15 +61,15 @@ int bar_row(const std::string& coloured_pane) {
                 v.push_back(part.empty() ? 0 : std::stoi(part));
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (v[i] == 48 && i + 2 < v.size() && v[i + 1] == 5) {
-                    if (v[i + 2] != 0 && v[i + 2] != 16) return r - 7;
+                    if (v[i + 2] != 0 && v[i + 2] != 16) return r - first;
                     i += 2;
                 } else if (v[i] == 48 && i + 4 < v.size() && v[i + 1] == 2) {
-                    if (v[i + 2] || v[i + 3] || v[i + 4]) return r - 7;
+                    if (v[i + 2] || v[i + 3] || v[i + 4]) return r - first;
                     i += 4;
                 } else if (v[i] == 38 && i + 1 < v.size()) {
                     i += v[i + 1] == 5 ? 2 : 4;
                 } else if ((v[i] >= 41 && v[i] <= 47) || (v[i] >= 101 && v[i] <= 107)) {
-                    return r - 7;
+                    return r - first;
                 }
             }
         }
@@ -159,6 +163,43 @@ TEST_F(BrowserE2e, RowsBarDirectoriesAndEscape) {
     t.send_keys("Enter");
     all = outer;
     expect_window(t, 0, drives + 3, "back in the tree's root");
+
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+}
+
+TEST_F(BrowserE2e, On80x24TheFramesTopRowGoesAndBelowThatAMessageTakesNoKeys) {
+    TmuxSession t(kCommand, dir.path, 80, 24);
+    ASSERT_TRUE(t.started());
+    const int first = kFirstListLine - 1;
+    ASSERT_TRUE(TmuxSession::wait_until([&] {
+        std::vector<std::string> v = visible_names(t.capture(), first);
+        return std::find(v.begin(), v.end(), "ALPHA") != v.end();
+    })) << t.capture();
+    // The logo from its first row, the list rows, the frame's foot, screen row 24 and the
+    // status line below it.
+    std::vector<std::string> lines = pane_lines(t.capture());
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[0].rfind("\u2593\u2592\u2591\u2591", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[21].rfind("\u2593\u2580\u2580", 0), 0u) << lines[21];
+    EXPECT_EQ(lines[22], "\u2591");
+    EXPECT_EQ(bar_row(t.capture(true), first), 0);
+    t.send_keys("Down Down");
+    EXPECT_TRUE(TmuxSession::wait_until([&] { return bar_row(t.capture(true), first) == 2; }))
+        << t.capture();
+
+    // One column fewer: the message, and keys typed meanwhile are not acted on.
+    t.resize(79, 24);
+    ASSERT_TRUE(t.wait_for_text("at least 80x24 (now 79x24)")) << t.capture();
+    t.send_keys("Down Down Down");
+    t.send_keys("Escape");
+    EXPECT_EQ(t.wait_exit(700), std::nullopt) << "Escape ended the program unseen";
+    t.resize(80, 24);
+    EXPECT_TRUE(TmuxSession::wait_until([&] { return bar_row(t.capture(true), first) == 2; }))
+        << t.capture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // nothing typed then comes late
+    EXPECT_EQ(bar_row(t.capture(true), first), 2) << t.capture();
 
     t.send_keys("Escape");
     EXPECT_EQ(t.wait_exit(), 0);

@@ -95,9 +95,9 @@ struct HostileRun {
 
 // The bytes the program wrote are its own control sequences and UTF-8 glyphs only: every ESC
 // starts a control sequence of the terminal frontend's vocabulary (with the question whether the
-// terminal draws pixels, and the title, whose text obeys the same rules as the screen's), no
-// other C0 or C1 control is written, and none of the hostile names appears. Returns the first
-// fault, empty when none.
+// terminal draws pixels, and the title, whose text obeys the same rules as the screen's), or is
+// an index or reverse index; no other C0 or C1 control is written, and none of the hostile names
+// appears. Returns the first fault, empty when none.
 std::string check_output(const std::string& out, const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (out.find(n) != std::string::npos) return "a name was written raw";
@@ -122,12 +122,16 @@ std::string check_output(const std::string& out, const std::vector<std::string>&
         }
         if (c == 0x1B) {
             std::size_t j = i + 1;
+            if (j < out.size() && (out[j] == 'D' || out[j] == 'M')) {
+                i = j + 1;
+                continue;
+            }
             if (j >= out.size() || out[j] != '[')
                 return "ESC not starting CSI at " + std::to_string(i);
             ++j;
             if (j < out.size() && (out[j] == '?' || out[j] == '<')) ++j;
             while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
-            if (j >= out.size() || !std::strchr("mHJhlutc", out[j]))
+            if (j >= out.size() || !std::strchr("mHJhlutcCEr", out[j]))
                 return "unknown control sequence at " + std::to_string(i);
             i = j + 1;
             continue;

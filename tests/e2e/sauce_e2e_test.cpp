@@ -193,7 +193,8 @@ TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
     EXPECT_TRUE(drive_seen) << s.capture();
 
     // Every described row, page by page: its title from column 18, its author from column 53,
-    // the first three cells of each white, light cyan and cyan, the fourth light grey.
+    // the first three cells of each white, light cyan and cyan, the fourth light grey (where
+    // a cell is blank, its foreground does not show and is not written).
     std::set<std::string> seen;
     for (int page = 0; page < 3; ++page) {
         if (page > 0) {
@@ -211,10 +212,12 @@ TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
             if (!known) continue;
             seen.insert(text_at(row, 4, 15));
             for (int start : {18, 53}) {
-                EXPECT_EQ(row[start - 1].fg, 15) << "row " << r << " column " << start;
-                EXPECT_EQ(row[start].fg, 11) << "row " << r << " column " << start + 1;
-                EXPECT_EQ(row[start + 1].fg, 3) << "row " << r << " column " << start + 2;
-                EXPECT_EQ(row[start + 2].fg, 7) << "row " << r << " column " << start + 3;
+                const int colours[] = {15, 11, 3, 7};
+                for (int k = 0; k < 4; ++k) {
+                    const Cell& cell = row[start - 1 + k];
+                    if (cell.glyph == " ") continue;
+                    EXPECT_EQ(cell.fg, colours[k]) << "row " << r << " column " << start + k;
+                }
             }
         }
     }

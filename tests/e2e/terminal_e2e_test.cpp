@@ -71,16 +71,16 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
     TempDir dir;
     TmuxSession t(command(), dir.path, 60, 20);
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for_text("at least 80x25 (now 60x20)")) << t.capture();
-    t.resize(80, 25);
+    ASSERT_TRUE(t.wait_for_text("at least 80x24 (now 60x20)")) << t.capture();
+    t.resize(80, 24);
     EXPECT_TRUE(TmuxSession::wait_until([&] {
-        return t.capture().find("80x25") == std::string::npos;
+        return t.capture().find("80x24") == std::string::npos;
     })) << t.capture();
-    t.resize(70, 25);
-    EXPECT_TRUE(t.wait_for_text("(now 70x25)")) << t.capture();
+    t.resize(80, 23);
+    EXPECT_TRUE(t.wait_for_text("(now 80x23)")) << t.capture();
     t.resize(100, 30);
     EXPECT_TRUE(TmuxSession::wait_until([&] {
-        return t.capture().find("80x25") == std::string::npos;
+        return t.capture().find("80x24") == std::string::npos;
     })) << t.capture();
     t.send_keys("Escape");
     EXPECT_EQ(t.wait_exit(), 0);

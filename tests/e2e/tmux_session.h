@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +102,16 @@ class TmuxSession {
     void type_line(const std::string& line) {
         send_text(line);
         send_keys("Enter");
+    }
+    // A key held as a terminal without key releases sends it: once, then after delay_ms again
+    // every period_ms, for hold_ms from the first.
+    void hold_key(const std::string& key, int hold_ms, int delay_ms = 500, int period_ms = 33) {
+        const auto t0 = std::chrono::steady_clock::now();
+        send_keys(key);
+        for (int at = delay_ms; at <= hold_ms; at += period_ms) {
+            std::this_thread::sleep_until(t0 + std::chrono::milliseconds(at));
+            send_keys(key);
+        }
     }
     // Raw bytes, written as hex pairs separated by spaces ("1b 5b 41").
     void send_hex(const std::string& hex) {
@@ -262,6 +273,64 @@ class GatedRun {
 // The lumarock binary as the terminal shows it: with no display named, it cannot choose the window.
 inline std::string lumarock_in_terminal() {
     return "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+}
+
+// A pane captured with its colours, as it looks: each glyph with the colours it shows, so that
+// two captures compare equal when they look the same. A blank shows only its background and the
+// full block only its foreground; the colour of a cell that it does not show is left out. Blanks
+// at the end of a line are left out too, as tmux leaves them out of some lines and not others.
+inline std::string visible_cells(const std::string& coloured) {
+    std::string out, fg, bg;
+    std::size_t line_end = 0; // where the line's blanks at its end begin in out
+    for (std::size_t i = 0; i < coloured.size();) {
+        if (coloured.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = coloured.find('m', i);
+            if (end == std::string::npos) break;
+            std::stringstream params(coloured.substr(i + 2, end - i - 2));
+            std::vector<std::string> p;
+            for (std::string part; std::getline(params, part, ';');) p.push_back(part);
+            if (p.empty()) p.push_back("0");
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                const std::string& v = p[k];
+                if (v == "0" || v.empty()) {
+                    fg.clear();
+                    bg.clear();
+                } else if ((v == "38" || v == "48") && k + 1 < p.size()) {
+                    const std::size_t n = p[k + 1] == "2" ? 4 : 2;
+                    std::string colour;
+                    for (std::size_t j = k + 1; j <= k + n && j < p.size(); ++j)
+                        colour += p[j] + ":";
+                    (v == "38" ? fg : bg) = colour;
+                    k += n;
+                } else if (v == "39") {
+                    fg.clear();
+                } else if (v == "49") {
+                    bg.clear();
+                } else {
+                    const int n = std::atoi(v.c_str());
+                    if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) fg = v;
+                    if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) bg = v;
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(coloured[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const std::string glyph = coloured.substr(i, n);
+        i += n;
+        if (glyph == "\n") {
+            out.resize(line_end);
+            out += glyph;
+            line_end = out.size();
+            continue;
+        }
+        const bool blank = glyph == " " || glyph == "\u00a0", full = glyph == "\u2588";
+        out += glyph + "{" + (blank ? std::string() : fg) + "/" + (full ? std::string() : bg) + "}";
+        if (!blank) line_end = out.size();
+    }
+    out.resize(line_end);
+    return out;
 }
 
 // The lines of a captured pane.

@@ -1,13 +1,12 @@
 // The viewer on the real binary in a real terminal (tmux): Enter on a tall picture shows its
 // first rows, a held Down arrow scrolls it and it glides on after the release, and Escape
 // returns to the list at the same place with the descriptions still there.
-#include "e2e/tmux_session.h"
+#include "e2e/tall_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,28 +18,11 @@ namespace {
 
 const std::string kCommand = lumarock_in_terminal();
 
-// The picture numbers its rows at their left edge; the number on the pane's first line is the
-// picture row at the view's top (-1 when that line carries none).
-int top_row(const std::string& pane) {
-    std::vector<std::string> rows = pane_lines(pane);
-    static const std::regex number("^\\s*([0-9]+)");
-    std::smatch m;
-    for (int r = 0; r < 3 && r < static_cast<int>(rows.size()); ++r) {
-        if (std::regex_search(rows[r], m, number)) return std::stoi(m[1].str()) - r;
-    }
-    return -1;
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
-    const fs::path picture = fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS";
-    if (!fs::exists(picture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    fs::copy_file(picture, dir.path / "TALL.ANS");
+    fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
 
     TmuxSession t(kCommand, dir.path);
     ASSERT_TRUE(t.started());
@@ -98,6 +80,23 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     t.send_keys("Escape");
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(t.restored());
+}
+
+TEST(ViewerE2e, On80x24ThePicturesTopShowsAtTheStartAndItsLastRowAtTheBottomStop) {
+    if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    TempDir dir;
+    fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
+    TmuxSession t(kCommand, dir.path, 80, 24);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(open_tall_picture(t)) << t.capture();
+    EXPECT_NE(pane_lines(t.capture())[0].find("TALL: 230 rows"), std::string::npos) << t.capture();
+    EXPECT_EQ(top_row(t.capture()), 0);
+    t.hold_key("Down", 4500);
+    EXPECT_EQ(rest_row(t), 206) << t.capture();
+    std::vector<std::string> lines = pane_lines(t.capture());
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_NE(lines[23].find("the end: row 229"), std::string::npos) << t.capture();
+    leave_viewer_and_end(t);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -80,52 +81,119 @@ TEST(TerminalCellDiff, BlinkHidesTheForegroundInItsOffPhaseAndTheCursorFollowsTh
 }
 
 TEST(TerminalCellDiff, WhatIsWrittenReproducesEachFrameAndAnUnchangedOneWritesNothing) {
+    struct Case {
+        int cols, rows, first_row;
+        bool scroll_regions;
+    };
+    const Case cases[] = {{80, 25, 0, true},
+                          {100, 31, 0, true},
+                          {80, 24, 1, true},
+                          {80, 24, 0, true},
+                          {80, 25, 0, false}};
     for (ColourDepth depth :
          {ColourDepth::TrueColour, ColourDepth::Colours256, ColourDepth::Colours16}) {
-        for (auto [cols, rows] : {std::pair{80, 25}, std::pair{100, 31}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << " from row "
+                                            << c.first_row << " depth " << int(depth));
             std::mt19937 rng(7);
-            ScreenModel model(cols, rows, depth);
+            ScreenModel model(c.cols, c.rows, depth);
             TermView v;
             v.depth = depth;
+            v.scroll_regions = c.scroll_regions;
+            const int shown = std::min(c.rows, 25 - c.first_row);
+            const int origin_col = (c.cols - 80) / 2, origin_row = (c.rows - shown) / 2;
             Frame f = default_frame();
-            for (int i = 0; i < 4000; ++i) f.text[i] = static_cast<uint8_t>(rng()); // every byte
+            for (uint8_t& b : f.text) b = static_cast<uint8_t>(rng()); // every byte
             TermScreen s;
-            for (int step = 0; step < 40; ++step) {
-                const int changes = step % 5 == 0 ? 2000 : step % 5;
+            for (int step = 0; step < 60; ++step) {
+                // Changes here and there, everywhere, and rows moving up and down.
+                const int kind = step % 6;
+                const int changes = kind == 0 ? 2000 : kind < 3 ? kind : kind == 5 ? 3 : 0;
                 for (int k = 0; k < changes; ++k)
-                    f.text[(rng() % 4000)] = static_cast<uint8_t>(rng());
+                    f.text[(f.start_address * 2 + rng() % 4000) % f.text.size()] =
+                        static_cast<uint8_t>(rng());
+                if (kind == 3 || kind == 5) f.start_address += 80 * (1 + rng() % 3);
+                if (kind == 4 && f.start_address >= 160) f.start_address -= 80 * (1 + rng() % 2);
                 f.number = static_cast<uint64_t>(step * 7);
                 f.cursor_start = step % 3 ? 0x0D : 0x20;
-                f.cursor_location = static_cast<uint16_t>(rng() % 2000);
+                f.cursor_location = static_cast<uint16_t>(f.start_address + rng() % 2000);
                 if (step == 20) f.dac[3 * 1] = 0x30; // the palette changes
                 screen_from_frame(f, depth, s);
                 std::string out;
-                encode_screen(v, cols, rows, s, out);
+                encode_screen(v, c.cols, c.rows, s, out, c.first_row);
                 model.feed(out);
-                ASSERT_TRUE(model_shows(model, s, (cols - 80) / 2, (rows - 25) / 2))
-                    << "step " << step << " cols " << cols;
+                ASSERT_TRUE(model_shows(model, s, origin_col, origin_row, c.first_row, shown))
+                    << "step " << step;
                 std::string again;
-                encode_screen(v, cols, rows, s, again);
+                encode_screen(v, c.cols, c.rows, s, again, c.first_row);
                 EXPECT_EQ(again, "");
             }
             EXPECT_EQ(model.control_bytes, 0);
             EXPECT_EQ(model.bad_sequences, 0);
-            const uint32_t black = terminal_colour(depth, 0);
-            EXPECT_EQ(model.at(cols - 1, rows - 1).bg, cols > 80 ? black : s.cells[1999].bg);
+            EXPECT_EQ(model.scrolls > 0, c.scroll_regions);
+            if (c.cols > 80) {
+                EXPECT_EQ(model.at(c.cols - 1, c.rows - 1).bg, terminal_colour(depth, 0));
+            }
         }
     }
 }
 
-TEST(TerminalCellDiff, OneChangedCellWritesOnlyThatCell) {
+TEST(TerminalCellDiff, RowsThatMoveAreScrolledInTheirRegionAndOnlyTheNewRowWritten) {
+    Frame f = default_frame();
+    for (int row = 0; row < 40; ++row)
+        put(f, row * 80, ("row " + std::to_string(row)).c_str(), 0x1F);
+    TermScreen s;
+    for (auto [rows, region] : {std::pair{25, "\x1b[1;25r"}, std::pair{31, "\x1b[4;28r"}}) {
+        TermView v;
+        std::string out;
+        f.start_address = 0;
+        screen_from_frame(f, ColourDepth::TrueColour, s);
+        encode_screen(v, 80, rows, s, out);
+        out.clear();
+        f.start_address = 80; // the view one row down the page
+        screen_from_frame(f, ColourDepth::TrueColour, s);
+        encode_screen(v, 80, rows, s, out);
+        EXPECT_NE(out.find(region), std::string::npos) << rows;
+        EXPECT_NE(out.find("\x1b"
+                           "D\x1b[r"),
+                  std::string::npos)
+            << "index, then the whole screen";
+        EXPECT_NE(out.find("row 25"), std::string::npos);
+        EXPECT_EQ(out.find("row 24"), std::string::npos); // moved, not written
+        EXPECT_LT(out.size(), 250u);
+        out.clear();
+        f.start_address = 0; // and back up
+        screen_from_frame(f, ColourDepth::TrueColour, s);
+        encode_screen(v, 80, rows, s, out);
+        EXPECT_NE(out.find("\x1bM\x1b[r"), std::string::npos) << "reverse index";
+        EXPECT_NE(out.find("row 0"), std::string::npos);
+        EXPECT_LT(out.size(), 250u);
+    }
+}
+
+TEST(TerminalCellDiff, OneChangedCellWritesOnlyThatCellAndTheColoursItShows) {
     TermView v;
     TermScreen s;
     std::string out;
     encode_screen(v, 80, 25, s, out);
     EXPECT_GT(out.size(), 2000u);
+    // Blanks set no foreground; a glyph does.
     s.cells[12 * 80 + 40].ch = 0x1B; // a control byte in the picture becomes its glyph
     out.clear();
     encode_screen(v, 80, 25, s, out);
-    EXPECT_EQ(out, "\x1b[?2026h\x1b[13;41H" + cp437_utf8(0x1B) + "\x1b[?2026l");
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[13;41H\x1b[38;2;0;0;0m" + cp437_utf8(0x1B) + "\x1b[?2026l");
+    // A blank in another foreground looks the same: nothing to write.
+    s.cells[3].fg = 0x123456;
+    out.clear();
+    encode_screen(v, 80, 25, s, out);
+    EXPECT_EQ(out, "");
+    // Two cells apart: the one between is written again, shorter than moving over it.
+    s.cells[20 * 80 + 10].ch = 'a';
+    s.cells[20 * 80 + 12].ch = 'b';
+    s.cells[20 * 80 + 20].ch = 'c';
+    out.clear();
+    encode_screen(v, 80, 25, s, out);
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[21;11Ha b\x1b[7Cc\x1b[?2026l");
 }
 
 TEST(TerminalCellDiff, TheMessageIsCutToTheWidthAndTheNextScreenRepaints) {

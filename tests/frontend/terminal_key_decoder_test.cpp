@@ -127,13 +127,47 @@ TEST(TerminalKeyDecoder, LoneEscapeWaitsForItsTimeoutAndSplitSequencesJoin) {
     key_decoder_feed(d, "2B", 210 * kMs, out);
     EXPECT_EQ(describe(out), press(pc_key(Key::Down)));
 
-    // Escape pressed twice, Escape before a sequence, Escape before a character.
+    // Escape pressed twice, Escape before a sequence, Escape before a control byte.
     EXPECT_EQ(describe(decode("\x1b\x1b")),
               press(pc_key(Key::Escape)) + press(pc_key(Key::Escape)));
     EXPECT_EQ(describe(decode("\x1b\x1b[A")), press(pc_key(Key::Escape)) + press(pc_key(Key::Up)));
-    EXPECT_EQ(describe(decode("\x1bq")), press(pc_key(Key::Escape)) + press(pc_char_key('q')));
-    // A half sequence whose time is up is an Escape and a character.
-    EXPECT_EQ(describe(decode("\x1bO")), press(pc_key(Key::Escape)) + press(pc_char_key('O')));
+    EXPECT_EQ(describe(decode("\x1b\r")), press(pc_key(Key::Escape)) + press(pc_key(Key::Enter)));
+}
+
+TEST(TerminalKeyDecoder, EscapeWithACharacterIsAltWithItsKey) {
+    // The BIOS gives Alt with a key as 0 and its scan code.
+    const std::pair<const char*, PcKey> cases[] = {
+        {"\x1bx", {0x2D, false, 0, 0x2D}},
+        {"\x1b"
+         "a",
+         {0x1E, false, 0, 0x1E}},
+        {"\x1bq", {0x10, false, 0, 0x10}},
+        {"\x1bQ", {0x10, false, 0, 0x10}},
+        {"\x1b"
+         "1",
+         {0x02, false, 0, 0x78}},
+        {"\x1b=", {0x0D, false, 0, 0x83}},
+        {"\x1bO", {0x18, false, 0, 0x18}}, // ESC O whose time is up
+        {"\x1b[", {0x1A, false, 0, 0x1A}},
+    };
+    for (const auto& [bytes, key] : cases)
+        EXPECT_EQ(describe(decode(bytes)), press(key)) << bytes + 1;
+    EXPECT_EQ(describe(decode("\x1bxy")), press({0x2D, false, 0, 0x2D}) + press(pc_char_key('y')));
+    EXPECT_EQ(describe(decode("\x1b[120;3u", true)),
+              describe({{KeyEvent::Press, {0x2D, false, 0, 0x2D}, true}}));
+}
+
+TEST(TerminalKeyDecoder, KeypadFiveInEitherNumLockStateAndTheSpaceBarSendMakeCode4C) {
+    for (const char* bytes : {"\x1b[E", "\x1bOE", "\x1b[G", "\x1bOu", " "}) {
+        const std::vector<KeyEvent> e = decode(bytes);
+        ASSERT_EQ(e.size(), 1u) << bytes;
+        EXPECT_EQ(e[0].key.make, 0x4C) << bytes;
+    }
+    EXPECT_EQ(describe(decode(" ")), press({0x4C, false, ' ', 0x39}));
+    EXPECT_EQ(describe(decode("\x1bOu")), press({0x4C, false, '5', 0x4C}));
+    EXPECT_EQ(describe(decode("\x1bOr")), press({0x50, false, '2', 0x50}));
+    EXPECT_EQ(describe(decode("\x1b[57404u", true)),
+              describe({{KeyEvent::Press, {0x4C, false, '5', 0x4C}, true}}));
 }
 
 TEST(TerminalKeyDecoder, RepliesReportsAndGarbageGiveNoKeys) {

@@ -53,8 +53,8 @@ TEST_F(ConsoleTest, ControlCharacters) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeyGivesZeroThenItsScanCode) {
-    machine_key_press(m, pc_key(Key::Down));
-    machine_key_press(m, pc_char_key('a'));
+    machine_input(m, key_press(pc_key(Key::Down)));
+    machine_input(m, key_press(pc_char_key('a')));
     EXPECT_TRUE(con_key_pressed(m));
     EXPECT_EQ(con_read_key(m), 0);
     EXPECT_TRUE(con_key_pressed(m));
@@ -64,7 +64,7 @@ TEST_F(ConsoleTest, ExtendedKeyGivesZeroThenItsScanCode) {
 }
 
 TEST_F(ConsoleTest, KeyBufferHoldsFifteenKeystrokes) {
-    for (int i = 0; i < 20; ++i) machine_key_press(m, pc_char_key('x'));
+    for (int i = 0; i < 20; ++i) machine_input(m, key_press(pc_char_key('x')));
     int n = 0;
     while (con_key_pressed(m)) {
         con_read_key(m);
@@ -74,8 +74,8 @@ TEST_F(ConsoleTest, KeyBufferHoldsFifteenKeystrokes) {
 }
 
 TEST_F(ConsoleTest, CtrlBreakAtTheNextWriteEmptiesTheBufferWritesCaretCAndExits255) {
-    machine_key_press(m, pc_char_key('q'));
-    machine_ctrl_break(m);
+    machine_input(m, key_press(pc_char_key('q')));
+    machine_input(m, ctrl_break_input());
     con_goto(m, 1, 1);
     try {
         con_write(m, "Z");

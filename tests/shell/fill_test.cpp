@@ -144,11 +144,12 @@ TEST_F(FillRun, TheFillGoesOnWhereItStoppedAfterAPictureIsViewed) {
     // Escape to leave the picture, Escape to end.
     int enter_at = -1, during_view = -1, step = 0, frames_in_view = 0;
     auto tap = [](Machine& mm, Key k) {
-        machine_key_press(mm, pc_key(k));
-        machine_key_release(mm, pc_key(k));
+        machine_input(mm, key_press(pc_key(k)));
+        machine_input(mm, key_release(pc_key(k)));
     };
     fe.on_frame = [&](Machine& mm, const Frame& f) {
-        if (f.number > 5000) machine_ctrl_break(mm); // never hang: the run ends with a throw
+        if (f.number > 5000)
+            machine_input(mm, ctrl_break_input()); // never hang: the run ends with a throw
         if (!p().list_screen || p().list.count == 0) return;
         if (step == 0 && p().list.fill_next >= 3) {
             tap(mm, Key::Down);
@@ -161,10 +162,10 @@ TEST_F(FillRun, TheFillGoesOnWhereItStoppedAfterAPictureIsViewed) {
             during_view = p().list.fill_next;
         } else if (step == 2 && frames_in_view == 60) {
             EXPECT_EQ(p().list.fill_next, during_view) << "the fill waits while a picture is shown";
-            machine_key_press(mm, pc_key(Key::Escape)); // the viewer reads port 60h: held
+            machine_input(mm, key_press(pc_key(Key::Escape))); // the viewer reads port 60h: held
             step = 3;
         } else if (step == 3 && p().list.fill_done) {
-            machine_key_release(mm, pc_key(Key::Escape));
+            machine_input(mm, key_release(pc_key(Key::Escape)));
             tap(mm, Key::Escape);
             step = 4;
         }

@@ -1,5 +1,6 @@
 // The program's start-up, main loop end and shut-down, run whole on the headless Machine.
 #include "frontend/headless/headless_frontend.h"
+#include "platform/devices/keyboard.h"
 #include "platform/dos/memory_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
@@ -95,6 +96,34 @@ TEST_F(ShellRun, CtrlBreakEndsWith255WithoutFadeOrReturn) {
     std::string all;
     for (int r = 1; r <= 25; ++r) all += row_text(fe.frames.back(), r);
     EXPECT_NE(all.find("^C"), std::string::npos);
+}
+
+TEST_F(ShellRun, AHeldDownArrowRepeatsDownTheList) {
+    // C:, "..", then 30 pictures: the bar starts on screen row 8.
+    for (int i = 0; i < 30; ++i) dos.add_file("C:\\ART\\P" + std::to_string(10 + i) + ".ANS", "x");
+    dos.set_current("C:\\ART");
+    fe.press(1500 * kMs, pc_key(Key::Down));
+    fe.release(3000 * kMs, pc_key(Key::Down));
+    fe.tap(3500 * kMs, pc_key(Key::Escape));
+    std::vector<std::pair<int64_t, int>> bar; // when the bar moved, to which row
+    fe.on_frame = [&](Machine&, const Frame& f) {
+        for (int row = 8; row <= 22; ++row) {
+            if ((f.text[(row - 1) * 160 + 4 * 2 + 1] & 0x70) != 0x10) continue;
+            if (bar.empty() || bar.back().second != row)
+                bar.push_back({static_cast<int64_t>(f.number) * kFramePeriodNs / kMs, row});
+        }
+    };
+    RunOutcome out = run();
+    EXPECT_EQ(out.exit_code, 0) << out.report;
+    // Pressed: one row at once; held: after 500 ms a row at each of the typematic's repeats
+    // (10.9 a second, 11 in the second that follows), none after the release.
+    ASSERT_GE(bar.size(), 2u);
+    EXPECT_EQ(bar[1].second, 9);
+    EXPECT_NEAR(bar[1].first, 1500, 20);
+    ASSERT_EQ(bar.size(), 13u);
+    EXPECT_NEAR(bar[2].first, 2000, 20);
+    EXPECT_NEAR(bar[12].first, 2000 + 10 * kTypematicPeriodNs / kMs, 20);
+    EXPECT_EQ(bar.back().second, 20);
 }
 
 TEST_F(ShellRun, NoHeapForTheBuffersIsRunTimeError203WithTheSplashStillShown) {

@@ -1,11 +1,14 @@
-// A small model of a terminal for tests of what the terminal frontend writes: cursor placement,
-// colours (24-bit, 256 and 16), clearing, cursor visibility, UTF-8 glyphs with pending wrap.
-// Any control byte other than ESC is noted as a fault.
+// A small model of a terminal for tests of what the terminal frontend writes: cursor placement
+// (absolute, forward, to a next line's start), colours (24-bit, 256 and 16), clearing, cursor
+// visibility, UTF-8 glyphs with pending wrap, and scrolling: a scroll region (DECSTBM), index and
+// reverse index at its margins, scroll up and down (SU, SD), lines scrolled in filled with the
+// background. Any control byte other than ESC is noted as a fault.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
 #include "platform/runtime/cp437.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -24,10 +27,13 @@ struct ScreenModel {
     bool pending_wrap = false;
     bool cursor_visible = true;
     uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
+    int top = 0, bottom;   // the scroll region's first and last row
     int control_bytes = 0; // bytes below 20h other than ESC, and DEL
     int bad_sequences = 0; // sequences the model does not know
+    int scrolls = 0;       // lines scrolled
 
-    ScreenModel(int c, int r, ColourDepth d) : cols(c), rows(r), depth(d), cells(c * r) {}
+    ScreenModel(int c, int r, ColourDepth d)
+        : cols(c), rows(r), depth(d), cells(c * r), bottom(r - 1) {}
     ModelCell& at(int col, int row) { return cells[row * cols + col]; }
 
     void feed(std::string_view s) {
@@ -67,7 +73,32 @@ struct ScreenModel {
         }
     }
 
+    // The region's lines move up by n (down for n < 0); those scrolled in are blank.
+    void scroll(int n) {
+        scrolls += n < 0 ? -n : n;
+        for (int k = 0; k < (n < 0 ? -n : n); ++k) {
+            for (int r = n > 0 ? top : bottom; n > 0 ? r < bottom : r > top; r += n > 0 ? 1 : -1)
+                for (int c = 0; c < cols; ++c) at(c, r) = at(c, r + (n > 0 ? 1 : -1));
+            for (int c = 0; c < cols; ++c) at(c, n > 0 ? bottom : top) = ModelCell{' ', fg, bg};
+        }
+    }
+
     std::size_t sequence(std::string_view s, std::size_t i) {
+        if (i + 1 < s.size() && (s[i + 1] == 'D' || s[i + 1] == 'M')) { // index, reverse index
+            pending_wrap = false;
+            if (s[i + 1] == 'D') {
+                if (y == bottom)
+                    scroll(1);
+                else if (y < rows - 1)
+                    ++y;
+            } else {
+                if (y == top)
+                    scroll(-1);
+                else if (y > 0)
+                    --y;
+            }
+            return i + 2;
+        }
         if (i + 1 >= s.size() || s[i + 1] != '[') {
             ++bad_sequences;
             return i + 1;
@@ -91,9 +122,26 @@ struct ScreenModel {
         if (priv && (final == 'h' || final == 'l')) {
             if (p[0] == 25) cursor_visible = final == 'h';
         } else if (!priv && final == 'H') {
-            y = std::max(1, p[0]) - 1;
-            x = p.size() > 1 ? std::max(1, p[1]) - 1 : 0;
+            y = std::min(std::max(1, p[0]), rows) - 1;
+            x = p.size() > 1 ? std::min(std::max(1, p[1]), cols) - 1 : 0;
             pending_wrap = false;
+        } else if (!priv && final == 'C') {
+            x = std::min(x + std::max(1, p[0]), cols - 1);
+            pending_wrap = false;
+        } else if (!priv && final == 'E') {
+            y = std::min(y + std::max(1, p[0]), rows - 1);
+            x = 0;
+            pending_wrap = false;
+        } else if (!priv && final == 'r') {
+            const int t = std::max(1, p[0]), b = p.size() > 1 && p[1] ? p[1] : rows;
+            if (t < b && b <= rows) {
+                top = t - 1;
+                bottom = b - 1;
+            }
+            x = y = 0;
+            pending_wrap = false;
+        } else if (!priv && (final == 'S' || final == 'T')) {
+            scroll(final == 'S' ? std::max(1, p[0]) : -std::max(1, p[0]));
         } else if (!priv && final == 'J' && p[0] == 2) {
             for (ModelCell& c : cells) c = ModelCell{' ', fg, bg};
         } else if (!priv && final == 'm') {
@@ -134,15 +182,19 @@ struct ScreenModel {
     }
 };
 
-// Whether the model shows the screen at the given origin: every glyph (byte 00h as a blank) and
-// colour, and the cursor where the screen has it.
-inline bool model_shows(ScreenModel& m, const TermScreen& s, int origin_col, int origin_row) {
-    for (int row = 0; row < kCellRows; ++row) {
+// Whether the model shows the screen's rows from first_row (as many as `rows`) at the given
+// origin (of that first row): every glyph (byte 00h as a blank) in the colours it shows (a blank
+// shows no foreground, the full block no background), and the cursor where the screen has it.
+inline bool model_shows(ScreenModel& m, const TermScreen& s, int origin_col, int origin_row,
+                        int first_row = 0, int rows = kCellRows) {
+    for (int row = first_row; row < first_row + rows; ++row) {
         for (int col = 0; col < kCellColumns; ++col) {
             const TermCell& want = s.cells[row * kCellColumns + col];
-            const ModelCell& got = m.at(origin_col + col, origin_row + row);
+            const ModelCell& got = m.at(origin_col + col, origin_row + row - first_row);
             const char32_t glyph = want.ch == 0 ? U' ' : kCp437ToUnicode[want.ch];
-            if (got.glyph != glyph || got.fg != want.fg || got.bg != want.bg) {
+            const bool blank = glyph == U' ' || glyph == U'\u00A0', full = glyph == U'\u2588';
+            if (got.glyph != glyph || (!blank && got.fg != want.fg) ||
+                (!full && got.bg != want.bg)) {
                 std::fprintf(stderr, "cell %d,%d: got %x %x/%x want %x %x/%x\n", col, row,
                              (unsigned)got.glyph, got.fg, got.bg, (unsigned)glyph, want.fg,
                              want.bg);
@@ -150,7 +202,8 @@ inline bool model_shows(ScreenModel& m, const TermScreen& s, int origin_col, int
             }
         }
     }
-    if (s.cursor_col < 0) return !m.cursor_visible;
+    if (s.cursor_col < 0 || s.cursor_row < first_row || s.cursor_row >= first_row + rows)
+        return !m.cursor_visible;
     return m.cursor_visible && m.x == origin_col + s.cursor_col &&
-           m.y == origin_row + s.cursor_row && !m.pending_wrap;
+           m.y == origin_row + s.cursor_row - first_row && !m.pending_wrap;
 }

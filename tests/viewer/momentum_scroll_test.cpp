@@ -242,7 +242,7 @@ TEST_F(ScrollTest, AnyOtherByteCountsAsNoKey) {
     }
     // The grey arrow keys send E0h first; the last byte is what the frame reads.
     begin(255, 0, 100000, 0);
-    machine_key_press(t.m, pc_key(Key::Down, true));
+    machine_input(t.m, key_press(pc_key(Key::Down, true)));
     EXPECT_EQ(t.m.keyboard.port60, 0x50);
     EXPECT_FALSE(scroll_frame(p));
     EXPECT_EQ(p.viewer.velocity, 150);
@@ -321,7 +321,7 @@ TEST_F(ScrollTest, EscapeOrEndEndsTheViewAfterThatFramesScroll) {
 
 TEST_F(ScrollTest, EachFrameTakesOneBufferedCharacter) {
     begin(255);
-    for (char c : std::string("abcde")) machine_key_press(t.m, pc_char_key(c));
+    for (char c : std::string("abcde")) machine_input(t.m, key_press(pc_char_key(c)));
     frame(0x00);
     frame(0x00);
     int left = 0;

@@ -56,7 +56,7 @@ TEST_F(ViewPictureTest, TallPictureIsShownFromItsTopUntilEscape) {
     p.interp.cursor_x = 9;
     p.interp.cursor_y = 30;
     p.interp.attribute = 0x1E;
-    machine_key_press(t.m, pc_char_key('x')); // typed before Enter's view; still discarded
+    machine_input(t.m, key_press(pc_char_key('x'))); // typed before Enter's view; still discarded
     t.fe.press(500 * kMs, pc_key(Key::Escape));
 
     view_picture(p);
@@ -90,7 +90,7 @@ TEST_F(ViewPictureTest, FailedLoadLeavesTheScreenAsItWasButTheStatusText) {
     }
     std::memset(p.render_buffer, 0xFF, 64000);
     t.m.crtc.reg[0x0C] = 0x01; // nothing of the CRT controller is reset either
-    machine_key_press(t.m, pc_char_key('q'));
+    machine_input(t.m, key_press(pc_char_key('q')));
 
     view_picture(p);
 

@@ -45,9 +45,9 @@ std::string launch_synopsis(const std::string& name) {
 std::string launch_usage(const std::string& name) {
     const bool tty = name == "lumarock-tty";
     return launch_synopsis(name) + "\n" +
-           (tty ? "Browses and views ANSI-art pictures in the terminal (at least 80x25),\n"
+           (tty ? "Browses and views ANSI-art pictures in the terminal (at least 80x24),\n"
                 : "Browses and views ANSI-art pictures: in a window where a display is\n"
-                  "available, otherwise in the terminal (at least 80x25),\n") +
+                  "available, otherwise in the terminal (at least 80x24),\n") +
            "starting in DIR (default: the current directory); given a picture file, it\n"
            "starts in the directory that holds the picture.\n\n"
            "  -h, --help     show this text\n"

@@ -6,20 +6,20 @@
 
 #include <algorithm>
 
-void HeadlessFrontend::at(int64_t t_ns, ScriptedInput in) {
-    in.at_ns = t_ns;
+void HeadlessFrontend::at(int64_t t_ns, const KeyInput& in) {
+    const ScriptedInput scripted{t_ns, in};
     auto pos = std::upper_bound(
-        script.begin(), script.end(), in,
+        script.begin(), script.end(), scripted,
         [](const ScriptedInput& a, const ScriptedInput& b) { return a.at_ns < b.at_ns; });
-    script.insert(pos, in);
+    script.insert(pos, scripted);
 }
 
 void HeadlessFrontend::press(int64_t t_ns, PcKey k) {
-    at(t_ns, {0, ScriptedInput::Press, k, 0});
+    at(t_ns, key_press(k));
 }
 
 void HeadlessFrontend::release(int64_t t_ns, PcKey k) {
-    at(t_ns, {0, ScriptedInput::Release, k, 0});
+    at(t_ns, key_release(k));
 }
 
 void HeadlessFrontend::tap(int64_t t_ns, PcKey k, int64_t hold_ns) {
@@ -28,11 +28,7 @@ void HeadlessFrontend::tap(int64_t t_ns, PcKey k, int64_t hold_ns) {
 }
 
 void HeadlessFrontend::ctrl_break(int64_t t_ns) {
-    at(t_ns, {0, ScriptedInput::CtrlBreak, {}, 0});
-}
-
-void HeadlessFrontend::port60(int64_t t_ns, uint8_t byte) {
-    at(t_ns, {0, ScriptedInput::Port60, {}, byte});
+    at(t_ns, ctrl_break_input());
 }
 
 void HeadlessFrontend::present(Machine& m, const Frame& f) {
@@ -47,15 +43,9 @@ void HeadlessFrontend::present(Machine& m, const Frame& f) {
 void HeadlessFrontend::pump(Machine& m) {
     int64_t now = clock_now(m.clock);
     while (!script.empty() && script.front().at_ns <= now) {
-        ScriptedInput in = script.front();
+        const KeyInput in = script.front().input;
         script.pop_front();
-        switch (in.kind) {
-            case ScriptedInput::Press: machine_key_press(m, in.key); break;
-            case ScriptedInput::Repeat: machine_key_repeat(m, in.key); break;
-            case ScriptedInput::Release: machine_key_release(m, in.key); break;
-            case ScriptedInput::Port60: machine_port60(m, in.byte); break;
-            case ScriptedInput::CtrlBreak: machine_ctrl_break(m); break;
-        }
+        machine_input(m, in);
     }
 }
 

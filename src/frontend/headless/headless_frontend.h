@@ -1,6 +1,6 @@
 // The headless frontend: a virtual clock, key presses and releases scripted in time or on
-// frames, and every presented frame recorded, so tests of the program run instantly and
-// give the same frames every time.
+// frames (the Machine's keyboard repeats held keys), and every presented frame recorded, so
+// tests of the program run instantly and give the same frames every time.
 #pragma once
 
 #include "platform/devices/pc_keys.h"
@@ -15,11 +15,8 @@
 struct Machine;
 
 struct ScriptedInput {
-    enum Kind : uint8_t { Press, Repeat, Release, Port60, CtrlBreak };
     int64_t at_ns = 0;
-    Kind kind = Press;
-    PcKey key{};
-    uint8_t byte = 0;
+    KeyInput input{};
 };
 
 // What the recording keeps of a frame when the text memory is not needed.
@@ -39,12 +36,11 @@ class HeadlessFrontend : public Frontend {
     // Called after every presented frame; tests use it to press and release keys on frames.
     std::function<void(Machine&, const Frame&)> on_frame;
 
-    void at(int64_t t_ns, ScriptedInput in);
-    void press(int64_t t_ns, PcKey k);
+    void at(int64_t t_ns, const KeyInput& in);
+    void press(int64_t t_ns, PcKey k); // held, and repeated by the keyboard, until released
     void release(int64_t t_ns, PcKey k);
     void tap(int64_t t_ns, PcKey k, int64_t hold_ns = 50000000); // press, then release
     void ctrl_break(int64_t t_ns);
-    void port60(int64_t t_ns, uint8_t byte);
 
     void present(Machine& m, const Frame& f) override;
     void pump(Machine& m) override;

@@ -50,10 +50,11 @@ bool event_kind(const KeyDecoder& d, int type, KeyEvent::Kind& kind) {
     return type != 3;
 }
 
-// A character typed, as the PC keyboard would give it (ctrl and shift applied, Ctrl-C breaks).
+// A character typed, as the PC keyboard would give it (ctrl, shift and alt applied, Ctrl-C
+// breaks).
 void character(Emitter& e, KeyEvent::Kind kind, uint32_t cp, int mods, bool reported) {
     const int bits = mods > 0 ? mods - 1 : 0;
-    const bool shift = bits & 1, ctrl = bits & 4;
+    const bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
     if (cp >= 0x20 && cp < 0x7F) {
         uint8_t c = static_cast<uint8_t>(cp);
         if (ctrl) {
@@ -66,7 +67,7 @@ void character(Emitter& e, KeyEvent::Kind kind, uint32_t cp, int mods, bool repo
         } else if (shift) {
             c = shifted(c);
         }
-        e.key(kind, pc_char_key(c), reported);
+        e.key(kind, alt ? pc_alt_key(pc_char_key(c)) : pc_char_key(c), reported);
         return;
     }
     int b = cp < 0x110000 ? cp437_from_unicode(static_cast<char32_t>(cp)) : -1;
@@ -87,6 +88,18 @@ void plain_byte(Emitter& e, uint8_t b) {
     }
     if (b >= 0x01 && b <= 0x1A) e.key(KeyEvent::Press, pc_char_key(b), false);
     if (b >= 0x20 && b < 0x7F) e.key(KeyEvent::Press, pc_char_key(b), false);
+}
+
+// Escape and a character together: a terminal's Alt with that key, as the PC's keyboard gives
+// it (0 and the scan code). Before anything else, Escape on its own; what follows is decoded
+// after it.
+void alt_or_escape(Emitter& e, char next) {
+    if (next >= 0x20 && next < 0x7F) {
+        const PcKey k = pc_alt_key(pc_char_key(static_cast<uint8_t>(next)));
+        if (k.scan) e.key(KeyEvent::Press, k, false);
+        return;
+    }
+    plain_byte(e, kEsc);
 }
 
 // The key of a final byte: arrows, Home, End, keypad 5, F1-F4 and back-tab.
@@ -163,9 +176,15 @@ void kitty_code(Emitter& e, KeyEvent::Kind kind, int code, int mods, bool report
         case 57427: named(Key::Keypad5); return;
         default: break;
     }
-    static const char keypad[] = "0123456789./*-+\0=";
-    if (code >= 57399 && code <= 57415) {
-        if (char c = keypad[code - 57399]) character(e, kind, static_cast<uint8_t>(c), 1, reported);
+    // KP_0 to KP_9, KP_DECIMAL, KP_DIVIDE, KP_MULTIPLY, KP_SUBTRACT, KP_ADD (Num Lock on):
+    // the keypad's own make codes, so that keypad 5 is 4Ch.
+    static const char keypad[] = "0123456789./*-+";
+    if (code >= 57399 && code <= 57413) {
+        e.key(kind, pc_keypad_char(static_cast<uint8_t>(keypad[code - 57399])), reported);
+        return;
+    }
+    if (code == 57415) { // KP_EQUAL, which the PC's keypad lacks
+        character(e, kind, '=', 1, reported);
         return;
     }
     if (code >= 0x20 && code < 57344)
@@ -194,11 +213,12 @@ void control_sequence(const KeyDecoder& d, Emitter& e, const Params& p, char fin
     }
 }
 
-// SS3 (ESC O x): xterm's application cursor and F1-F4, rxvt's keypad.
+// SS3 (ESC O x): xterm's application cursor and F1-F4, the application keypad.
 void single_shift(Emitter& e, char final) {
+    static const char keypad[] = "*+,-./0123456789"; // SS3 j to y
     Key k;
-    if (final >= 'p' && final <= 'y') {
-        e.key(KeyEvent::Press, pc_char_key(static_cast<uint8_t>('0' + final - 'p')), false);
+    if (final >= 'j' && final <= 'y' && final != 'l') {
+        e.key(KeyEvent::Press, pc_keypad_char(static_cast<uint8_t>(keypad[final - 'j'])), false);
     } else if (final == 'M') {
         e.key(KeyEvent::Press, pc_key(Key::Enter), false);
     } else if (key_of_final(final, k)) {
@@ -287,9 +307,9 @@ std::size_t decode_one(KeyDecoder& d, Emitter& e, std::string_view s, bool settl
         return 1;
     }
     const char intro = s[1];
-    if (intro != '[' && intro != 'O') { // Escape, then whatever follows on its own
-        plain_byte(e, kEsc);
-        return 1;
+    if (intro != '[' && intro != 'O') {
+        alt_or_escape(e, intro);
+        return intro >= 0x20 && intro < 0x7F ? 2 : 1;
     }
     if (intro == '[' && s.size() >= 3 && s[2] == '[') { // the Linux console's F1-F5
         if (s.size() < 4) return settle ? s.size() : 0;
@@ -303,9 +323,9 @@ std::size_t decode_one(KeyDecoder& d, Emitter& e, std::string_view s, bool settl
     std::size_t n = parse_sequence(s, 2, p, final);
     if (n == 0) {
         if (!settle && s.size() < kMaxSequence) return 0;
-        if (s.size() == 2) { // ESC [ or ESC O alone: an Escape and a character
-            plain_byte(e, kEsc);
-            return 1;
+        if (s.size() == 2) { // ESC [ or ESC O alone: Alt with the character
+            alt_or_escape(e, intro);
+            return 2;
         }
         return s.size();
     }

@@ -39,7 +39,7 @@ bool input_ready() {
 } // namespace
 
 std::string too_small_message(int cols, int rows) {
-    return "Please make the terminal at least 80x25 (now " + std::to_string(cols) + "x" +
+    return "Please make the terminal at least 80x24 (now " + std::to_string(cols) + "x" +
            std::to_string(rows) + ")";
 }
 
@@ -62,7 +62,9 @@ bool TerminalFrontend::start(std::string& error) {
     else
         tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
     tty_add_step(seq::kCursorHide, seq::kCursorShow);
-    tty_add_step("", std::string(caps_.sync ? seq::kSyncEnd : "") + seq::kPenReset);
+    // A frame cut short may leave a scroll region, a held update and its colours behind.
+    tty_add_step("", std::string(seq::kScrollRegionReset) + (caps_.sync ? seq::kSyncEnd : "") +
+                         seq::kPenReset);
     if (caps_.keyboard_query) tty_write(seq::kKeyboardQuery);
     view_ = TermView{};
     view_.depth = detect_colour_depth();
@@ -146,8 +148,17 @@ void TerminalFrontend::present(Machine& m, const Frame& f) {
         return;
     }
     screen_from_frame(f, view_.depth, next_);
+    // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
+    // first row; at its bottom stop the 25th row is the one below the picture), any other
+    // screen its foot (the list's status line; its frame's top border goes).
+    next_first_row_ = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
     next_waiting_ = true;
     send_newest();
+}
+
+// Cells that cannot show the screen: the message is shown in its place (pixels fit any size).
+bool TerminalFrontend::too_small() const {
+    return !pixels_ && (cols_ < kCellColumns || rows_ < kCellRows - 1);
 }
 
 void TerminalFrontend::note_place(Machine& m) {
@@ -163,12 +174,12 @@ void TerminalFrontend::send_newest() {
     if (state == OutputState::Done && !pixels_) { // pixels: each present sends its own frame
         if (title_waiting_) out_.bytes += title_;
         title_waiting_ = false;
-        if (cols_ < kCellColumns || rows_ < kCellRows) {
+        if (too_small()) {
             if (!message_shown_)
                 encode_message(view_, cols_, too_small_message(cols_, rows_), out_.bytes);
             message_shown_ = true;
         } else if (next_waiting_) {
-            encode_screen(view_, cols_, rows_, next_, out_.bytes);
+            encode_screen(view_, cols_, rows_, next_, out_.bytes, next_first_row_);
         }
         next_waiting_ = false;
         state = output_flush(out_);
@@ -178,9 +189,9 @@ void TerminalFrontend::send_newest() {
 
 // Stops the program (a held key let go first); the screen is drawn whole when it goes on.
 void TerminalFrontend::suspend(Machine& m, int sig) {
-    actions_.clear();
-    key_hold_release(hold_, actions_);
-    for (const KeyAction& a : actions_) apply(m, a);
+    inputs_.clear();
+    key_hold_release(hold_, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
     output_drop(out_);
     taken_again(tty_suspend(sig));
 }
@@ -194,14 +205,6 @@ void TerminalFrontend::taken_again(bool taken) {
     send_newest();
 }
 
-void TerminalFrontend::apply(Machine& m, const KeyAction& a) {
-    switch (a.kind) {
-        case KeyAction::Press: machine_key_press(m, a.key); break;
-        case KeyAction::Repeat: machine_key_repeat(m, a.key); break;
-        case KeyAction::Release: machine_key_release(m, a.key); break;
-    }
-}
-
 void TerminalFrontend::pump(Machine& m) {
     if (!tty_active()) return;
     const TtySignals s = tty_take_signals();
@@ -212,7 +215,7 @@ void TerminalFrontend::pump(Machine& m) {
     else if (s.resumed)
         taken_again(tty_resume());
     if (s.resize) update_size();
-    if (s.interrupt) machine_ctrl_break(m);
+    if (s.interrupt) machine_input(m, ctrl_break_input());
     send_newest();
 
     const int64_t now = clock_now(m.clock);
@@ -232,45 +235,28 @@ void TerminalFrontend::pump(Machine& m) {
     }
     key_decoder_tick(decoder_, now, events_);
 
-    actions_.clear();
+    inputs_.clear();
     bool stop_asked = false;
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
             stop_asked = true;
             continue;
         }
-        switch (e.kind) {
-            case KeyEvent::KittyReply:
-                if (!decoder_.kitty) {
-                    tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
-                    decoder_.kitty = true;
-                }
-                break;
-            case KeyEvent::CtrlBreak:
-                key_hold_release(hold_, actions_);
-                for (const KeyAction& a : actions_) apply(m, a);
-                actions_.clear();
-                machine_ctrl_break(m);
-                break;
-            default:
-                if (!e.reports_release) {
-                    key_hold_input(hold_, e.key, now, actions_);
-                    break;
-                }
-                // The terminal reports this key's release: an inferred hold ends here.
-                if (e.kind != KeyEvent::Release || (hold_.held && same_key(hold_.key, e.key))) {
-                    key_hold_release(hold_, actions_);
-                    if (e.kind == KeyEvent::Release) break;
-                }
-                actions_.push_back({e.kind == KeyEvent::Press    ? KeyAction::Press
-                                    : e.kind == KeyEvent::Repeat ? KeyAction::Repeat
-                                                                 : KeyAction::Release,
-                                    e.key});
-                break;
+        if (e.kind == KeyEvent::KittyReply) {
+            if (!decoder_.kitty) {
+                tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
+                decoder_.kitty = true;
+            }
+            continue;
         }
+        // Keys are not acted on while the screen cannot be shown; releases still go through,
+        // and Ctrl-C still ends the program.
+        if (too_small() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
+        key_hold_event(hold_, e, now, inputs_);
     }
-    key_hold_tick(hold_, now, actions_);
-    for (const KeyAction& a : actions_) apply(m, a);
+    if (too_small()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
     if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
 }
 

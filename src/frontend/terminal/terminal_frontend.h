@@ -1,8 +1,8 @@
 // The terminal frontend: shows the Machine's frames in the terminal (only the cells that changed,
 // or as pixels where the terminal draws them; a slow terminal gets the newest frame once it has
-// taken the last), gives it the keys typed there, with presses, repeats and releases, and keeps
-// the title on the current directory.
-// Ctrl-Z stops the program; it takes the terminal again, screen and all, when continued.
+// taken the last), gives it the keys typed there as presses and releases, and keeps the title
+// on the current directory. Ctrl-Z stops the program; it takes the terminal again, screen and
+// all, when continued.
 #pragma once
 
 #include "frontend/terminal/cell_diff.h"
@@ -37,7 +37,7 @@ class TerminalFrontend : public Frontend {
   private:
     void choose_pixels();
     void update_size();
-    void apply(Machine& m, const KeyAction& a);
+    bool too_small() const;
     void note_place(Machine& m);
     void send_newest();
     void suspend(Machine& m, int sig);
@@ -47,10 +47,11 @@ class TerminalFrontend : public Frontend {
     TermView view_;
     TermScreen next_;
     bool next_waiting_ = false; // next_ is newer than what the terminal was sent
+    int next_first_row_ = 0;    // and the first of its rows that the terminal shows
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
-    std::vector<KeyAction> actions_;
+    std::vector<KeyInput> inputs_;
     PendingOutput out_;
     PlaceTracker place_;
     std::string title_;          // the sequence that sets the title to the current directory
@@ -67,5 +68,5 @@ class TerminalFrontend : public Frontend {
     bool hung_up_ = false;
 };
 
-// The line shown in place of the screen while the terminal is smaller than 80×25.
+// The line shown in place of the screen while the terminal is smaller than 80×24.
 std::string too_small_message(int cols, int rows);

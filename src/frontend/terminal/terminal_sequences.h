@@ -17,6 +17,13 @@ constexpr char kSyncEnd[] = "\x1b[?2026l";       // ... and show it whole
 constexpr char kPenReset[] = "\x1b[0m";          // default colours and attributes
 constexpr char kEraseScreen[] = "\x1b[2J";       // in the pen's background colour
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J"; // and the cursor to the top left
+// Scrolling a region of rows (DECSTBM, set with CSI top;bottom r): index (up a row at its
+// foot), reverse index (down at its top), and the whole screen as the region again.
+constexpr char kIndex[] = "\x1b"
+                          "D";
+constexpr char kReverseIndex[] = "\x1b"
+                                 "M";
+constexpr char kScrollRegionReset[] = "\x1b[r";
 // kitty keyboard protocol: ask for its flags; push "disambiguate keys, report event types";
 // pop them again.
 constexpr char kKeyboardQuery[] = "\x1b[?u";

@@ -23,21 +23,20 @@ constexpr CharKey kCharKeys[] = {
     {SDL_SCANCODE_SLASH, '/', '?'},       {SDL_SCANCODE_SPACE, ' ', ' '},
 };
 
-// The keypad's keys: make code, the cursor key it is without NumLock, its digit with it.
+// The keypad's keys: the cursor key each is without NumLock, its character with it.
 struct PadKey {
     SDL_Scancode sc;
-    uint8_t make;
     Key nav;
     char digit;
 };
 
 constexpr PadKey kPadKeys[] = {
-    {SDL_SCANCODE_KP_7, 0x47, Key::Home, '7'},        {SDL_SCANCODE_KP_8, 0x48, Key::Up, '8'},
-    {SDL_SCANCODE_KP_9, 0x49, Key::PageUp, '9'},      {SDL_SCANCODE_KP_4, 0x4B, Key::Left, '4'},
-    {SDL_SCANCODE_KP_5, 0x4C, Key::Keypad5, '5'},     {SDL_SCANCODE_KP_6, 0x4D, Key::Right, '6'},
-    {SDL_SCANCODE_KP_1, 0x4F, Key::End, '1'},         {SDL_SCANCODE_KP_2, 0x50, Key::Down, '2'},
-    {SDL_SCANCODE_KP_3, 0x51, Key::PageDown, '3'},    {SDL_SCANCODE_KP_0, 0x52, Key::Insert, '0'},
-    {SDL_SCANCODE_KP_PERIOD, 0x53, Key::Delete, '.'},
+    {SDL_SCANCODE_KP_7, Key::Home, '7'},        {SDL_SCANCODE_KP_8, Key::Up, '8'},
+    {SDL_SCANCODE_KP_9, Key::PageUp, '9'},      {SDL_SCANCODE_KP_4, Key::Left, '4'},
+    {SDL_SCANCODE_KP_5, Key::Keypad5, '5'},     {SDL_SCANCODE_KP_6, Key::Right, '6'},
+    {SDL_SCANCODE_KP_1, Key::End, '1'},         {SDL_SCANCODE_KP_2, Key::Down, '2'},
+    {SDL_SCANCODE_KP_3, Key::PageDown, '3'},    {SDL_SCANCODE_KP_0, Key::Insert, '0'},
+    {SDL_SCANCODE_KP_PERIOD, Key::Delete, '.'},
 };
 
 bool named_key(SDL_Scancode sc, Key& k) {
@@ -84,11 +83,6 @@ bool modifier_key(SDL_Scancode sc, PcKey& out) {
 
 } // namespace
 
-bool sdl_is_modifier(SDL_Scancode sc) {
-    PcKey k;
-    return modifier_key(sc, k);
-}
-
 bool sdl_pc_key(SDL_Scancode sc, uint16_t mod, PcKey& out) {
     const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
     if (modifier_key(sc, out)) return true;
@@ -102,17 +96,17 @@ bool sdl_pc_key(SDL_Scancode sc, uint16_t mod, PcKey& out) {
     for (const PadKey& p : kPadKeys) {
         if (p.sc != sc) continue;
         if ((mod & KMOD_NUM) && !shift)
-            out = {p.make, false, static_cast<uint8_t>(p.digit), p.make};
+            out = pc_keypad_char(static_cast<uint8_t>(p.digit));
         else
             out = pc_key(p.nav, false);
         return true;
     }
     switch (sc) {
         case SDL_SCANCODE_KP_ENTER: out = {0x1C, true, 0x0D, 0xE0}; return true;
-        case SDL_SCANCODE_KP_DIVIDE: out = {0x35, true, '/', 0xE0}; return true;
-        case SDL_SCANCODE_KP_MULTIPLY: out = {0x37, false, '*', 0x37}; return true;
-        case SDL_SCANCODE_KP_MINUS: out = {0x4A, false, '-', 0x4A}; return true;
-        case SDL_SCANCODE_KP_PLUS: out = {0x4E, false, '+', 0x4E}; return true;
+        case SDL_SCANCODE_KP_DIVIDE: out = pc_keypad_char('/'); return true;
+        case SDL_SCANCODE_KP_MULTIPLY: out = pc_keypad_char('*'); return true;
+        case SDL_SCANCODE_KP_MINUS: out = pc_keypad_char('-'); return true;
+        case SDL_SCANCODE_KP_PLUS: out = pc_keypad_char('+'); return true;
         default: break;
     }
 
@@ -127,6 +121,6 @@ bool sdl_pc_key(SDL_Scancode sc, uint16_t mod, PcKey& out) {
     }
     if (!ch) return false;
     out = pc_char_key(static_cast<uint8_t>(ch));
-    if (alt) out.ch = 0; // Alt with a key gives its scan code alone
+    if (alt) out = pc_alt_key(out);
     return out.make != 0;
 }

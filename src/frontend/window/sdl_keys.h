@@ -10,6 +10,3 @@
 // False for keys the PC keyboard has no counterpart for. Modifier keys map to their make codes
 // with no keystroke (character and scan code 0), as their presses enter nothing in the buffer.
 bool sdl_pc_key(SDL_Scancode sc, uint16_t mod, PcKey& out);
-
-// Keys that only change modifiers do not repeat and do not stop another key's repeat.
-bool sdl_is_modifier(SDL_Scancode sc);

@@ -1,9 +1,9 @@
 // The window frontend. All of SDL lives on one thread of its own, which owns the window, takes
 // its events and presents frames with the display's vertical sync. The Machine's thread never
-// waits for the display: present() leaves the newest frame in a mailbox, pump() takes the
-// keys that arrived, wait() sleeps until a key or the deadline. So the display shows, at each
-// of its refreshes, the latest frame the Machine completed, whole (no tearing), while the
-// Machine keeps its own 70 Hz retraces.
+// waits for the display: present() leaves the newest frame in a mailbox, pump() gives the
+// Machine the key presses and releases that arrived, wait() sleeps until a key or the deadline. So
+// the display shows, at each of its refreshes, the latest frame the Machine completed, whole (no
+// tearing), while the Machine keeps its own 70 Hz retraces.
 #include "frontend/window/window_frontend.h"
 
 #include "frontend/title/place_title.h"
@@ -36,19 +36,11 @@
 namespace {
 
 constexpr const char* kFontErrorMark = "fonts-pc";
-// The PC's typematic after power-on: first repeat after 500 ms, then 10.9 a second.
-constexpr int64_t kRepeatDelayNs = 500000000;
-constexpr int64_t kRepeatPeriodNs = 91743119;
-// A key's make code stays in port 60h at least this long (two frames) before its break code
-// follows, so a program that samples the port once a frame sees even the shortest tap: X can
-// deliver a press and its release together, and the viewer reads the port only once a frame.
-constexpr int64_t kShortestHoldNs = 2 * kFramePeriodNs;
 
+// What the display thread hands over: a key, or the window's close.
 struct Input {
-    enum Kind : uint8_t { Press, Release, CtrlBreak, Close };
-    Kind kind = Press;
-    PcKey key{};
-    SDL_Scancode sc = SDL_SCANCODE_UNKNOWN;
+    KeyInput key{};
+    bool close = false;
 };
 
 // What the two threads share, each field under the mutex.
@@ -113,31 +105,25 @@ class WindowFrontend : public Frontend {
     }
 
     void pump(Machine& m) override {
-        const int64_t now = clock_now(m.clock);
-        if (box_.input_waiting.load(std::memory_order_acquire)) {
-            std::deque<Input> taken;
-            {
-                std::lock_guard<std::mutex> g(box_.lock);
-                taken.swap(box_.input);
-                box_.input_waiting.store(false, std::memory_order_release);
+        if (!box_.input_waiting.load(std::memory_order_acquire)) return;
+        std::deque<Input> taken;
+        {
+            std::lock_guard<std::mutex> g(box_.lock);
+            taken.swap(box_.input);
+            box_.input_waiting.store(false, std::memory_order_release);
+        }
+        for (const Input& in : taken) {
+            if (!in.close) {
+                machine_input(m, in.key);
+            } else if (!closing_) {
+                // The window asks once; another close request while the program ends is moot.
+                closing_ = true;
+                program_exit(0);
             }
-            pending_.insert(pending_.end(), taken.begin(), taken.end());
-        }
-        // In order; a release too soon after its press waits, and what came after it with it.
-        while (!pending_.empty() && due(pending_.front()) <= now) {
-            const Input in = pending_.front();
-            pending_.pop_front();
-            take(m, in, now);
-        }
-        while (held_ && now >= next_repeat_) {
-            machine_key_repeat(m, held_key_);
-            next_repeat_ += kRepeatPeriodNs;
         }
     }
 
     void wait(Machine& m, int64_t deadline_ns) override {
-        if (held_) deadline_ns = std::min(deadline_ns, next_repeat_);
-        if (!pending_.empty()) deadline_ns = std::min(deadline_ns, due(pending_.front()));
         const int64_t now = clock_now(m.clock);
         if (deadline_ns <= now) return;
         std::unique_lock<std::mutex> g(box_.lock);
@@ -147,42 +133,6 @@ class WindowFrontend : public Frontend {
 
   private:
     bool closing_ = false; // the window was closed: the program is ending
-    // When an input may reach the Machine: at once, but a release only once its key's make
-    // code has been in port 60h for kShortestHoldNs.
-    int64_t due(const Input& in) const {
-        if (in.kind == Input::Release && in.sc == pressed_sc_) return pressed_at_ + kShortestHoldNs;
-        return INT64_MIN;
-    }
-
-    void take(Machine& m, const Input& in, int64_t now) {
-        switch (in.kind) {
-            case Input::Press:
-                machine_key_press(m, in.key);
-                pressed_sc_ = in.sc;
-                pressed_at_ = now;
-                // The typematic repeats the last key pressed, while it is held.
-                if (!sdl_is_modifier(in.sc)) {
-                    held_ = true;
-                    held_sc_ = in.sc;
-                    held_key_ = in.key;
-                    next_repeat_ = now + kRepeatDelayNs;
-                }
-                break;
-            case Input::Release:
-                machine_key_release(m, in.key);
-                if (in.sc == pressed_sc_) pressed_sc_ = SDL_SCANCODE_UNKNOWN;
-                if (held_ && in.sc == held_sc_) held_ = false;
-                break;
-            case Input::CtrlBreak: machine_ctrl_break(m); break;
-            case Input::Close:
-                // The window asks once; another close request while the program ends is moot.
-                if (!closing_) {
-                    closing_ = true;
-                    program_exit(0);
-                }
-                break;
-        }
-    }
 
     void send(const Input& in) {
         {
@@ -330,9 +280,9 @@ class WindowFrontend : public Frontend {
     // Takes one event; true when the window needs drawing again.
     bool handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: send({Input::Close}); return false;
+            case SDL_QUIT: send({{}, true}); return false;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) send({Input::Close});
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) send({{}, true});
                 return e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
             case SDL_KEYDOWN: key_down(e.key); return false;
@@ -351,16 +301,16 @@ class WindowFrontend : public Frontend {
         }
         const bool ctrl_only = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
         if (ctrl_only && (sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_C)) {
-            send({Input::CtrlBreak});
+            send({ctrl_break_input()});
             return;
         }
-        Input in{Input::Press, {}, sc};
-        if (sdl_pc_key(sc, mod, in.key)) send(in);
+        PcKey key;
+        if (sdl_pc_key(sc, mod, key)) send({key_press(key)});
     }
 
     void key_up(const SDL_KeyboardEvent& k) {
-        Input in{Input::Release, {}, k.keysym.scancode};
-        if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, in.key)) send(in);
+        PcKey key;
+        if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, key)) send({key_release(key)});
     }
 
     // Full screen on the window's display and back. Where no window manager does it (SDL would
@@ -443,13 +393,6 @@ class WindowFrontend : public Frontend {
     bool sent_any_ = false;
     PlaceTracker place_;
     bool title_utf8_ = false;
-    bool held_ = false;
-    SDL_Scancode held_sc_ = SDL_SCANCODE_UNKNOWN;
-    PcKey held_key_{};
-    int64_t next_repeat_ = 0;
-    std::deque<Input> pending_; // taken from the mailbox, not yet given to the Machine
-    SDL_Scancode pressed_sc_ = SDL_SCANCODE_UNKNOWN; // the last key pressed, until released
-    int64_t pressed_at_ = 0;
 
     // The display thread.
     bool sdl_started_ = false;

@@ -1,9 +1,22 @@
-// The keyboard: the controller's data port 60h (the last byte the keyboard sent) and the
-// BIOS key buffer (15 keystrokes of character code and scan code, as on the PC).
+// The keyboard: the controller's data port 60h (the last byte the keyboard sent), the BIOS key
+// buffer (15 keystrokes of character code and scan code, as on the PC), the typematic that
+// repeats a held key, and the shortest time a make code stays in port 60h.
 #pragma once
+
+#include "platform/devices/frame_clock.h"
+#include "platform/frontend_port.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
+
+// The PC's typematic after power-on: first repeat after 500 ms, then 10.9 a second.
+constexpr int64_t kTypematicDelayNs = 500000000;
+constexpr int64_t kTypematicPeriodNs = 91743119;
+// A key's make code stays in port 60h at least this long (two frames) before its break code
+// follows, so that a program that samples the port once a frame sees even the shortest tap (a
+// window system can deliver a press and its release together).
+constexpr int64_t kShortestHoldNs = 2 * kFramePeriodNs;
 
 struct KeyStroke {
     uint8_t ch = 0;   // character code; 0 for an extended key
@@ -15,9 +28,42 @@ struct Keyboard {
     std::array<KeyStroke, 16> buffer{}; // a ring with one slot kept free: 15 keystrokes
     uint8_t head = 0, tail = 0;
     bool break_flag = false; // Ctrl-Break seen, not yet acted on
+
+    // The typematic repeats the last key pressed (modifiers aside) while it is down.
+    bool repeating = false;
+    PcKey repeat_key{};
+    int64_t next_repeat = 0;
+    int64_t last_stroke = 0; // when repeat_key last entered the buffer
+    // The last key pressed while it is down, and when its make code reached port 60h.
+    bool pressed_down = false;
+    PcKey pressed_key{};
+    int64_t pressed_at = 0;
+    // How much longer the make code of that key stays in port 60h after its release: the time
+    // it was missing from the port while the key was down (a hold its frontend learnt late).
+    int64_t owed = 0;
+    // The last release.
+    PcKey released_key{};
+    int64_t released_at = INT64_MIN;
+    // Input held back behind a release that came too soon, in order, with when it came.
+    struct Held {
+        KeyInput in;
+        int64_t arrived;
+    };
+    std::deque<Held> waiting;
 };
 
 bool keyboard_push(Keyboard& k, KeyStroke s); // false when the buffer is full (key dropped)
 bool keyboard_pop(Keyboard& k, KeyStroke& s);
 bool keyboard_waiting(const Keyboard& k);
 void keyboard_flush(Keyboard& k);
+
+// Input from a frontend at time now. A press sends the make code (E0h first for a grey key),
+// enters its keystroke and starts the typematic; a release stops the typematic and sends the
+// break code (make + 80h), once the make code has been in port 60h for kShortestHoldNs and for
+// the time it owes. A press of a key that is down already, telling since when it has been down,
+// only sets its typematic and what it owes by that time. Any further input ends what is owed.
+void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now);
+// Brings the keyboard up to now: held-back input whose time has come, typematic repeats.
+void keyboard_tick(Keyboard& k, int64_t now);
+// When keyboard_tick next has something to do, or INT64_MAX.
+int64_t keyboard_deadline(const Keyboard& k);

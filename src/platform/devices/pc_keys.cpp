@@ -44,7 +44,7 @@ PcKey pc_char_key(uint8_t ascii) {
         {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
         {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
     };
-    if (ascii == ' ') return {0x39, false, ' ', 0x39};
+    if (ascii == ' ') return {0x4C, false, ' ', 0x39};
     if (ascii == 0x0D) return pc_key(Key::Enter);
     if (ascii == 0x1B) return pc_key(Key::Escape);
     if (ascii == 0x08) return pc_key(Key::Backspace);
@@ -64,4 +64,34 @@ PcKey pc_char_key(uint8_t ascii) {
         }
     }
     return {0x00, false, ascii, 0x00};
+}
+
+PcKey pc_alt_key(PcKey k) {
+    k.ch = 0;
+    if (k.make >= 0x02 && k.make <= 0x0D) k.scan = static_cast<uint8_t>(k.make + 0x76);
+    return k;
+}
+
+PcKey pc_keypad_char(uint8_t c) {
+    // The keypad's characters and their make codes, row by row from the top.
+    static const char chars[] = "789-456+1230.";
+    static const uint8_t makes[] = {0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,
+                                    0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53};
+    if (c == '*') return {0x37, false, '*', 0x37};
+    if (c == '/') return {0x35, true, '/', 0xE0};
+    const char* hit = c ? std::strchr(chars, c) : nullptr;
+    if (!hit) return {};
+    const uint8_t make = makes[hit - chars];
+    return {make, false, c, make};
+}
+
+bool pc_same_key(const PcKey& a, const PcKey& b) {
+    return a.make == b.make && a.extended == b.extended;
+}
+
+bool pc_key_is_modifier(const PcKey& k) {
+    if (k.ch || k.scan) return false;
+    for (uint8_t make : {0x1D, 0x2A, 0x36, 0x38, 0x3A, 0x45, 0x46})
+        if (k.make == make) return true;
+    return false;
 }

@@ -45,4 +45,16 @@ enum class Key : uint8_t {
 PcKey pc_key(Key k, bool grey = true);
 // A printable character typed on a US layout (shift and control as needed): its make code and
 // keystroke; characters outside 20h..7Eh give make code 0 and the character as it is.
+// The space bar sends keypad 5's make code (4Ch) with the keystroke of a space: a program that
+// reads port 60h finds keypad 5 on every keyboard, also on those without a keypad.
 PcKey pc_char_key(uint8_t ascii);
+// The key with Alt held: the BIOS gives 0 and the scan code (78h-83h for the digits, '-' and
+// '='); a character without a key of its own gives no keystroke.
+PcKey pc_alt_key(PcKey k);
+// A key of the numeric keypad with Num Lock on, by the character it types ('0'-'9', '.', '*',
+// '-', '+', '/'): the keypad's make code and the character; 0 gives make code 0.
+PcKey pc_keypad_char(uint8_t c);
+// The same physical key: the same make code, with or without the E0h prefix.
+bool pc_same_key(const PcKey& a, const PcKey& b);
+// Shift, Ctrl, Alt and the lock keys: they enter nothing in the buffer and do not repeat.
+bool pc_key_is_modifier(const PcKey& k);

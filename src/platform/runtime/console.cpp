@@ -148,6 +148,7 @@ void con_delay(Machine& m, int ms) {
 void con_text_mode3(Machine& m) {
     video_memory_blank(m.vram);
     crtc_mode3(m.crtc);
+    m.full_screen_view = false;
     dac_default(m.dac);
     m.console.attr = m.console.start_attr;
     m.console.col = 1;
