@@ -6,6 +6,8 @@
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
 
+#include "support/wall_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,10 +39,6 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> snapshot(const f
     for (const auto& e : fs::recursive_directory_iterator(dir))
         out[e.path().string()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
     return out;
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // The list as the pane shows it: the name in columns 4 to 15 of screen rows 8 to 22.

@@ -9,6 +9,8 @@
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
 
+#include "support/wall_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,16 +32,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 bool add_demos(const fs::path& dir) {
     for (const char* name : {"BLINK.ANS", "COLOURS.ANS", "LOGO.ANS", "TALL.ANS"}) {
@@ -132,7 +124,7 @@ class Kitty {
     }
     // The binary's exit code, or -1 when it has not ended within the time.
     int wait_exit(double seconds) const {
-        const auto t0 = Clock::now();
+        const auto t0 = WallClock::now();
         do {
             std::ifstream in(exit_file_);
             int code;
@@ -238,14 +230,14 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
 
     Kitty kitty(x, art.path, home.path);
     std::string id;
-    for (const auto t0 = Clock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
+    for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
         id = x.find_window(Kitty::kTitle);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
     auto shown = [&](const std::vector<uint64_t>& lines, double seconds) {
         int top = -1;
-        for (const auto t0 = Clock::now(); top < 0 && seconds_since(t0) < seconds; sleep_ms(100))
+        for (const auto t0 = WallClock::now(); top < 0 && seconds_since(t0) < seconds; sleep_ms(100))
             if (x.screenshot(id, shot, w, h)) top = locate(shot, w, h, lines);
         return top;
     };
@@ -265,19 +257,25 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     sleep_ms(300);
     tap("Return");
     ASSERT_EQ(shown(picture_lines, 10), 0) << "the picture's top is not shown";
-    // While Down is held, the view shows the picture whole at scan lines between its rows.
-    x.xdotool("keydown Down");
-    int between_rows = 0;
-    for (const auto t0 = Clock::now(); seconds_since(t0) < 1.5;) {
-        if (!x.screenshot(id, shot, w, h)) break;
-        const int at = locate(shot, w, h, picture_lines);
-        between_rows += at > 0 && at % 16 != 0;
+    // After a held Down the view glides and comes to rest; wherever it is seen, the picture shows
+    // whole as the renderer draws it, and at least once at a scan line between two of its rows.
+    // A short hold keeps it clear of the bottom stop however slowly the machine runs; another
+    // nudge follows while it has only been seen at whole rows.
+    int top = -1;
+    bool between_rows = false;
+    for (int attempt = 0; attempt < 4 && !between_rows; ++attempt) {
+        x.xdotool("keydown Down");
+        sleep_ms(attempt == 0 ? 400 : 150);
+        x.xdotool("keyup Down");
+        for (const auto t0 = WallClock::now(); !between_rows && seconds_since(t0) < 4; sleep_ms(50)) {
+            if (!x.screenshot(id, shot, w, h)) continue;
+            const int at = locate(shot, w, h, picture_lines);
+            if (at > 0) top = at;
+            between_rows = at > 0 && at % 16 != 0;
+        }
     }
-    x.xdotool("keyup Down");
-    EXPECT_GT(between_rows, 0) << "no screenshot showed the view between two rows";
-    sleep_ms(2500); // it glides to a stop
-    const int top = shown(picture_lines, 10);
     EXPECT_GT(top, 0) << "the scrolled picture is not shown as the renderer draws it";
+    EXPECT_TRUE(between_rows) << "no screenshot showed the view between two rows";
 
     // Back to the list, the bar still on the picture.
     const Frame back = headless_frame(

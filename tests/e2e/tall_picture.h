@@ -5,6 +5,7 @@
 
 #include "e2e/tmux_session.h"
 #include "platform/frame.h"
+#include "support/wall_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,6 @@
 
 inline const std::filesystem::path kTallPicture =
     std::filesystem::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS";
-
-inline void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // The number at the start of a row of the picture (after blanks), or -1.
 inline int row_number(const std::string& line) {

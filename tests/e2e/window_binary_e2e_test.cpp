@@ -20,6 +20,8 @@
 #include "shell/shell.h"
 #include "viewer/view_preparation.h"
 
+#include "support/wall_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,16 +40,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // A temporary directory with the pictures in ART (a DOS name, so the list shows it as it is)
 // and the binary's output in a log beside it.
@@ -131,7 +123,7 @@ class Lumarock {
     }
     // The exit code, or -1 when it has not ended within the time.
     int wait_exit(double seconds) {
-        const auto t0 = Clock::now();
+        const auto t0 = WallClock::now();
         while (running() && seconds_since(t0) < seconds) sleep_ms(20);
         return exited_ ? code_ : -1;
     }
@@ -202,7 +194,7 @@ class WindowBinaryE2e : public testing::Test {
     std::string wait_for_window(Lumarock& app) {
         std::vector<uint32_t> shot;
         int w = 0, h = 0;
-        const auto t0 = Clock::now();
+        const auto t0 = WallClock::now();
         while (app.running() && seconds_since(t0) < 15) {
             const std::string id = x_.find_window("Lumarock");
             if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
@@ -213,7 +205,7 @@ class WindowBinaryE2e : public testing::Test {
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
                           std::vector<uint32_t>& shot, int& w, int& h) {
-        const auto t0 = Clock::now();
+        const auto t0 = WallClock::now();
         do {
             if (x_.screenshot(id, shot, w, h) && shot == expected_window(f, font_, w, h))
                 return true;
@@ -271,7 +263,7 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " Escape");
     bool fading = false;
-    const auto t0 = Clock::now();
+    const auto t0 = WallClock::now();
     while (app.running() && seconds_since(t0) < 10) {
         std::vector<uint32_t> now;
         int nw = 0, nh = 0;
@@ -315,7 +307,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     sleep_ms(200);
     x_.xdotool("key --window " + id + " Return");
     int top = -1;
-    for (const auto t0 = Clock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
+    for (const auto t0 = WallClock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
         if (x_.screenshot(id, shot, w, h)) top = picture.locate(shot, w, h);
     ASSERT_EQ(top, 0) << "the picture's top is not shown";
 
@@ -327,7 +319,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     };
     std::vector<Sample> samples;
     int unlocated = 0;
-    const auto t0 = Clock::now();
+    const auto t0 = WallClock::now();
     x_.xdotool("keydown --window " + id + " Down");
     samples.push_back({0, 0});
     while (seconds_since(t0) < 4 && samples.back().top < 3000) {
