@@ -196,7 +196,8 @@ class WindowBinaryE2e : public testing::Test {
         int w = 0, h = 0;
         const auto t0 = WallClock::now();
         while (app.running() && seconds_since(t0) < 15) {
-            const std::string id = x_.find_window("Lumarock");
+            // By its class: its title soon names the directory, beyond ASCII.
+            const std::string id = x_.find_window_of_class("lumarock");
             if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
             sleep_ms(50);
         }

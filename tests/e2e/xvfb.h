@@ -72,10 +72,15 @@ class Xvfb {
     pid_t pid() const { return pid_; }
     const std::string& display() const { return display_; }
 
-    // The id of the window with the given title, or one that goes on from it after a space
-    // (the program's title names where it is), or empty.
+    // The id of the window with the given title, or empty.
     std::string find_window(const std::string& title) const {
-        const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "( |$)"});
+        const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "$"});
+        return r.out.substr(0, r.out.find('\n'));
+    }
+    // The id of a window of the given class (WM_CLASS, as a program names its windows), or
+    // empty: for a window whose title goes beyond what xdotool matches by name (UTF-8).
+    std::string find_window_of_class(const std::string& cls) const {
+        const CommandResult r = run({"xdotool", "search", "--class", "^" + cls + "$"});
         return r.out.substr(0, r.out.find('\n'));
     }
     // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.
