@@ -45,20 +45,14 @@ void interrupt_10h(Machine& m, Regs& r) {
 }
 
 void interrupt_21h(Machine& m, Regs& r) {
-    DosBackend* b = m.dos.backend;
     if (r.ax == 0x4408 || r.ax == 0x4409) {
-        if (!b) {
-            r.carry = true;
-            r.ax = dos_error::kInvalidDrive;
-            return;
-        }
         if (r.ax == 0x4408) {
             uint16_t ax = r.ax;
-            r.carry = b->ioctl_removable(r.bl(), ax);
+            r.carry = m.dos.ioctl_removable(r.bl(), ax);
             r.ax = ax;
         } else {
             uint16_t dx = r.dx;
-            r.carry = b->ioctl_remote(r.bl(), dx);
+            r.carry = m.dos.ioctl_remote(r.bl(), dx);
             r.dx = dx;
             if (r.carry) r.ax = dos_error::kInvalidDrive;
         }
@@ -66,11 +60,10 @@ void interrupt_21h(Machine& m, Regs& r) {
 }
 
 void interrupt_2fh(Machine& m, Regs& r) {
-    DosBackend* b = m.dos.backend;
     if (r.ax == 0x1500) {
-        r.bx = b ? b->cdrom_installation_check() : 0;
+        r.bx = m.dos.cdrom_installation_check();
     } else if (r.ax == 0x150B) {
-        r.ax = b ? b->cdrom_drive_check(r.cx) : 0;
+        r.ax = m.dos.cdrom_drive_check(r.cx);
         r.bx = 0xADAD;
     }
 }

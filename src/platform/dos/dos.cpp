@@ -95,3 +95,19 @@ uint16_t Dos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& g
 uint16_t Dos::close(uint16_t handle) {
     return call().close(handle);
 }
+
+bool Dos::ioctl_removable(uint8_t drive, uint16_t& ax) {
+    return call().ioctl_removable(drive, ax);
+}
+
+bool Dos::ioctl_remote(uint8_t drive, uint16_t& dx) {
+    return call().ioctl_remote(drive, dx);
+}
+
+uint16_t Dos::cdrom_installation_check() {
+    return call().cdrom_installation_check();
+}
+
+uint16_t Dos::cdrom_drive_check(uint16_t drive) {
+    return call().cdrom_drive_check(drive);
+}

@@ -25,6 +25,11 @@ struct Dos {
     uint16_t seek(uint16_t handle, uint32_t position);
     uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got);
     uint16_t close(uint16_t handle);
+    // The block-device IOCTLs 4408h and 4409h (true: carry set) and the CD-ROM multiplex.
+    bool ioctl_removable(uint8_t drive, uint16_t& ax);
+    bool ioctl_remote(uint8_t drive, uint16_t& dx);
+    uint16_t cdrom_installation_check();
+    uint16_t cdrom_drive_check(uint16_t drive);
 
   private:
     DosBackend& call(); // notes the activity; the backend, or the one without disks
