@@ -1,7 +1,7 @@
 // The frame picture of the list screen: the LUMAROCK logo in half-block pixels, the
 // borders of the list area and the blank status rows, 80x25 cells of character and
 // attribute. Drawn by tools/frame-screen/make_frame_screen.py; edit the picture there.
-#include "browser/list_screen.h"
+#include "browser/frame_screen.h"
 
 // clang-format off
 const std::array<uint8_t, 4000> FrameScreen = {

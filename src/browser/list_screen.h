@@ -2,11 +2,10 @@
 // built-in frame picture, then shown on the display after a vertical retrace.
 #pragma once
 
-#include <array>
+#include "browser/frame_screen.h"
+
 #include <cstdint>
 
 struct Program;
-
-extern const std::array<uint8_t, 4000> FrameScreen;
 
 void draw_file_list(Program& p, uint8_t full);

@@ -1,10 +1,12 @@
 // The momentum scroll over an interpreted picture: a window of 125 rows of RenderBuffer in
 // text memory, moved through in steps of 100 rows, and the frame loop that accelerates the
 // view with the arrow keys, lets it glide and slows it by friction.
+#include "viewer/momentum_scroll.h"
+
 #include "platform/runtime/console.h"
 #include "program/program.h"
 #include "screen/markup.h"
-#include "viewer/scroll_viewer.h"
+#include "viewer/scroll_position.h"
 
 #include <cstring>
 

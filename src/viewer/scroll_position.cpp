@@ -1,7 +1,7 @@
 // The hardware scroll: the CRT controller's start address and preset row scan set for one scan
 // line of the text page, the preset row scan written at the start of a vertical retrace.
+#include "viewer/scroll_position.h"
 #include "program/program.h"
-#include "viewer/scroll_viewer.h"
 
 void set_scroll_position(Program& p, uint16_t scan_line) {
     Machine& m = p.m;

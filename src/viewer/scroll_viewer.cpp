@@ -2,6 +2,7 @@
 // and shown with the momentum scroll until Escape or End.
 #include "viewer/scroll_viewer.h"
 
+#include "viewer/momentum_scroll.h"
 #include "viewer/view_preparation.h"
 
 void view_picture(Program& p) {

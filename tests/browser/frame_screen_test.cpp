@@ -1,5 +1,5 @@
 // The frame picture keeps the regions that the list drawing relies on.
-#include "browser/list_screen.h"
+#include "browser/frame_screen.h"
 #include "support/bounded_command.h"
 
 #include <gtest/gtest.h>

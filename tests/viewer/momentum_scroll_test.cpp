@@ -5,6 +5,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/runtime/console.h"
+#include "viewer/momentum_scroll.h"
 #include "viewer/scroll_viewer.h"
 
 #include <gtest/gtest.h>

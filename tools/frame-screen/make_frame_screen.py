@@ -139,7 +139,7 @@ def main():
     out.write("// The frame picture of the list screen: the LUMAROCK logo in half-block pixels, the\n")
     out.write("// borders of the list area and the blank status rows, 80x25 cells of character and\n")
     out.write("// attribute. Drawn by tools/frame-screen/make_frame_screen.py; edit the picture there.\n")
-    out.write('#include "browser/list_screen.h"\n\n')
+    out.write('#include "browser/frame_screen.h"\n\n')
     out.write("// clang-format off\n")
     out.write("const std::array<uint8_t, 4000> FrameScreen = {\n")
     for row in range(H):

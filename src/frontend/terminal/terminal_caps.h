@@ -2,16 +2,9 @@
 // (read through the terminfo library, no program started) and the locale's character set.
 #pragma once
 
-#include <string>
+#include "frontend/terminal/terminfo.h"
 
-// What a terminfo entry says, as far as the frontend asks.
-struct TerminfoFacts {
-    bool found = false;       // an entry for TERM was read
-    bool cup = false;         // the cursor can be put anywhere
-    std::string smcup, rmcup; // its own way into and out of the alternate screen
-    int colours = -1;         // colors; -1 when it does not say
-    bool sync = false;        // the extended capability Sync (synchronized update)
-};
+#include <string>
 
 struct TerminalCaps {
     std::string refusal;         // non-empty: the screen cannot be shown here, and why
@@ -27,9 +20,6 @@ struct TerminalCaps {
 // A terminal of the xterm family (xterm, tmux, screen, kitty, foot, ...) takes every sequence
 // the frontend writes, entry or none; any other gets what its entry names.
 TerminalCaps decide_terminal_caps(const char* term, const TerminfoFacts& facts, bool utf8);
-
-// The entry of a terminal type; nothing found for null or an empty name.
-TerminfoFacts read_terminfo(const char* term);
 
 // Whether the terminal is written in UTF-8: LUMAROCK_UTF8=1 or 0 decides when set; otherwise the
 // character set of the locale (LC_ALL, LC_CTYPE, LANG). Leaves the process's locale as it was.

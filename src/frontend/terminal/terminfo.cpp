@@ -1,5 +1,5 @@
 // Reading a terminfo entry through the library.
-#include "frontend/terminal/terminal_caps.h"
+#include "frontend/terminal/terminfo.h"
 
 #include <unistd.h>
 
