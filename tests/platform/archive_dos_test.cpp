@@ -391,3 +391,54 @@ TEST_F(ArchiveDosTest, ManyMembersListUpToTheLimit) {
 }
 
 } // namespace
+
+namespace {
+
+// A ZIP written as a stream (each member's sizes only after its data) and cut before its
+// central directory, so that a reader learns a member's size only by unpacking it: a member of
+// zeros larger than any that opens, then a picture.
+std::string cut_streamed_zip_with_a_bomb(std::size_t bomb_bytes) {
+    std::string out;
+    ::archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open(
+        a, &out, nullptr,
+        [](::archive*, void* data, const void* buffer, size_t n) -> la_ssize_t {
+            static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), n);
+            return static_cast<la_ssize_t>(n);
+        },
+        nullptr);
+    const std::string zeros(1 << 20, '\0');
+    for (const char* name : {"BOMB", "OK.ANS"}) {
+        ::archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name);
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_unset_size(e);
+        archive_write_header(a, e);
+        if (std::string(name) == "BOMB") {
+            for (std::size_t done = 0; done < bomb_bytes; done += zeros.size())
+                archive_write_data(a, zeros.data(), zeros.size());
+        } else {
+            archive_write_data(a, "fine", 4);
+        }
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return out.substr(0, out.rfind(std::string("PK\x01\x02", 4)));
+}
+
+} // namespace
+
+TEST_F(ArchiveDosTest, AListingUnpacksNoMemberPastTheLargestThatOpens) {
+    put("ART/CUT.ZIP", cut_streamed_zip_with_a_bomb(archive_limit::kMemberBytes + (1 << 20)));
+    HostDos dos = make();
+    // Listed up to the member whose size could only be learnt by unpacking it all: what comes
+    // after it would cost that unpacking, and is left out.
+    ASSERT_EQ(search(dos, "CUT.ZIP").size(), 1u);
+    EXPECT_EQ(search(dos, "CUT.ZIP\\*.*"), (Names{"./10", "../10"}));
+    uint16_t e = 0;
+    read_all(dos, "CUT.ZIP\\OK.ANS", e);
+    EXPECT_EQ(e, dos_error::kFileNotFound);
+}

@@ -40,7 +40,8 @@ const char* entry_path(::archive_entry* e) {
     return p ? p : archive_entry_pathname_utf8(e);
 }
 
-// The uncompressed size of a member whose header does not give it, by reading its data.
+// The uncompressed size of a member whose header does not give it, by reading its data: at most
+// one byte past the largest member that opens, so that a bomb is measured only that far.
 uint64_t measure(ArchiveReader& r) {
     static thread_local std::vector<uint8_t> scratch(65536);
     uint64_t total = 0;
@@ -52,29 +53,38 @@ uint64_t measure(ArchiveReader& r) {
     return total;
 }
 
-void add_entry(ArchiveIndex& index, ArchiveReader& r, ::archive_entry* e, uint32_t ordinal) {
+// Adds the entry to the index. False when the listing must stop here: a member whose size had
+// to be measured is larger than any that opens (going on would unpack the rest of it to find
+// the next header), or the members measured so far add up past what a listing may unpack.
+bool add_entry(ArchiveIndex& index, ArchiveReader& r, ::archive_entry* e, uint32_t ordinal,
+               uint64_t& measured) {
     const char* raw = entry_path(e);
     std::vector<std::string> parts;
-    if (!raw || !member_path_parts(raw, parts)) return;
+    if (!raw || !member_path_parts(raw, parts)) return true;
     mode_t type = archive_entry_filetype(e);
     int64_t mtime = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) : index.mtime;
     if (type == AE_IFDIR) {
         index.dirs[ensure_dir(index, parts, parts.size())].mtime = mtime;
-        return;
+        return true;
     }
     // Links, devices and the like are left out: only regular files are members.
     if ((type != AE_IFREG && type != 0) || archive_entry_hardlink(e) || archive_entry_symlink(e))
-        return;
+        return true;
     uint32_t dir = ensure_dir(index, parts, parts.size() - 1);
     auto& children = index.dirs[dir].children;
     auto it = children.find(parts.back());
-    if (it != children.end() && (it->second & kDirBit)) return; // a directory of that name wins
+    if (it != children.end() && (it->second & kDirBit)) return true; // a directory wins
     ArchiveFile f;
     f.raw = raw;
     f.dir = dir;
-    f.size = archive_entry_size_is_set(e) && archive_entry_size(e) >= 0
-                 ? static_cast<uint64_t>(archive_entry_size(e))
-                 : measure(r);
+    if (archive_entry_size_is_set(e) && archive_entry_size(e) >= 0) {
+        f.size = static_cast<uint64_t>(archive_entry_size(e));
+    } else {
+        f.size = measure(r);
+        measured += f.size;
+        if (f.size > archive_limit::kMemberBytes || measured > archive_limit::kListedBytes)
+            return false;
+    }
     f.mtime = mtime;
     f.encrypted = archive_entry_is_encrypted(e) != 0;
     f.ordinal = ordinal;
@@ -84,6 +94,7 @@ void add_entry(ArchiveIndex& index, ArchiveReader& r, ::archive_entry* e, uint32
         children.emplace(parts.back(), static_cast<uint32_t>(index.files.size()));
         index.files.push_back(std::move(f));
     }
+    return true;
 }
 
 } // namespace
@@ -108,6 +119,7 @@ bool build_archive_index(ArchiveIndex& index, const RememberedAliases& remembere
     auto r = open_archive_reader(index.bytes, 0, index.bytes.size, ArchiveReadMode::List);
     if (!r) return false;
     index.complete = true;
+    uint64_t measured = 0;
     for (;;) {
         ::archive_entry* e = nullptr;
         int k = next_archive_entry(*r, e);
@@ -125,7 +137,10 @@ bool build_archive_index(ArchiveIndex& index, const RememberedAliases& remembere
             index.complete = false;
             break;
         }
-        add_entry(index, *r, e, index.headers++);
+        if (!add_entry(index, *r, e, index.headers++, measured)) {
+            index.complete = false;
+            break;
+        }
     }
     index.by_header.assign(index.headers, -1);
     for (std::size_t i = 0; i < index.files.size(); ++i)
