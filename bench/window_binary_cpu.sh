@@ -101,7 +101,7 @@ run_cases() {
     app_pid=$!
     window=""
     for _ in $(seq 150); do
-        bounded 5 xdotool search --name '^Lumarock$' >"$tmp/search" || true
+        bounded 5 xdotool search --class '^lumarock$' >"$tmp/search" || true
         window="$(head -n1 "$tmp/search")"
         [ -n "$window" ] && break
         sleep 0.1

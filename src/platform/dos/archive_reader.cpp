@@ -5,7 +5,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,15 @@ la_int64_t skip_callback(::archive*, void* data, la_int64_t request) {
 
 } // namespace
 
+void name_the_time_zone_once() {
+    static const bool named = [] {
+        if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+        tzset();
+        return true;
+    }();
+    (void)named;
+}
+
 ArchiveBytes::HostFile::~HostFile() {
     if (fd >= 0) ::close(fd);
 }
@@ -121,6 +132,7 @@ ArchiveReader::~ArchiveReader() {
 
 std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, uint64_t begin,
                                                    uint64_t end, ArchiveReadMode mode) {
+    name_the_time_zone_once();
     auto r = std::make_unique<ArchiveReader>();
     r->bytes = bytes;
     r->begin = std::min(begin, bytes.size);
