@@ -401,13 +401,7 @@ std::string cut_streamed_zip_with_a_bomb(std::size_t bomb_bytes) {
     std::string out;
     ::archive* a = archive_write_new();
     archive_write_set_format_zip(a);
-    archive_write_open(
-        a, &out, nullptr,
-        [](::archive*, void* data, const void* buffer, size_t n) -> la_ssize_t {
-            static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), n);
-            return static_cast<la_ssize_t>(n);
-        },
-        nullptr);
+    write_archive_into(a, out);
     const std::string zeros(1 << 20, '\0');
     for (const char* name : {"BOMB", "OK.ANS"}) {
         ::archive_entry* e = archive_entry_new();

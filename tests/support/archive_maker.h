@@ -20,6 +20,17 @@ struct ArchiveMember {
 
 enum class ArchiveKind { Zip, ZipStored, Tar, TarGz, TarBz2, TarXz, SevenZip, ZipEncrypted };
 
+// Opens the writer onto a string that collects what it writes.
+inline void write_archive_into(::archive* a, std::string& out) {
+    archive_write_open(
+        a, &out, nullptr,
+        [](::archive*, void* data, const void* buffer, size_t n) -> la_ssize_t {
+            static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), n);
+            return static_cast<la_ssize_t>(n);
+        },
+        nullptr);
+}
+
 inline std::string make_archive(ArchiveKind kind, const std::vector<ArchiveMember>& members) {
     std::string out;
     ::archive* a = archive_write_new();
@@ -41,13 +52,7 @@ inline std::string make_archive(ArchiveKind kind, const std::vector<ArchiveMembe
     if (kind == ArchiveKind::TarBz2) archive_write_add_filter_bzip2(a);
     if (kind == ArchiveKind::TarXz) archive_write_add_filter_xz(a);
     archive_write_set_bytes_in_last_block(a, 1);
-    archive_write_open(
-        a, &out, nullptr,
-        [](::archive*, void* data, const void* buffer, size_t n) -> la_ssize_t {
-            static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), n);
-            return static_cast<la_ssize_t>(n);
-        },
-        nullptr);
+    write_archive_into(a, out);
     for (const ArchiveMember& m : members) {
         ::archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, m.path.c_str());
