@@ -85,8 +85,9 @@ TEST_F(TerminalKeysE2e, TheSpaceBarAndKeypad5InEitherNumLockStateStopTheView) {
     TmuxSession& t = *this->t;
     ASSERT_TRUE(open_tall_picture(t)) << t.capture();
     // The space bar, and keypad 5 as xterm sends it without Num Lock (ESC [ E, or ESC O E in
-    // application cursor mode) and an application keypad with it (ESC O u).
-    for (const char* stop : {"20", "1b 5b 45", "1b 4f 45", "1b 4f 75"}) {
+    // application cursor mode), an application keypad with it (ESC O u) and a normal keypad
+    // with it (the digit).
+    for (const char* stop : {"20", "1b 5b 45", "1b 4f 45", "1b 4f 75", "35"}) {
         SCOPED_TRACE(stop);
         const int before = rest_row(t);
         t.hold_key("Down", 800);

@@ -158,13 +158,14 @@ TEST(TerminalKeyDecoder, EscapeWithACharacterIsAltWithItsKey) {
 }
 
 TEST(TerminalKeyDecoder, KeypadFiveInEitherNumLockStateAndTheSpaceBarSendMakeCode4C) {
-    for (const char* bytes : {"\x1b[E", "\x1bOE", "\x1b[G", "\x1bOu", " "}) {
+    for (const char* bytes : {"\x1b[E", "\x1bOE", "\x1b[G", "\x1bOu", "5", " "}) {
         const std::vector<KeyEvent> e = decode(bytes);
         ASSERT_EQ(e.size(), 1u) << bytes;
         EXPECT_EQ(e[0].key.make, 0x4C) << bytes;
     }
     EXPECT_EQ(describe(decode(" ")), press({0x4C, false, ' ', 0x39}));
     EXPECT_EQ(describe(decode("\x1bOu")), press({0x4C, false, '5', 0x4C}));
+    EXPECT_EQ(describe(decode("5")), press({0x4C, false, '5', 0x4C})); // Num Lock on
     EXPECT_EQ(describe(decode("\x1bOr")), press({0x50, false, '2', 0x50}));
     EXPECT_EQ(describe(decode("\x1b[57404u", true)),
               describe({{KeyEvent::Press, {0x4C, false, '5', 0x4C}, true}}));

@@ -87,6 +87,13 @@ void plain_byte(Emitter& e, uint8_t b) {
         default: break;
     }
     if (b >= 0x01 && b <= 0x1A) e.key(KeyEvent::Press, pc_char_key(b), false);
+    // Keypad 5 with Num Lock on reaches a terminal program as the digit, like the key above the
+    // letters: the two cannot be told apart here, and both type "5" on the PC, so the digit is
+    // taken as keypad 5, whose make code the viewer stops at.
+    if (b == '5') {
+        e.key(KeyEvent::Press, pc_keypad_char('5'), false);
+        return;
+    }
     if (b >= 0x20 && b < 0x7F) e.key(KeyEvent::Press, pc_char_key(b), false);
 }
 
