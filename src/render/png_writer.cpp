@@ -71,13 +71,6 @@ spng_ihdr header(int width, int height, uint8_t depth, uint8_t colour_type) {
 
 } // namespace
 
-void png_pack_nibbles(const uint8_t* numbers, int width, uint8_t* packed_row) {
-    for (int x = 0; x + 1 < width; x += 2)
-        packed_row[x / 2] =
-            static_cast<uint8_t>((numbers[x] & 0x0F) << 4 | (numbers[x + 1] & 0x0F));
-    if (width & 1) packed_row[width / 2] = static_cast<uint8_t>((numbers[width - 1] & 0x0F) << 4);
-}
-
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error) {
@@ -110,23 +103,6 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
         error = "cannot write " + path + ": " + std::strerror(saved);
     }
     return ok;
-}
-
-bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
-                       const uint32_t (&palette)[16], std::string& error) {
-    if (empty_image(path, width, height, error)) return false;
-    const size_t stride = png_nibble_stride(width);
-    std::vector<uint8_t> packed(stride * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        png_pack_nibbles(numbers + static_cast<size_t>(y) * static_cast<size_t>(width), width,
-                         packed.data() + static_cast<size_t>(y) * stride);
-    std::vector<uint8_t> png;
-    auto row = [&](int y) { return packed.data() + static_cast<size_t>(y) * stride; };
-    if (!encode_png_nibbles(width, height, palette, row, png, error)) {
-        error = "cannot write " + path + ": " + error;
-        return false;
-    }
-    return write_file(path, png, error);
 }
 
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,

@@ -13,16 +13,10 @@
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string& error);
 
-// An image of colour numbers 0-15 (one byte a pixel) as a 4-bit palette PNG with fast
-// compression: what text-mode pictures need, several times quicker to write than RGB.
-bool write_png_indexed(const std::string& path, const uint8_t* numbers, int width, int height,
-                       const uint32_t (&palette)[16], std::string& error);
-
 // Two colour numbers a byte, the left pixel in the high nibble: the rows of a 4-bit image.
 inline size_t png_nibble_stride(int width) {
     return (static_cast<size_t>(width) + 1) / 2;
 }
-void png_pack_nibbles(const uint8_t* numbers, int width, uint8_t* packed_row);
 
 // Encodes a 4-bit palette image into png, its rows (png_nibble_stride(width) bytes each) asked
 // of `row` in order, so that the whole image need never be held. Unfiltered rows and the

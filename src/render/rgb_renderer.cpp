@@ -8,18 +8,14 @@
 
 namespace {
 
-// The 16 text colours as pixels: XRGB values, or the colour numbers themselves for indexed images.
-template <typename Pixel> struct Palette { Pixel colour[16]; };
+// The 16 text colours as XRGB pixels.
+struct Palette {
+    uint32_t colour[16];
+};
 
-Palette<uint32_t> xrgb_palette(const std::array<uint32_t, 16>& colours) {
-    Palette<uint32_t> p;
+Palette xrgb_palette(const std::array<uint32_t, 16>& colours) {
+    Palette p;
     for (int i = 0; i < 16; ++i) p.colour[i] = colours[i];
-    return p;
-}
-
-Palette<uint8_t> colour_numbers() {
-    Palette<uint8_t> p;
-    for (int i = 0; i < 16; ++i) p.colour[i] = static_cast<uint8_t>(i);
     return p;
 }
 
@@ -32,19 +28,17 @@ inline uint16_t glyph_line(const VgaFont& font, uint8_t ch, int line) {
     return bits;
 }
 
-template <typename Pixel>
-inline void draw_cell_line(Pixel* dst, uint16_t bits, Pixel fg, Pixel bg) {
+inline void draw_cell_line(uint32_t* dst, uint16_t bits, uint32_t fg, uint32_t bg) {
     for (int x = 0; x < kGlyphWidth; ++x) dst[x] = (bits >> x) & 1 ? fg : bg;
 }
 
 // One scan line of one character row of 80 cells.
-template <typename Pixel>
-void draw_scan_line(const ScreenCell* cells, int line, const Palette<Pixel>& pal,
-                    bool blink_visible, int cursor_col, const VgaFont& font, Pixel* dst) {
+void draw_scan_line(const ScreenCell* cells, int line, const Palette& pal, bool blink_visible,
+                    int cursor_col, const VgaFont& font, uint32_t* dst) {
     for (int col = 0; col < kScreenColumns; ++col, dst += kGlyphWidth) {
         const ScreenCell c = cells[col];
-        const Pixel fg = pal.colour[c.attr & 0x0F];
-        const Pixel bg = pal.colour[(c.attr >> 4) & 0x07];
+        const uint32_t fg = pal.colour[c.attr & 0x0F];
+        const uint32_t bg = pal.colour[(c.attr >> 4) & 0x07];
         uint16_t bits = glyph_line(font, c.ch, line);
         if ((c.attr & 0x80) && !blink_visible) bits = 0;
         if (col == cursor_col) bits = 0x1FF;
@@ -61,7 +55,7 @@ void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
 }
 
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels) {
-    const Palette<uint32_t> pal = xrgb_palette(r.palette);
+    const Palette pal = xrgb_palette(r.palette);
     const int cursor_row = r.cursor_flash_on ? r.cursor_row : -1;
     // The row scan counter starts at the preset row scan (5 bits) and moves to the next
     // character row after scan line 15, the maximum scan line of mode 3.
@@ -85,7 +79,7 @@ void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
                       const VgaFont& font, std::vector<uint32_t>& out) {
     if (rows < 0) rows = 0;
     out.resize(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight);
-    const Palette<uint32_t> pal = xrgb_palette(palette);
+    const Palette pal = xrgb_palette(palette);
     ScreenCell row_cells[kScreenColumns];
     for (int row = 0; row < rows; ++row) {
         const uint32_t row_start = first_cell + static_cast<uint32_t>(row) * kScreenColumns;
@@ -101,9 +95,8 @@ void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
     }
 }
 
-template <typename Pixel>
-void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette<Pixel>& pal,
-                std::vector<Pixel>& out) {
+void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palette& pal,
+                std::vector<uint32_t>& out) {
     if (rows < 0) rows = 0;
     out.assign(static_cast<size_t>(kScreenWidth) * static_cast<size_t>(rows) * kGlyphHeight, 0);
     ScreenCell row_cells[kScreenColumns];
@@ -112,8 +105,8 @@ void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palet
         for (int col = 0; col < kScreenColumns; ++col)
             row_cells[col] = {text[col * 2], text[col * 2 + 1]};
         for (int line = 0; line < kGlyphHeight; ++line) {
-            Pixel* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
-                                          static_cast<size_t>(kScreenWidth);
+            uint32_t* dst = out.data() + (static_cast<size_t>(row) * kGlyphHeight + line) *
+                                             static_cast<size_t>(kScreenWidth);
             draw_scan_line(row_cells, line, pal, true, -1, font, dst);
         }
     }
@@ -123,15 +116,6 @@ void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vect
     Dac dac;
     dac_default(dac);
     draw_cells(cells, rows, font, xrgb_palette(text_palette(dac.rgb.data())), out);
-}
-
-void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
-                          std::vector<uint8_t>& out, uint32_t (&palette)[16]) {
-    Dac dac;
-    dac_default(dac);
-    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
-    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
-    draw_cells(cells, rows, font, colour_numbers(), out);
 }
 
 void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,

@@ -31,9 +31,6 @@ void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
 // Draws rows×80 cells (character, attribute) in the default palette, blinking cells in their
 // visible phase and no cursor: 720 × rows*16 pixels into out.
 void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out);
-// The same as colour numbers 0-15, one byte a pixel, with the XRGB value of each number.
-void render_cells_indexed(const uint8_t* cells, int rows, const VgaFont& font,
-                          std::vector<uint8_t>& out, uint32_t (&palette)[16]);
 // The same as a 4-bit image, two pixels a byte with the left one in the high nibble, as PNG
 // palette images store them: rows*16 scan lines of 360 bytes into packed.
 void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,

@@ -237,7 +237,8 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     int w = 0, h = 0;
     auto shown = [&](const std::vector<uint64_t>& lines, double seconds) {
         int top = -1;
-        for (const auto t0 = WallClock::now(); top < 0 && seconds_since(t0) < seconds; sleep_ms(100))
+        for (const auto t0 = WallClock::now(); top < 0 && seconds_since(t0) < seconds;
+             sleep_ms(100))
             if (x.screenshot(id, shot, w, h)) top = locate(shot, w, h, lines);
         return top;
     };
@@ -267,7 +268,8 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
         x.xdotool("keydown Down");
         sleep_ms(attempt == 0 ? 400 : 150);
         x.xdotool("keyup Down");
-        for (const auto t0 = WallClock::now(); !between_rows && seconds_since(t0) < 4; sleep_ms(50)) {
+        for (const auto t0 = WallClock::now(); !between_rows && seconds_since(t0) < 4;
+             sleep_ms(50)) {
             if (!x.screenshot(id, shot, w, h)) continue;
             const int at = locate(shot, w, h, picture_lines);
             if (at > 0) top = at;

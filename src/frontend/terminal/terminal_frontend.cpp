@@ -140,8 +140,7 @@ void TerminalFrontend::present(Machine& m, const Frame& f) {
         const OutputState state = output_flush(out_);
         if (state == OutputState::Gone) hung_up_ = true;
         if (state != OutputState::Done) return;
-        if (title_waiting_) out_.bytes += title_;
-        title_waiting_ = false;
+        add_waiting_title();
         screen_readout(f, readout_);
         encode_pixels(pixel_view_, f, readout_, *font_, out_.bytes);
         if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
@@ -168,12 +167,17 @@ void TerminalFrontend::note_place(Machine& m) {
     title_waiting_ = true;
 }
 
+// The title set to the current directory, ahead of the frame it goes out with.
+void TerminalFrontend::add_waiting_title() {
+    if (title_waiting_) out_.bytes += title_;
+    title_waiting_ = false;
+}
+
 // Sends the rest of the frame on its way; once the terminal has taken it, the newest screen.
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
     if (state == OutputState::Done && !pixels_) { // pixels: each present sends its own frame
-        if (title_waiting_) out_.bytes += title_;
-        title_waiting_ = false;
+        add_waiting_title();
         if (too_small()) {
             if (!message_shown_)
                 encode_message(view_, cols_, too_small_message(cols_, rows_), out_.bytes);

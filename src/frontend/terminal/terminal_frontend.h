@@ -40,6 +40,7 @@ class TerminalFrontend : public Frontend {
     bool too_small() const;
     void note_place(Machine& m);
     void send_newest();
+    void add_waiting_title();
     void suspend(Machine& m, int sig);
     void taken_again(bool taken);
 
