@@ -4,7 +4,7 @@
 // change of directory, rebuild and the first fill step, the archive never seen before
 // (target: at most 300 ms).
 #include "browser/file_list.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
 #include "support/test_program.h"

@@ -2,7 +2,7 @@
 // host DOS backend, sort, prefix removal) against a bare scan of the same directory with
 // readdir and stat. Target: the rebuild within 2x of the bare scan.
 #include "browser/file_list.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "support/test_program.h"
 
 #include "ratio_reporter.h"

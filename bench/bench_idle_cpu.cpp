@@ -1,6 +1,6 @@
 // CPU used by the program while it sits in its main loop, on the real clock: the Machine
 // must sleep between frame edges instead of spinning. Target: under 1% of a core.
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/devices/frame_clock.h"
 #include "platform/devices/pc_keys.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
 #include "platform/runtime/run_error.h"

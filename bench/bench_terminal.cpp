@@ -3,7 +3,7 @@
 // over noise (every byte and attribute, the worst case); the time to diff and encode a frame;
 // and the CPU the real binary uses while it idles in a terminal (tmux).
 #include "e2e/tmux_session.h"
-#include "frontend/terminal/cell_diff.h"
+#include "frontend/terminal/cells/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 #include "support/test_program.h"

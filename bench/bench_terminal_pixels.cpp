@@ -5,9 +5,9 @@
 // picture of the corpus and the demo's tall picture: the list, the picture entered with Down held
 // through its window steps, back, and Escape with the fade.
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/terminal/pixel_screen.h"
+#include "frontend/terminal/pixels/pixel_screen.h"
 #include "platform/devices/pc_keys.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "render/vga_font.h"

@@ -2,7 +2,7 @@
 // a valid upper-case 8.3 name of printable code page 437, unique in the directory, lead back to
 // its host name, and stay with it in the later listing.
 #include "platform/dos/dos_path.h"
-#include "platform/dos/host_names.h"
+#include "platform/dos/host/host_names.h"
 
 #include <cstddef>
 #include <cstdint>

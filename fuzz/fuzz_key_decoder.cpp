@@ -1,6 +1,6 @@
 // Arbitrary bytes from the terminal, cut into reads at arbitrary points and times: the key
 // decoder never crashes or hangs, and once the Escape timeout has passed nothing stays pending.
-#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/input/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

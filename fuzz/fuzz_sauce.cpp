@@ -4,7 +4,7 @@
 #include "browser/sauce.h"
 #include "frontend/headless/headless_frontend.h"
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/machine.h"
 #include "program/program.h"
 

@@ -3,7 +3,7 @@
 // and the rows reached, 16-bit little-endian) compared with the one frozen here. The digests
 // were frozen after looking at each picture rendered by lumarock-render.
 #include "browser/file_list.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "support/test_program.h"
 #include "viewer/view_preparation.h"
 

@@ -2,7 +2,7 @@
 #include "browser/drives.h"
 #include "browser/file_list.h"
 #include "platform/devices/bios_data.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // aliases, which open and can be entered.
 #include "browser/drives.h"
 #include "browser/file_list.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/runtime/current_directory.h"
 #include "shell/directory_change.h"
 #include "support/test_program.h"

@@ -2,7 +2,7 @@
 // fill step that describes one list entry at a time.
 #include "browser/file_list.h"
 #include "browser/sauce.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/runtime/heap.h"
 #include "support/test_program.h"
 

@@ -6,7 +6,7 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/started_program.h"
 #include "platform/devices/pc_keys.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "program/program.h"

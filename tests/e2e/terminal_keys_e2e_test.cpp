@@ -5,7 +5,7 @@
 #include "e2e/tall_picture.h"
 
 #include "frontend/headless/headless_frontend.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"

@@ -10,7 +10,7 @@
 #include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
 #include "platform/devices/pc_keys.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/runtime/console.h"

@@ -1,7 +1,7 @@
 // The title that names the current directory: every harmful byte of a name made harmless, in
 // UTF-8 and in ASCII; and the place followed through the host DOS's changes of directory.
 #include "frontend/title/place_title.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 
 #include <gtest/gtest.h>
 

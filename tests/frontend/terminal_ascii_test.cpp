@@ -1,7 +1,7 @@
 // A terminal whose locale is not UTF-8 gets plain ASCII: every code page 437 glyph as a
 // printable look-alike, and frames without the synchronized-update marks where not wanted.
-#include "frontend/terminal/cell_diff.h"
-#include "frontend/terminal/cp437_ascii.h"
+#include "frontend/terminal/cells/cell_diff.h"
+#include "frontend/terminal/cells/cp437_ascii.h"
 #include "support/terminal_screen_model.h"
 
 #include <gtest/gtest.h>

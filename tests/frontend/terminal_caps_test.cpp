@@ -1,7 +1,7 @@
 // What the terminal frontend may send: decided from TERM, its terminfo entry and the locale;
 // and the entries of a few terminals as the terminfo library reads them.
-#include "frontend/terminal/terminal_caps.h"
-#include "frontend/terminal/terminal_sequences.h"
+#include "frontend/terminal/tty/terminal_caps.h"
+#include "frontend/terminal/tty/terminal_sequences.h"
 
 #include <gtest/gtest.h>
 

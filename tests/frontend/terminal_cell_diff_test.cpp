@@ -1,7 +1,7 @@
 // The terminal's cells from a frame (start address, row rounding, blink, cursor, colours) and
 // the bytes written for it: they reproduce the frame, hold no control byte, and say nothing for
 // an unchanged screen.
-#include "frontend/terminal/cell_diff.h"
+#include "frontend/terminal/cells/cell_diff.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 #include "support/terminal_screen_model.h"

@@ -1,6 +1,6 @@
 // The terminal key decoder: the sequences of xterm, the Linux console, tmux/screen, rxvt and the
 // kitty protocol, a lone Escape told apart by its timeout, and garbage that decodes to nothing.
-#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/input/key_decoder.h"
 
 #include <gtest/gtest.h>
 

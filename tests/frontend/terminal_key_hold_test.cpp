@@ -1,7 +1,7 @@
 // Presses and releases inferred from a terminal without releases: a key sent once is a tap, its
 // repeats make it held from its first press until they stop, a second tap is a second press,
 // another key ends the hold; and the kitty protocol's own presses and releases pass as they are.
-#include "frontend/terminal/key_hold.h"
+#include "frontend/terminal/input/key_hold.h"
 
 #include <gtest/gtest.h>
 

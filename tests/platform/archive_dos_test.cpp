@@ -3,11 +3,11 @@
 // inside archives, and archives that are damaged, hostile or lie about their members.
 #include "support/archive_maker.h"
 
-#include "platform/dos/archive_limits.h"
-#include "platform/dos/archive_names.h"
+#include "platform/dos/archive/archive_limits.h"
+#include "platform/dos/archive/archive_names.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_time.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // be read or have gone: the program is never left without a way on.
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_tables.h"
-#include "platform/dos/host_dos.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/host/host_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "support/dos_search.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The host DOS backend on real temporary directories: DOS names and aliases, searches and their
 // attributes, files that must never block, directories that vanish, and the drive map.
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/host_dos.h"
-#include "platform/dos/host_names.h"
+#include "platform/dos/host/host_dos.h"
+#include "platform/dos/host/host_names.h"
 #include "support/deep_tree.h"
 #include "support/dos_search.h"
 

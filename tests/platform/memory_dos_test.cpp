@@ -2,7 +2,7 @@
 // attributes and sizes, drives of its own, drive answers and injected failures.
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_tables.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "support/dos_search.h"
 
 #include <gtest/gtest.h>

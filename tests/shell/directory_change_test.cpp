@@ -3,7 +3,7 @@
 #include "browser/file_list.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_backend.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "shell/directory_change.h"
 #include "support/test_program.h"
 

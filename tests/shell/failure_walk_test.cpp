@@ -6,7 +6,7 @@
 #include "frontend/headless/headless_frontend.h"
 #include "platform/clock.h"
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 

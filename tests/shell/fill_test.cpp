@@ -3,7 +3,7 @@
 // that goes on where it stopped after a picture was viewed.
 #include "browser/file_list.h"
 #include "frontend/headless/headless_frontend.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/machine.h"
 #include "program/program.h"
 #include "shell/shell.h"

@@ -1,7 +1,7 @@
 // The program's start-up, main loop end and shut-down, run whole on the headless Machine.
 #include "frontend/headless/headless_frontend.h"
 #include "platform/devices/keyboard.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 

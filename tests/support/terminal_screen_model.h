@@ -5,7 +5,7 @@
 // background. Any control byte other than ESC is noted as a fault.
 #pragma once
 
-#include "frontend/terminal/cell_diff.h"
+#include "frontend/terminal/cells/cell_diff.h"
 #include "platform/runtime/cp437.h"
 
 #include <algorithm>

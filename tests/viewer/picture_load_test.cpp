@@ -3,7 +3,7 @@
 #include "viewer/picture_load.h"
 
 #include "platform/dos/dos_errors.h"
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/runtime/run_error.h"
 #include "support/test_program.h"
 

@@ -3,7 +3,7 @@
 // leaves the screen as it was.
 #include "viewer/scroll_viewer.h"
 
-#include "platform/dos/memory_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/runtime/console.h"
 #include "support/test_program.h"
 

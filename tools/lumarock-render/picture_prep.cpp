@@ -2,7 +2,7 @@
 #include "picture_prep.h"
 
 #include "frontend/headless/started_program.h"
-#include "platform/dos/archive_path.h"
+#include "platform/dos/archive/archive_path.h"
 #include "program/program.h"
 #include "viewer/view_preparation.h"
 

@@ -6,7 +6,7 @@
 #include "picture_info.h"
 #include "picture_prep.h"
 
-#include "platform/dos/archive_reader.h"
+#include "platform/dos/archive/archive_reader.h"
 #include "platform/runtime/cp437.h"
 #include "render/png_writer.h"
 

@@ -4,7 +4,7 @@
 // frontend back and reports a run-time error on the normal screen and on standard error.
 #include "frontend/entry/launch_args.h"
 #include "frontend/terminal/terminal_frontend.h"
-#include "platform/dos/host_dos.h"
+#include "platform/dos/host/host_dos.h"
 #include "platform/machine.h"
 #include "shell/run_outcome.h"
 

@@ -1,9 +1,9 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "frontend/terminal/terminal_frontend.h"
 
-#include "frontend/terminal/terminal_probe.h"
-#include "frontend/terminal/terminal_sequences.h"
-#include "frontend/terminal/tty_state.h"
+#include "frontend/terminal/tty/terminal_probe.h"
+#include "frontend/terminal/tty/terminal_sequences.h"
+#include "frontend/terminal/tty/tty_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 

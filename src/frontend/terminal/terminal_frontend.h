@@ -5,13 +5,13 @@
 // all, when continued.
 #pragma once
 
-#include "frontend/terminal/cell_diff.h"
-#include "frontend/terminal/key_decoder.h"
-#include "frontend/terminal/key_hold.h"
-#include "frontend/terminal/pixel_screen.h"
-#include "frontend/terminal/terminal_caps.h"
-#include "frontend/terminal/terminal_output.h"
-#include "frontend/terminal/terminal_probe.h"
+#include "frontend/terminal/cells/cell_diff.h"
+#include "frontend/terminal/input/key_decoder.h"
+#include "frontend/terminal/input/key_hold.h"
+#include "frontend/terminal/pixels/pixel_screen.h"
+#include "frontend/terminal/tty/terminal_caps.h"
+#include "frontend/terminal/tty/terminal_output.h"
+#include "frontend/terminal/tty/terminal_probe.h"
 #include "frontend/title/place_title.h"
 #include "platform/devices/screen_readout.h"
 #include "platform/frontend_port.h"

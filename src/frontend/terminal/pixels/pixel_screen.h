@@ -1,0 +1,52 @@
+// The screen as a terminal that draws pixels shows it (kitty graphics protocol): text memory is
+// turned into one tall image only when it changes, sent once, and each frame only moves the
+// placement's source rectangle over it, by single scan lines. Blinking cells get a second image
+// that covers them in their background colour and is transparent elsewhere, placed over the
+// first in the hidden phase. A new palette (the fade) sends the shown rows again, as
+// does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
+// that wraps past the end of text memory), drawn by the renderer from the read-out.
+// Pure: bytes out, no I/O.
+#pragma once
+
+#include "frontend/terminal/pixels/kitty_graphics.h"
+#include "frontend/terminal/pixels/pixel_fit.h"
+#include "platform/devices/screen_readout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Frame;
+struct VgaFont;
+
+// The image ids this frontend uses: the picture, and the cover of its blinking cells.
+constexpr uint32_t kPixelImage = 7641, kPixelBlinkImage = 7642;
+
+// What the terminal holds, as far as the encoder has written it.
+struct PixelView {
+    PixelGeometry geometry;
+    bool valid = false; // false: the terminal shows something else; clear it and send anew
+
+    enum Kind : uint8_t { None, Rows, Screen };
+    Kind kind = None;                   // Rows: rows of text memory; Screen: one frame's picture
+    uint32_t first_cell = 0;            // Rows: the cell address of the image's top row
+    int rows = 0;                       // Rows: the image's rows of 16 scan lines
+    std::array<uint32_t, 16> palette{}; // Rows: the colours it was drawn in
+    bool blink_image = false;           // Rows: the cover of the blinking cells is held
+    ScreenReadout screen;               // Screen: the read-out it shows
+    std::array<uint8_t, 32768> text{};  // text memory when the image was drawn
+
+    bool placed = false, cover_placed = false;
+    KittyPlacement placement, cover;
+
+    std::vector<uint32_t> pixels; // scratch
+    KittyScratch scratch;
+};
+
+// Appends the bytes that make the terminal show the frame (r is its read-out); nothing when it
+// shows it already.
+void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFont& font,
+                   std::string& out);
+// The commands that remove this frontend's images and their data from the terminal.
+std::string pixel_images_delete();

@@ -1,0 +1,47 @@
+// The terminal taken over and given back. Taking it is raw input and then a list of steps, each
+// with the bytes that set it up and the bytes that undo it (the alternate screen, the hidden
+// cursor, the title pushed, the keyboard protocol, ...). Every way out undoes exactly what was
+// set up, in reverse order: the normal leave, every signal whose default ends the process (then
+// raised again with its default action, so the process ends with its own status), a fault; and
+// a stop (Ctrl-Z, SIGTSTP, SIGTTIN, SIGTTOU), after which the terminal is taken again as soon as
+// the process is continued in the foreground. No write waits long for a slow terminal.
+#pragma once
+
+#include "frontend/terminal/tty/tty_signals.h"
+
+#include <string>
+#include <string_view>
+
+// Takes the terminal on standard input and output: raw input, the signal handlers, the output
+// descriptor. False, with a message, when either is not a terminal or it cannot be set up.
+bool tty_enter(std::string& error);
+// Gives the terminal back as it was (waiting a short while at most for a slow terminal) and
+// puts back the signal handlers; does nothing when it was not taken.
+void tty_leave();
+// The terminal is taken (and not given back).
+bool tty_active();
+
+// A setup step: its setup bytes are written now, and again each time the terminal is taken
+// back; its undo bytes on every way out (at most 96 bytes each). Returns the step's number.
+// Any mode that leaves something on the terminal registers one: the keyboard protocol's flags,
+// and a picture mode's images (its undo deletes them; after a stop the frontend repaints all).
+int tty_add_step(std::string_view setup, std::string_view undo);
+// Undoes a step now and forgets it.
+void tty_drop_step(int step);
+
+// Gives the terminal back and stops the process as the signal does; when the process is
+// continued in the foreground, takes the terminal again. False when it cannot be taken again
+// (the process cannot stop and is not in the foreground).
+bool tty_suspend(int sig);
+// Answers a SIGCONT that did not follow tty_suspend (a SIGSTOP from outside, say): the terminal
+// is set up again from the start, or, in the background, the process stops until it is not.
+bool tty_resume();
+// Gives the terminal back without waiting long and ends the process with the signal's status.
+[[noreturn]] void tty_end_by_signal(int sig);
+// The same from a signal handler: async-signal-safe, and does nothing when not taken.
+void tty_restore_from_signal();
+
+// The terminal's size in cells; false when it cannot be told.
+bool tty_size(int& cols, int& rows);
+// Writes all of the bytes, waiting a short while at most; false when not all could be written.
+bool tty_write(std::string_view bytes);
