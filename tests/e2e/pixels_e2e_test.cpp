@@ -9,6 +9,7 @@
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
 
+#include "support/child_processes.h"
 #include "support/wall_clock.h"
 
 #include <gtest/gtest.h>
@@ -105,9 +106,10 @@ class Kitty {
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const std::string log = (home / "kitty.log").string();
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
-            setpgid(0, 0);
+            child_process_setup(parent);
             int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = ::open("/dev/null", O_RDONLY);
             if (fd < 0 || null < 0) _exit(126);
@@ -117,12 +119,16 @@ class Kitty {
             execvpe("timeout", argv.data(), envp.data());
             _exit(127);
         }
+        child_process_adopt(pid_);
     }
-    ~Kitty() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+    ~Kitty() { child_process_end(pid_, SIGTERM, 5000); }
+    // kitty's own pid (the child of the timeout that bounds it), 0 until it has started.
+    pid_t pid() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/children");
+        pid_t child = 0;
+        in >> child;
+        return child;
     }
     // The binary's exit code, or -1 when it has not ended within the time.
     int wait_exit(double seconds) const {
@@ -234,7 +240,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     Kitty kitty(x, art.path, home.path);
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
-        id = x.find_window(Kitty::kTitle);
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
