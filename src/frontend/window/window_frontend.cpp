@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr const char* kFontErrorMark = "fonts-pc";
-
 // What the display thread hands over: a key, or the window's close.
 struct Input {
     KeyInput key{};
@@ -68,13 +66,17 @@ class WindowFrontend : public Frontend {
         if (display_.joinable()) display_.join();
     }
 
-    bool open(std::string& error) {
-        if (!vga_font_load(font_, error)) return false;
+    bool open(WindowOpenError& error) {
+        if (!vga_font_load(font_, error.message)) {
+            error.kind = WindowOpenError::kFont;
+            return false;
+        }
         std::promise<std::string> opened;
         auto result = opened.get_future();
         display_ = std::thread([this, &opened] { display_thread(opened); });
-        error = result.get();
-        if (!error.empty()) {
+        error.message = result.get();
+        if (!error.message.empty()) {
+            error.kind = WindowOpenError::kDisplay;
             display_.join();
             return false;
         }
@@ -408,12 +410,8 @@ class WindowFrontend : public Frontend {
 
 } // namespace
 
-std::unique_ptr<Frontend> make_window_frontend(std::string& error) {
+std::unique_ptr<Frontend> make_window_frontend(WindowOpenError& error) {
     auto w = std::make_unique<WindowFrontend>();
     if (!w->open(error)) return nullptr;
     return w;
-}
-
-bool window_error_is_font(const std::string& error) {
-    return error.find(kFontErrorMark) != std::string::npos;
 }
