@@ -5,6 +5,7 @@
 // (target: at most 300 ms).
 #include "browser/file_list.h"
 #include "platform/dos/host/host_dos.h"
+#include "platform/runtime/time_zone.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
 #include "support/test_program.h"
@@ -132,6 +133,7 @@ BENCHMARK(BM_EnterPack)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // as the programs do at their start
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,6 +7,7 @@
 #include "frontend/terminal/terminal_frontend.h"
 #include "platform/dos/host/host_dos.h"
 #include "platform/machine.h"
+#include "platform/runtime/time_zone.h"
 #include "shell/run_outcome.h"
 
 #include <cstdio>
@@ -85,6 +86,7 @@ bool take_command_line(int argc, char** argv, int& exit_code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // the process's own, before the window's thread starts
     int exit_code = 0;
     if (!take_command_line(argc, argv, exit_code)) return exit_code;
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
