@@ -3,17 +3,9 @@
 
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
-#include "render/vga_font_baked.h"
 
 #include <algorithm>
 #include <memory>
-
-bool image_font(VgaFont& font, std::string& error) {
-    if (vga_font_baked(font)) return true;
-    error = "the VGA font (\"Px IBM VGA9\", package fonts-pc) was not installed when this "
-            "program was built; install it and build again";
-    return false;
-}
 
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
                  std::string& error) {
