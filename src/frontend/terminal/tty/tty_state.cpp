@@ -269,15 +269,17 @@ void tty_restore_from_signal() {
     g.state = Off;
 }
 
-bool tty_size(int& cols, int& rows) {
+TtySize tty_size() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return false;
-    cols = ws.ws_col;
-    rows = ws.ws_row;
-    return true;
-}
-
-bool tty_write(std::string_view bytes) {
-    return tty_output_write_until(bytes.data(), bytes.size(), tty_deadline_in(kTakeWaitMs));
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    TtySize s;
+    if (ws.ws_col > 0 && ws.ws_row > 0) {
+        s.cols = ws.ws_col;
+        s.rows = ws.ws_row;
+    }
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+        s.width = ws.ws_xpixel;
+        s.height = ws.ws_ypixel;
+    }
+    return s;
 }

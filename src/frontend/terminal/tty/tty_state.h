@@ -41,7 +41,9 @@ bool tty_resume();
 // The same from a signal handler: async-signal-safe, and does nothing when not taken.
 void tty_restore_from_signal();
 
-// The terminal's size in cells; false when it cannot be told.
-bool tty_size(int& cols, int& rows);
-// Writes all of the bytes, waiting a short while at most; false when not all could be written.
-bool tty_write(std::string_view bytes);
+// The terminal's size in cells, and its text area in pixels where it tells them (TIOCGWINSZ).
+struct TtySize {
+    int cols = 0, rows = 0;    // 0 when the terminal does not tell
+    int width = 0, height = 0; // 0 when the terminal does not tell
+};
+TtySize tty_size();
