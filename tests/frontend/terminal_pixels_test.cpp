@@ -184,6 +184,15 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
         render_frame(*f, font, want.data());
         EXPECT_TRUE(terminal.shown(w, h) == want) << c.what;
     }
+    // A terminal without synchronized updates gets the same picture and no mark of one.
+    view->sync = false;
+    view->valid = false;
+    std::string out;
+    encode_pixels(*view, *f, *r, font, out);
+    EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos);
+    terminal.feed(out);
+    int w = 0, h = 0;
+    EXPECT_TRUE(terminal.shown(w, h) == want);
     EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 

@@ -54,16 +54,15 @@ bool TerminalFrontend::start(std::string& error) {
         return false;
     }
     if (!tty_enter(error)) return false;
-    // Each step undoes itself on the way out, the last first.
-    if (caps_.title) tty_add_step(seq::kTitlePush, seq::kTitlePop);
-    if (!caps_.alt_on.empty())
-        tty_add_step(caps_.alt_on, caps_.alt_off);
-    else
-        tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
-    tty_add_step(seq::kCursorHide, seq::kCursorShow);
+    // Each step undoes itself on the way out, the last first; a terminal whose own strings do
+    // not fit goes without what they are for.
+    if (caps_.title && !tty_add_step(seq::kTitlePush, seq::kTitlePop)) caps_.title = false;
+    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
+        (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
+    (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
     // A frame cut short may leave a scroll region, a held update and its colours behind.
-    tty_add_step("", std::string(seq::kScrollRegionReset) + (caps_.sync ? seq::kSyncEnd : "") +
-                         seq::kPenReset);
+    (void)tty_add_step("", std::string(seq::kScrollRegionReset) +
+                               (caps_.sync ? seq::kSyncEnd : "") + seq::kPenReset);
     if (caps_.keyboard_query) out_.bytes += seq::kKeyboardQuery;
     env_ = painter_environment();
     bool graphics = false;
@@ -89,8 +88,7 @@ void TerminalFrontend::use_painter() {
         auto font = std::make_unique<VgaFont>();
         std::string error;
         // The images go on every way out, an image cut short ended first.
-        if (vga_font_load(*font, error) &&
-            tty_add_step("", "\x1b\\" + pixel_images_delete()) >= 0) {
+        if (vga_font_load(*font, error) && tty_add_step("", "\x1b\\" + pixel_images_delete())) {
             painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
         } else {
             pixels_failed_ = true;
@@ -243,9 +241,9 @@ void TerminalFrontend::pump(Machine& m) {
     read_input(now, events_);
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
-    if (decoder_.answers.keyboard && !decoder_.kitty) {
-        tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
-        decoder_.kitty = true;
+    if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
+        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
+        keyboard_refused_ = !decoder_.kitty;
     }
     // A later answer: pixels may take over, the sizes of the cells be told.
     if (decoder_.replies != replies_seen_) use_painter();

@@ -60,7 +60,8 @@ class TerminalFrontend : public Frontend {
     std::vector<KeyInput> inputs_;
     PendingOutput out_;
     PlaceTracker place_;
-    std::string title_;          // the sequence that sets the title to the current directory
-    bool title_waiting_ = false; // and it goes out with the next frame
+    std::string title_;             // the sequence that sets the title to the current directory
+    bool title_waiting_ = false;    // and it goes out with the next frame
+    bool keyboard_refused_ = false; // the keyboard protocol's step could not be set up
     bool hung_up_ = false;
 };

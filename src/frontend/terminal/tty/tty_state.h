@@ -9,6 +9,7 @@
 
 #include "frontend/terminal/tty/tty_signals.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,14 @@ void tty_leave();
 // The terminal is taken (and not given back).
 bool tty_active();
 
+// The most bytes a step's setup or undo may have.
+constexpr std::size_t kTtyStepBytes = 96;
 // A setup step: its setup bytes are written now, and again each time the terminal is taken
-// back; its undo bytes on every way out (at most 96 bytes each). Returns the step's number.
-// Any mode that leaves something on the terminal registers one: the keyboard protocol's flags,
-// and a picture mode's images (its undo deletes them; after a stop the frontend repaints all).
-int tty_add_step(std::string_view setup, std::string_view undo);
-// Undoes a step now and forgets it.
-void tty_drop_step(int step);
+// back; its undo bytes on every way out. False, and nothing set up, when either is longer than
+// kTtyStepBytes or every step is in use: the caller goes without what the step was for. Any mode
+// that leaves something on the terminal registers one: the keyboard protocol's flags, and a
+// picture mode's images (its undo deletes them; after a stop the frontend repaints all).
+[[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo);
 
 // Gives the terminal back and stops the process as the signal does; when the process is
 // continued in the foreground, takes the terminal again. False when it cannot be taken again
