@@ -2,9 +2,9 @@
 // the time SIGTERM takes to end it while the terminal reads nothing at all, and the time from
 // Escape in the list to its end while the terminal reads 20 KB a second, with the bytes it
 // wrote meanwhile. Targets: under 1 s, and under 3 s.
-#include "support/binaries.h"
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +19,7 @@ double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-std::unique_ptr<PtyRun> start(const std::string& binary, const HostTree& dir) {
+std::unique_ptr<PtyRun> start(const std::string& binary, const TempTree& dir) {
     std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
     auto pty = std::make_unique<PtyRun>(binary, dir.path);
     if (!pty->started() || !pty->read_until_text("ALPHA.ANS", 10000)) return nullptr;
@@ -31,7 +31,7 @@ std::unique_ptr<PtyRun> start(const std::string& binary, const HostTree& dir) {
 int main() {
     const std::string binary = built_binary("lumarock-tty");
     {
-        HostTree dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");
@@ -52,7 +52,7 @@ int main() {
                     ms_since(t0));
     }
     {
-        HostTree dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");

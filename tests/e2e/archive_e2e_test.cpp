@@ -57,7 +57,7 @@ void move_to(TmuxSession& t, const std::string& name) {
 }
 
 TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
-    HostTree dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     const std::string pic = picture("Zipped Art", "Packer");
     std::string nested =

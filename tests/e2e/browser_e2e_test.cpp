@@ -25,7 +25,7 @@ void write_file(const fs::path& p, std::size_t size) {
 
 class BrowserE2e : public ::testing::Test {
   protected:
-    HostTree dir;
+    TempTree dir;
     std::vector<std::string> all; // the whole list as it must be, drive rows first
     int drives = 0;
 

@@ -12,7 +12,7 @@
 #include "program/program.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 #include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@ namespace {
 // A directory too deep for tmux to start in is reached from `dir` through `below`, in pieces
 // that the kernel takes.
 struct ProgramRun {
-    HostTree work; // the copy of the binary for the ordinary user
+    TempTree work; // the copy of the binary for the ordinary user
     std::unique_ptr<TmuxSession> tmux;
 
     explicit ProgramRun(const fs::path& dir, bool ordinary_user = false,
@@ -91,7 +91,7 @@ class HostDosE2e : public ::testing::Test {
         for (const auto& e : fs::recursive_directory_iterator(dir.path, ec))
             fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
-    HostTree dir;
+    TempTree dir;
 };
 
 // As many home directories are: SHARED can be passed but not listed by others. Its ART lists,

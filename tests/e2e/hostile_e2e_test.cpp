@@ -6,7 +6,7 @@
 #include "e2e/ordinary_user.h"
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ std::string hostile_picture() {
 // One hostile run: the program started in `dir`, with everything it writes to the terminal
 // copied to a file.
 struct HostileRun {
-    HostTree work; // the pane's private files
+    TempTree work; // the pane's private files
     fs::path output = work.path / "output";
     fs::path go = work.path / "go";
     std::unique_ptr<TmuxSession> tmux;
@@ -337,7 +337,7 @@ class HostileDirectory : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileDirectory, NoHangNoCrashNoRawNameAndEscapeRestores) {
     const HostileCase& c = GetParam();
     if (!tool_exists("tmux")) GTEST_SKIP() << "tmux not installed";
-    HostTree dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     std::vector<std::string> names = c.build(dir.path);
     // Root reads what permissions forbid, so the program then runs as another user.

@@ -3,7 +3,7 @@
 // description, each where a system looks for it; the installed programs run; an install that
 // cannot write its files fails.
 #include "support/bounded_command.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Install : ::testing::Test {
-    HostTree tree;
+    TempTree tree;
     const fs::path& dir = tree.path;
     void SetUp() override { ASSERT_FALSE(dir.empty()); }
     // cmake --install into the prefix; its output in `log`.

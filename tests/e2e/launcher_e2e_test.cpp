@@ -4,7 +4,7 @@
 // its settings; a directory or a picture given opens the list there.
 #include "e2e/tmux_session.h"
 #include "support/bounded_command.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
     for (const char* name : {"lumarock", "lumarock-tty"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.args);
-            HostTree dir;
+            TempTree dir;
             fs::create_directory(dir.path / "A");
             fs::create_directory(dir.path / "B");
             // The window launcher with no display: it would take the terminal if it ran.
@@ -83,7 +83,7 @@ void expect_list_of_start(const std::string& args, const fs::path& pane_dir) {
 }
 
 TEST(LauncherE2e, ADirectoryOrAPictureGivenStartsTheListThere) {
-    HostTree dir;
+    TempTree dir;
     fs::create_directories(dir.path / "ART" / "INSIDE");
     fs::create_directories(dir.path / "OUTSIDE");
     std::ofstream(dir.path / "ART" / "PIC.ANS") << "picture";

@@ -45,7 +45,7 @@ bool add_demos(const fs::path& dir) {
 }
 
 TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
-    HostTree dir;
+    TempTree dir;
     if (!add_demos(dir.path)) GTEST_SKIP() << "the demo pictures are missing";
     // Outside tmux's own name the question is asked; tmux answers only the device attributes.
     TmuxSession asked("env -u TMUX TERM=xterm-256color " + lumarock_in_terminal(), dir.path, 100,
@@ -227,7 +227,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    HostTree art, home;
+    TempTree art, home;
     if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
 
     const Frame list = headless_list_frame(art.path);

@@ -8,7 +8,7 @@
 #include "support/archive_maker.h"
 #include "support/binaries.h"
 #include "support/bounded_command.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -54,7 +54,7 @@ std::string with_sauce(const std::string& art) {
 }
 
 struct RenderTool : ::testing::Test {
-    HostTree tree;
+    TempTree tree;
     const fs::path& dir = tree.path;
     void SetUp() override { ASSERT_FALSE(dir.empty()); }
 

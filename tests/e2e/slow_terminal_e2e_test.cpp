@@ -17,7 +17,7 @@ const std::string kTty = built_binary("lumarock-tty");
 // Started in a directory with one picture, the list on the screen, the terminal read until
 // then.
 struct SlowRun {
-    HostTree dir;
+    TempTree dir;
     std::unique_ptr<PtyRun> pty;
     bool up = false;
     SlowRun() {

@@ -27,7 +27,7 @@ class RefusedTerminal : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTerminal, GetsAClearMessageExit1AndTheTerminalUntouched) {
     const RefusedCase& c = GetParam();
-    HostTree dir;
+    TempTree dir;
     TmuxSession t("env " + std::string(c.env) + " " + kTty, dir.path);
     ASSERT_TRUE(t.started());
     EXPECT_EQ(t.wait_exit(), 1) << t.capture();
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program run with what it writes copied, up to the list and out again with Escape.
 struct CopiedRun {
-    HostTree dir, work;
+    TempTree dir, work;
     std::unique_ptr<GatedRun> gated;
     TmuxSession* t = nullptr;
     std::string pane;      // the list as the pane showed it
@@ -101,7 +101,7 @@ TEST(TerminalCapsE2e, ACLocaleGetsNoByteAbove7FhAndUtf8CanBeForced) {
 
 // Control bytes, ESC, an OSC of its own, DEL, invalid UTF-8 and a C1 control in one name.
 TEST(TerminalTitleE2e, NamesTheDirectoryHarmlesslyFollowsItAndIsPutBack) {
-    HostTree root;
+    TempTree root;
     const std::string hostile = "Art \x1b]2;owned\x07 \x01\x7f \xff\xfe \xc2\x9b end";
     const fs::path start = root.path / hostile;
     fs::create_directories(start / "SUB");

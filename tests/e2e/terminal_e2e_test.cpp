@@ -3,7 +3,7 @@
 // until it is resized; no terminal at all. Signals and stops have tests of their own.
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void expect_splash_then_screen(TmuxSession& t) {
 }
 
 TEST(TerminalE2e, SplashThenScreenAndEscapeEndsWithTheTerminalRestored) {
-    HostTree dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
@@ -43,7 +43,7 @@ TEST(TerminalE2e, SplashThenScreenAndEscapeEndsWithTheTerminalRestored) {
 }
 
 TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
-    HostTree dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
@@ -53,7 +53,7 @@ TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
 }
 
 TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {
-    HostTree dir;
+    TempTree dir;
     const auto start = dir.path / "gone";
     std::filesystem::create_directory(start);
     TmuxSession t(command(), start);
@@ -70,7 +70,7 @@ TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {
 }
 
 TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
-    HostTree dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path, 60, 20);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("at least 80x24 (now 60x20)")) << t.capture();
@@ -90,7 +90,7 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
 }
 
 TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
-    HostTree dir;
+    TempTree dir;
     // lumarock-tty never opens a window: its message speaks of the terminal only.
     for (const std::string& binary : {kBinary, built_binary("lumarock-tty")}) {
         Command c({binary});
@@ -131,7 +131,7 @@ std::string colour_kind(const std::string& pane) {
 // that does not say so, "lrtest-256color" only 8).
 TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTerminal) {
     if (!tool_exists("tic")) GTEST_SKIP() << "tic is not installed";
-    HostTree own;
+    TempTree own;
     ASSERT_FALSE(own.path.empty());
     const auto terminfo = own.path / "terminfo", marker = own.path / "ran";
     std::ofstream(own.path / "lrtest.src") << "lrtest|256 colours,\n\tuse=xterm-256color,\n"
@@ -150,7 +150,7 @@ TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTermin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env);
-        HostTree dir;
+        TempTree dir;
         for (const char* name : {"tput", "infocmp", "tset", "stty", "sh", "bash", "env"}) {
             const auto planted = dir.path / name;
             std::ofstream(planted)
@@ -182,7 +182,7 @@ namespace {
 
 // A display that names no server: the window cannot open, so the terminal is used, quietly.
 TEST(TerminalE2e, ADisplayThatCannotBeOpenedFallsBackToTheTerminal) {
-    HostTree dir;
+    TempTree dir;
     const std::string err = (dir.path / "stderr").string();
     // The attempt loads SDL, whose libraries keep memory they never free: in a sanitizer build
     // leak detection stays off for this run, as in the window tests.

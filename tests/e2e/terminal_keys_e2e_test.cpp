@@ -33,7 +33,7 @@ class TerminalKeysE2e : public ::testing::Test {
         t = std::make_unique<TmuxSession>(kCommand, dir.path);
         ASSERT_TRUE(t->started());
     }
-    HostTree dir;
+    TempTree dir;
     std::unique_ptr<TmuxSession> t;
 };
 

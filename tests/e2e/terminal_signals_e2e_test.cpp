@@ -19,7 +19,7 @@ const std::string kSplash = "...Lumarock v2.0...";
 
 // A directory with one picture, whose name shows that the list is on the screen.
 struct ListDir {
-    HostTree dir;
+    TempTree dir;
     ListDir() { std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a"; }
 };
 

@@ -9,7 +9,7 @@
 #include "support/binaries.h"
 #include "support/bounded_command.h"
 #include "support/child_processes.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include <atomic>
 #include <chrono>

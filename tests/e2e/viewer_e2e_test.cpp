@@ -21,7 +21,7 @@ const std::string kCommand = lumarock_in_terminal();
 
 TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
-    HostTree dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
 
@@ -86,7 +86,7 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
 
 TEST(ViewerE2e, On80x24ThePicturesTopShowsAtTheStartAndItsLastRowAtTheBottomStop) {
     if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
-    HostTree dir;
+    TempTree dir;
     fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
     TmuxSession t(kCommand, dir.path, 80, 24);
     ASSERT_TRUE(t.started());

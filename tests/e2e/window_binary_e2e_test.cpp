@@ -6,7 +6,7 @@
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
-#include "support/host_tree.h"
+#include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/started_program.h"
@@ -47,7 +47,7 @@ namespace {
 // A temporary directory with the pictures in ART (a DOS name, so the list shows it as it is)
 // and the binary's output in a log beside it.
 struct ArtDir {
-    HostTree tree;
+    TempTree tree;
     fs::path root = tree.path, art = tree.dir("ART"), log = tree.at("lumarock.log");
     bool add_demo(const char* name) const { return tree.add_demo(name, "ART"); }
     std::string log_text() const { return read_file(log); }

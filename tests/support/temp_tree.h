@@ -1,5 +1,5 @@
-// A directory tree of the host's filesystem for one test, written as the test needs it and
-// removed with everything in it at the end; and the whole of a file read back.
+// A temporary directory tree on the host's filesystem for one test, written as the test needs
+// it and removed with everything in it at the end; and the whole of a file read back.
 #pragma once
 
 #include <cstdlib>
@@ -15,22 +15,22 @@ inline std::string read_file(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct HostTree {
+struct TempTree {
     // The tree's root, by its real path; its name is a valid DOS name, so the program sees it as
     // it is, not through an alias. Empty when it could not be made.
     std::filesystem::path path;
 
-    HostTree() {
+    TempTree() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "lrXXXXXX").string();
         std::error_code ec;
         if (mkdtemp(tmpl.data())) path = std::filesystem::canonical(tmpl, ec);
     }
-    ~HostTree() {
+    ~TempTree() {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
-    HostTree(const HostTree&) = delete;
-    HostTree& operator=(const HostTree&) = delete;
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     // A path in the tree.
     std::filesystem::path at(const std::filesystem::path& rel) const { return path / rel; }
