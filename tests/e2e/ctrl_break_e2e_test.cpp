@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 
 namespace {
 
-const std::string kCommand =
-    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+const std::string kCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + built_binary("lumarock");
 
 enum class Way { Key, Signal };
 
@@ -36,9 +34,8 @@ bool open_small_picture(TmuxSession& t) {
 class CtrlBreakE2e : public testing::TestWithParam<Way> {};
 
 TEST_P(CtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecondRestored) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::ofstream(dir.path / "T.ANS") << "hello\r\n";
+    TempTree dir;
+    ASSERT_FALSE(dir.write("T.ANS", "hello\r\n").empty());
     TmuxSession t(kCommand, dir.path);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(open_small_picture(t)) << t.capture();
