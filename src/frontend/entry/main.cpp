@@ -22,6 +22,13 @@
 
 namespace {
 
+// The program's name in its messages: each entry point names itself.
+#if defined(LUMAROCK_TERMINAL_ONLY)
+constexpr const char* kName = "lumarock-tty";
+#else
+constexpr const char* kName = "lumarock";
+#endif
+
 #if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
 bool display_available() {
     const char* x = std::getenv("DISPLAY");
@@ -54,7 +61,7 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
         std::string error;
         if (auto window = make_window_frontend(error)) return window;
         if (window_error_is_font(error)) { // a display, but no font to show the screen with
-            std::fprintf(stderr, "lumarock: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
             exit_code = 1;
             return nullptr;
         }
@@ -68,18 +75,12 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
 #if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
         if (!display_available()) error += " (or a display must be available for the window)";
 #endif
-        std::fprintf(stderr, "lumarock: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         exit_code = 1;
         return nullptr;
     }
     return terminal;
 }
-
-#if defined(LUMAROCK_TERMINAL_ONLY)
-constexpr const char* kName = "lumarock-tty";
-#else
-constexpr const char* kName = "lumarock";
-#endif
 
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         outcome = run_lumarock(*m);
     } catch (const std::exception& e) {
         frontend.reset();
-        std::fprintf(stderr, "lumarock: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kName, e.what());
         return 1;
     }
     frontend.reset();
