@@ -363,4 +363,44 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
 
+// Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
+// console call: the view of a picture that fits the screen, which reads the keyboard port.
+class WindowCtrlBreakE2e : public WindowBinaryE2e, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
+    std::ofstream(dir_.art / "T.ANS") << "hello\r\n";
+    const Frame list = headless_list_frame(dir_.art);
+    // The view at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at 3 s ends.
+    const Frame view = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs);
+
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
+    sleep_ms(300); // the view is waiting for its key
+
+    const auto t0 = WallClock::now();
+    if (GetParam())
+        x_.xdotool("key --window " + id + " ctrl+c");
+    else
+        kill(app.pid(), SIGINT);
+    EXPECT_EQ(app.wait_exit(5), 255) << dir_.log_text();
+    EXPECT_LT(seconds_since(t0), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowCtrlBreakE2e, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return i.param ? "CtrlC" : "SigInt";
+                         });
+
 } // namespace

@@ -3,7 +3,8 @@
 // waits for the display: present() leaves the newest frame in a mailbox, pump() gives the
 // Machine the key presses and releases that arrived, wait() sleeps until a key or the deadline. So
 // the display shows, at each of its refreshes, the latest frame the Machine completed, whole (no
-// tearing), while the Machine keeps its own 70 Hz retraces.
+// tearing), while the Machine keeps its own 70 Hz retraces. SIGINT is Ctrl-Break, as in the
+// terminal: blocked in every thread of the frontend and taken by a thread of its own.
 #include "frontend/window/window_frontend.h"
 
 #include "frontend/title/place_title.h"
@@ -18,10 +19,12 @@
 #include "render/vga_font.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +69,12 @@ class WindowFrontend : public Frontend {
         }
         wake_display();
         if (display_.joinable()) display_.join();
+        stop_interrupts();
     }
 
     bool open(std::string& error) {
         if (!vga_font_load(font_, error)) return false;
+        start_interrupts(); // before the display thread, which keeps SIGINT blocked too
         std::promise<std::string> opened;
         auto result = opened.get_future();
         display_ = std::thread([this, &opened] { display_thread(opened); });
@@ -133,6 +138,32 @@ class WindowFrontend : public Frontend {
 
   private:
     bool closing_ = false; // the window was closed: the program is ending
+
+    // SIGINT taken by sigwait on a thread of its own, where it is not ignored (a background job).
+    void start_interrupts() {
+        struct sigaction old {};
+        if (sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        if (pthread_sigmask(SIG_BLOCK, &set, &mask_before_) != 0) return;
+        interrupts_ = std::thread([this, set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                if (interrupts_end_.load(std::memory_order_acquire)) return;
+                send({ctrl_break_input()});
+            }
+        });
+    }
+
+    void stop_interrupts() {
+        if (!interrupts_.joinable()) return;
+        interrupts_end_.store(true, std::memory_order_release);
+        pthread_kill(interrupts_.native_handle(), SIGINT);
+        interrupts_.join();
+        pthread_sigmask(SIG_SETMASK, &mask_before_, nullptr);
+    }
 
     void send(const Input& in) {
         {
@@ -385,6 +416,9 @@ class WindowFrontend : public Frontend {
     Mailbox box_;
     std::thread display_;
     std::atomic<bool> sdl_ready_{false};
+    std::thread interrupts_;
+    std::atomic<bool> interrupts_end_{false};
+    sigset_t mask_before_{};
     uint32_t wake_event_ = 0;
 
     // The Machine's thread.

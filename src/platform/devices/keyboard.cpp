@@ -61,6 +61,7 @@ void apply(Keyboard& k, const KeyInput& in, int64_t now) {
             if (k.repeating && pc_same_key(in.key, k.repeat_key)) k.repeating = false;
             break;
         case KeyInput::CtrlBreak:
+            if (!k.break_flag) k.break_at = now;
             k.break_flag = true;
             keyboard_push(k, KeyStroke{0, 0});
             break;
@@ -96,6 +97,10 @@ void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now) {
     if (in.kind == KeyInput::Release && k.repeating && pc_same_key(in.key, k.repeat_key))
         k.repeating = false; // the typematic stops at the release, whenever its code follows
     const Keyboard::Held h{in, now};
+    if (in.kind == KeyInput::CtrlBreak) {
+        apply(k, in, now); // never behind keys that wait
+        return;
+    }
     if (!k.waiting.empty()) {
         k.owed = 0;             // another key: nothing more is owed
         k.waiting.push_back(h); // in order, after what waits

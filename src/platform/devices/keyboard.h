@@ -28,6 +28,7 @@ struct Keyboard {
     std::array<KeyStroke, 16> buffer{}; // a ring with one slot kept free: 15 keystrokes
     uint8_t head = 0, tail = 0;
     bool break_flag = false; // Ctrl-Break seen, not yet acted on
+    int64_t break_at = 0;    // when it was seen
 
     // The typematic repeats the last key pressed (modifiers aside) while it is down.
     bool repeating = false;
