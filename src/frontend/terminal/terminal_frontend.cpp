@@ -223,10 +223,12 @@ void TerminalFrontend::pump(Machine& m) {
     send_newest();
 
     const int64_t now = clock_now(m.clock);
+    bool stop_asked = false;
     events_.clear();
     if (!early_input_.empty()) { // what came in while the start waited for the terminal
         key_decoder_feed(decoder_, early_input_, now, events_);
         early_input_.clear();
+        take_events(m, now, stop_asked);
     }
     char buf[4096];
     while (input_ready()) {
@@ -235,12 +237,24 @@ void TerminalFrontend::pump(Machine& m) {
         if (n <= 0) break;
         key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now,
                          events_);
+        // Each piece goes to the Machine before the next is read, so that a paste never piles
+        // up here (the keyboard drops what it cannot hold).
+        take_events(m, now, stop_asked);
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
     key_decoder_tick(decoder_, now, events_);
+    take_events(m, now, stop_asked);
 
+    if (too_small()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
     inputs_.clear();
-    bool stop_asked = false;
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+}
+
+// The decoder's events to the Machine through the hold; the kitty reply and Ctrl-Z kept here.
+void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
             stop_asked = true;
@@ -258,10 +272,9 @@ void TerminalFrontend::pump(Machine& m) {
         if (too_small() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
         key_hold_event(hold_, e, now, inputs_);
     }
-    if (too_small()) key_hold_release(hold_, inputs_);
-    key_hold_tick(hold_, now, inputs_);
+    events_.clear();
     for (const KeyInput& in : inputs_) machine_input(m, in);
-    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+    inputs_.clear();
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

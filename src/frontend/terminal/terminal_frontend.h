@@ -43,6 +43,7 @@ class TerminalFrontend : public Frontend {
     void add_waiting_title();
     void suspend(Machine& m, int sig);
     void taken_again(bool taken);
+    void take_events(Machine& m, int64_t now, bool& stop_asked);
 
     TerminalCaps caps_;
     TermView view_;
