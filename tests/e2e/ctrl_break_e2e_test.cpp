@@ -14,8 +14,7 @@
 
 namespace {
 
-const std::string kCommand =
-    "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+const std::string kCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + built_binary("lumarock");
 
 enum class Way { Key, Signal };
 
@@ -38,9 +37,8 @@ bool open_small_picture(TmuxSession& t) {
 class CtrlBreakE2e : public testing::TestWithParam<Way> {};
 
 TEST_P(CtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecondRestored) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::ofstream(dir.path / "T.ANS") << "hello\r\n";
+    TempTree dir;
+    ASSERT_FALSE(dir.write("T.ANS", "hello\r\n").empty());
     TmuxSession t(kCommand, dir.path);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(open_small_picture(t)) << t.capture();
@@ -67,10 +65,9 @@ struct TypedRun {
 };
 
 template <typename Typing> TypedRun typed_ahead_then_ctrl_c(Typing type) {
-    TempDir dir;
+    TempTree dir;
     TypedRun run;
-    if (dir.path.empty()) return run;
-    std::ofstream(dir.path / "T.ANS") << "hello\r\n";
+    if (dir.write("T.ANS", "hello\r\n").empty()) return run;
     const std::string peak = (dir.path / "peak").string();
     TmuxSession t("/usr/bin/time -f %M -o '" + peak + "' " + kCommand, dir.path);
     if (!t.started() || !t.wait_for_text("T.ANS")) return run;

@@ -3,6 +3,7 @@
 // description, each where a system looks for it; the installed programs run; an install that
 // cannot write its files fails.
 #include "support/bounded_command.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Install : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        char name[] = "/tmp/lumarock-install-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempTree tree;
+    const fs::path& dir = tree.path;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     // cmake --install into the prefix; its output in `log`.
     int install(const fs::path& prefix) {
         Command c({"cmake", "--install", LUMAROCK_BINARY_DIR, "--prefix", prefix.string()});
@@ -58,7 +48,7 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(fs::is_regular_file(prefix / file)); // no links into the build directory
     }
-    EXPECT_EQ(slurp(prefix / "share/man/man1/lumarock-tty.1"), ".so man1/lumarock.1\n");
+    EXPECT_EQ(read_file(prefix / "share/man/man1/lumarock-tty.1"), ".so man1/lumarock.1\n");
     for (const char* program : {"lumarock", "lumarock-tty", "lumarock-render"}) {
         SCOPED_TRACE(program);
         EXPECT_EQ(run_command({{(prefix / "bin" / program).string(), "--version"}}).status, 0);

@@ -4,6 +4,7 @@
 // its settings; a directory or a picture given opens the list there.
 #include "e2e/tmux_session.h"
 #include "support/bounded_command.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDir = LUMAROCK_BINARY_DIR;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 struct Case {
     const char* args;
@@ -39,7 +35,7 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
     for (const char* name : {"lumarock", "lumarock-tty"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.args);
-            TempDir dir;
+            TempTree dir;
             fs::create_directory(dir.path / "A");
             fs::create_directory(dir.path / "B");
             // The window launcher with no display: it would take the terminal if it ran.
@@ -57,7 +53,8 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
                 EXPECT_NE(run.session().capture().find("Try '" + std::string(name) + " --help'"),
                           std::string::npos);
             }
-            EXPECT_EQ(slurp(written).find('\x1b'), std::string::npos) << "screen control written";
+            EXPECT_EQ(read_file(written).find('\x1b'), std::string::npos)
+                << "screen control written";
             EXPECT_TRUE(run.session().restored());
         }
 }
@@ -86,7 +83,7 @@ void expect_list_of_start(const std::string& args, const fs::path& pane_dir) {
 }
 
 TEST(LauncherE2e, ADirectoryOrAPictureGivenStartsTheListThere) {
-    TempDir dir;
+    TempTree dir;
     fs::create_directories(dir.path / "ART" / "INSIDE");
     fs::create_directories(dir.path / "OUTSIDE");
     std::ofstream(dir.path / "ART" / "PIC.ANS") << "picture";

@@ -7,6 +7,7 @@
 #include "render_options.h"
 
 #include "platform/runtime/cp437.h"
+#include "render/vga_font_baked.h"
 
 #include <cstdio>
 #include <iostream>
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
             " is binary and standard output is a terminal; redirect it");
     if (options.mode == RenderMode::Dump) return write_dump(options.inputs.front());
 
+    // The images are drawn in the baked font: the tool never starts fontconfig and FreeType,
+    // whose loading alone would take much of a short run's time.
     VgaFont font;
-    std::string error;
-    if (options.mode == RenderMode::Images && !image_font(font, error)) return failure(error);
+    if (options.mode == RenderMode::Images) vga_font_baked(font);
     const std::vector<RenderJob> jobs = list_jobs(options);
     if (jobs.empty()) return failure("no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
