@@ -19,6 +19,9 @@
 
 namespace {
 
+// The program's name in its messages: each entry point names itself.
+constexpr const char* kName = LUMAROCK_ENTRY_NAME;
+
 // Whether two descriptors lead to the same file (the same terminal, say).
 bool same_file(int a, int b) {
     struct stat sa, sb;
@@ -42,7 +45,7 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
     std::string window_error;
     if (auto window = open_entry_window(failed, window_error)) return window;
     if (failed) {
-        std::fprintf(stderr, "lumarock: %s\n", window_error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kName, window_error.c_str());
         exit_code = 1;
         return nullptr;
     }
@@ -51,14 +54,12 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
     if (!terminal->start(error)) {
         // Only the entry that can open a window speaks of a display.
         error += entry_window_hint();
-        std::fprintf(stderr, "lumarock: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         exit_code = 1;
         return nullptr;
     }
     return terminal;
 }
-
-constexpr const char* kName = LUMAROCK_ENTRY_NAME;
 
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         outcome = run_lumarock(*m);
     } catch (const std::exception& e) {
         frontend.reset();
-        std::fprintf(stderr, "lumarock: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kName, e.what());
         return 1;
     }
     frontend.reset();

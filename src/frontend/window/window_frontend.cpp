@@ -48,7 +48,8 @@ struct Input {
 struct Mailbox {
     std::mutex lock;
     std::condition_variable input_arrived; // wakes the Machine's thread
-    std::deque<Input> input;
+    std::deque<Input> input;               // bounded as the keyboard bounds what it holds back
+    KeyQueueBound input_bound;
     std::atomic<bool> input_waiting{false};
     // The newest screen to show.
     std::unique_ptr<ScreenReadout> screen = std::make_unique<ScreenReadout>();
@@ -170,6 +171,8 @@ class WindowFrontend : public Frontend {
     void send(const Input& in) {
         {
             std::lock_guard<std::mutex> g(box_.lock);
+            if (!in.close && !box_.input_bound.admit(in.key, box_.input.size() >= kHeldBackLimit))
+                return;
             box_.input.push_back(in);
             box_.input_waiting.store(true, std::memory_order_release);
         }
