@@ -127,6 +127,11 @@ class TmuxSession {
         for (std::string& pair : split_words(hex)) args.push_back(pair);
         tmux(args);
     }
+    // A file's bytes pasted into the pane as they are (no line ends translated).
+    void paste_file(const std::filesystem::path& p) {
+        tmux({"load-buffer", p.string()});
+        tmux({"paste-buffer", "-r", "-t", "0"});
+    }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.
     void pipe_output(const std::filesystem::path& to) {
         tmux({"pipe-pane", "-O", "-t", "0", "cat > '" + to.string() + "'"});

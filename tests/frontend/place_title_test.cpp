@@ -108,10 +108,9 @@ TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
 // Inside a pack the title names the way through it, with the names as the archive holds them
 // (an archive inside the pack too), and names the directory again once out of it.
 TEST(PlaceTitle, InsideAPackNamesThePathThroughIt) {
-    char tmpl[] = "/tmp/lumarock-title-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
-    fs::create_directories(root + "/Art");
+    TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const std::string root = tree.dir("Art").parent_path().string();
     const std::string inner = make_archive(ArchiveKind::Zip, {{"IN.ANS", "inner"}});
     write_file(
         root + "/Art/Pack.zip",
@@ -142,8 +141,6 @@ TEST(PlaceTitle, InsideAPackNamesThePathThroughIt) {
     ASSERT_EQ(dos.change_dir("PACK.ZIP\\SUBDIR~1"), 0);
     dos.select_drive(dos.current_drive());
     EXPECT_EQ(dos.current_host_path(), root + "/Art/Pack.zip/Sub Dir");
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "render_options.h"
 
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/time_zone.h"
 #include "render/vga_font_baked.h"
 
 #include <cstdio>
@@ -54,6 +55,7 @@ int write_dump(const std::string& input) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // before any thread: the render workers read archives
     RenderOptions options;
     std::string message;
     switch (parse_render_options(argc, argv, options, message)) {

@@ -119,18 +119,25 @@ void TerminalFrontend::wait_for_answers(int timeout_ms) {
         timespec timeout{static_cast<time_t>(left / 1000000000),
                          static_cast<long>(left % 1000000000)};
         if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
-        if (fds[0].revents & POLLIN) read_input(0, early_events_);
+        // Keys typed meanwhile beyond what the keyboard could hold back are dropped.
+        if (fds[0].revents & POLLIN)
+            read_input(0, early_events_, [this] {
+                if (early_events_.size() > kHeldBackLimit) early_events_.resize(kHeldBackLimit);
+            });
     }
 }
 
-// Decodes what the terminal has sent: keys to events, replies to the decoder's answers.
-void TerminalFrontend::read_input(int64_t now, std::vector<KeyEvent>& events) {
+// Decodes what the terminal has sent: keys to events, replies to the decoder's answers;
+// after_each_piece is called after each piece read.
+void TerminalFrontend::read_input(int64_t now, std::vector<KeyEvent>& events,
+                                  const std::function<void()>& after_each_piece) {
     char buf[4096];
     while (input_ready()) {
         // Interrupted: the signal is answered at the next pump, the input read then.
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) break;
         key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now, events);
+        after_each_piece();
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
 }
@@ -236,9 +243,13 @@ void TerminalFrontend::pump(Machine& m) {
     send_newest();
 
     const int64_t now = clock_now(m.clock);
+    bool stop_asked = false;
     events_.clear();
     events_.swap(early_events_); // what came in while the start waited for the terminal
-    read_input(now, events_);
+    take_events(m, now, stop_asked);
+    // Each piece read goes to the Machine before the next is read, so that a paste never piles
+    // up here (the keyboard drops what it cannot hold).
+    read_input(now, events_, [&] { take_events(m, now, stop_asked); });
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
@@ -247,9 +258,18 @@ void TerminalFrontend::pump(Machine& m) {
     }
     // A later answer: pixels may take over, the sizes of the cells be told.
     if (decoder_.replies != replies_seen_) use_painter();
+    take_events(m, now, stop_asked);
 
+    if (!can_show()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
     inputs_.clear();
-    bool stop_asked = false;
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+}
+
+// The decoder's events to the Machine through the hold; Ctrl-Z kept here.
+void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
             stop_asked = true;
@@ -260,10 +280,9 @@ void TerminalFrontend::pump(Machine& m) {
         if (!can_show() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
         key_hold_event(hold_, e, now, inputs_);
     }
-    if (!can_show()) key_hold_release(hold_, inputs_);
-    key_hold_tick(hold_, now, inputs_);
+    events_.clear();
     for (const KeyInput& in : inputs_) machine_input(m, in);
-    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+    inputs_.clear();
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

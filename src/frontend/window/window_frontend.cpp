@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr const char* kFontErrorMark = "fonts-pc";
-
 // What the display thread hands over: a key, or the window's close.
 struct Input {
     KeyInput key{};
@@ -50,7 +48,8 @@ struct Input {
 struct Mailbox {
     std::mutex lock;
     std::condition_variable input_arrived; // wakes the Machine's thread
-    std::deque<Input> input;
+    std::deque<Input> input;               // bounded as the keyboard bounds what it holds back
+    KeyQueueBound input_bound;
     std::atomic<bool> input_waiting{false};
     // The newest screen to show.
     std::unique_ptr<ScreenReadout> screen = std::make_unique<ScreenReadout>();
@@ -72,14 +71,18 @@ class WindowFrontend : public Frontend {
         stop_interrupts();
     }
 
-    bool open(std::string& error) {
-        if (!vga_font_load(font_, error)) return false;
+    bool open(WindowOpenError& error) {
+        if (!vga_font_load(font_, error.message)) {
+            error.kind = WindowOpenError::kFont;
+            return false;
+        }
         start_interrupts(); // before the display thread, which keeps SIGINT blocked too
         std::promise<std::string> opened;
         auto result = opened.get_future();
         display_ = std::thread([this, &opened] { display_thread(opened); });
-        error = result.get();
-        if (!error.empty()) {
+        error.message = result.get();
+        if (!error.message.empty()) {
+            error.kind = WindowOpenError::kDisplay;
             display_.join();
             return false;
         }
@@ -168,6 +171,8 @@ class WindowFrontend : public Frontend {
     void send(const Input& in) {
         {
             std::lock_guard<std::mutex> g(box_.lock);
+            if (!in.close && !box_.input_bound.admit(in.key, box_.input.size() >= kHeldBackLimit))
+                return;
             box_.input.push_back(in);
             box_.input_waiting.store(true, std::memory_order_release);
         }
@@ -442,12 +447,8 @@ class WindowFrontend : public Frontend {
 
 } // namespace
 
-std::unique_ptr<Frontend> make_window_frontend(std::string& error) {
+std::unique_ptr<Frontend> make_window_frontend(WindowOpenError& error) {
     auto w = std::make_unique<WindowFrontend>();
     if (!w->open(error)) return nullptr;
     return w;
-}
-
-bool window_error_is_font(const std::string& error) {
-    return error.find(kFontErrorMark) != std::string::npos;
 }
