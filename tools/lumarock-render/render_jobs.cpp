@@ -1,6 +1,8 @@
 // Listing the pictures and naming their images.
 #include "render_jobs.h"
 
+#include "formats/picture_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -42,8 +44,9 @@ void walk(const RenderOptions& o, const std::string& root, std::vector<RenderJob
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code type_ec;
-        if (has_picture_extension(it->path().filename().string()) && it->is_regular_file(type_ec))
-            found.push_back(it->path());
+        const std::string name = it->path().filename().string();
+        const bool picture = has_picture_extension(name) || (o.extended && picture_format_of(name));
+        if (picture && it->is_regular_file(type_ec)) found.push_back(it->path());
     }
     if (ec) jobs.push_back({root, "", "cannot read the directory " + root + ": " + ec.message()});
     std::sort(found.begin(), found.end());

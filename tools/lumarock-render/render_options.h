@@ -2,6 +2,8 @@
 // of which files, where to, with how many workers.
 #pragma once
 
+#include "format_image.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct RenderOptions {
     std::string output_dir;          // -d: where the images go, named as the inputs are
     bool recursive = false;          // -r: directories stand for the pictures under them
     int jobs = 0;                    // -j: workers; 0 for one a core
+    bool extended = false;           // --extended: the drawing programs' formats too
+    FormatLook look;                 // their drawing: --columns, --ice, --letter-width, --scale
 };
 
 enum class CommandLine { Run, Help, Version, UsageError };
