@@ -11,7 +11,6 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +21,10 @@ namespace {
 
 // How long the way out waits for a slow terminal to take the rest of the last frame.
 constexpr int kLastFrameWaitMs = 250;
-// How long the start waits for the terminal to answer what it can show.
-constexpr int kProbeTimeoutMs = 1000;
+// How long the first frame waits for the terminal to answer what it can show (long enough for a
+// terminal over a slow link, short enough that a silent one does not hold the list back): one
+// that answers later has cells until then, pixels after.
+constexpr int kAnswerWaitMs = 150;
 
 // Ctrl-Z, as a byte or as the kitty protocol reports it (with its repeats and release): it
 // stops the program and is not the program's key.
@@ -68,7 +69,7 @@ bool TerminalFrontend::start(std::string& error) {
     bool graphics = false;
     if (painter_asks(env_, caps_, graphics)) {
         out_.bytes += probe_question(graphics);
-        wait_for_answers(kProbeTimeoutMs);
+        answers_until_ = tty_deadline_in(kAnswerWaitMs);
     }
     use_painter();
     return true;
@@ -106,21 +107,12 @@ void TerminalFrontend::use_painter() {
     update_size();
 }
 
-// Sends what is queued and reads the terminal's input until the device attributes arrive (the
-// last of the answers) or the time is up; keys typed meanwhile are kept for the first pump.
-void TerminalFrontend::wait_for_answers(int timeout_ms) {
-    const int64_t until = tty_deadline_in(timeout_ms);
-    while (!decoder_.answers.attributes && !hung_up_) {
-        if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
-        const int64_t left = until - tty_deadline_in(0);
-        if (left <= 0) break;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0},
-                         {output_busy(out_) ? tty_output_fd() : -1, POLLOUT, 0}};
-        timespec timeout{static_cast<time_t>(left / 1000000000),
-                         static_cast<long>(left % 1000000000)};
-        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
-        if (fds[0].revents & POLLIN) read_input(0, early_events_);
-    }
+// Whether the first frame still waits for the terminal's answers: until the device attributes
+// (the last of them) arrive or the time is up.
+bool TerminalFrontend::awaiting_answers() {
+    if (answers_until_ && (decoder_.answers.attributes || tty_deadline_in(0) >= answers_until_))
+        answers_until_ = 0;
+    return answers_until_ != 0;
 }
 
 // Decodes what the terminal has sent: keys to events, replies to the decoder's answers.
@@ -195,7 +187,7 @@ void TerminalFrontend::add_waiting_title() {
 // ones between are never drawn, so a slow terminal gets no backlog).
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
-    if (state == OutputState::Done) {
+    if (state == OutputState::Done && !awaiting_answers()) {
         add_waiting_title();
         if (frame_waiting_) painter_->paint(newest_, out_.bytes);
         frame_waiting_ = false;
@@ -237,7 +229,6 @@ void TerminalFrontend::pump(Machine& m) {
 
     const int64_t now = clock_now(m.clock);
     events_.clear();
-    events_.swap(early_events_); // what came in while the start waited for the terminal
     read_input(now, events_);
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
@@ -245,8 +236,11 @@ void TerminalFrontend::pump(Machine& m) {
         decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
         keyboard_refused_ = !decoder_.kitty;
     }
-    // A later answer: pixels may take over, the sizes of the cells be told.
-    if (decoder_.replies != replies_seen_) use_painter();
+    // An answer: pixels may take over, the sizes of the cells be told, the first frame go out.
+    if (decoder_.replies != replies_seen_) {
+        use_painter();
+        send_newest();
+    }
 
     inputs_.clear();
     bool stop_asked = false;
@@ -269,7 +263,8 @@ void TerminalFrontend::pump(Machine& m) {
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {
     if (!tty_active()) return;
     const int64_t until =
-        std::min({deadline_ns, key_decoder_deadline(decoder_), key_hold_deadline(hold_)});
+        std::min({deadline_ns, key_decoder_deadline(decoder_), key_hold_deadline(hold_),
+                  answers_until_ ? answers_until_ : INT64_MAX});
     const int64_t now = clock_now(m.clock);
     if (until <= now) return;
     pollfd fds[2] = {{hung_up_ ? -1 : STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};

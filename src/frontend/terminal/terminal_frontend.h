@@ -34,7 +34,7 @@ class TerminalFrontend : public Frontend {
 
   private:
     void use_painter();
-    void wait_for_answers(int timeout_ms);
+    bool awaiting_answers();
     void read_input(int64_t now, std::vector<KeyEvent>& events);
     void update_size();
     bool can_show() const { return painter_->can_show(); }
@@ -50,13 +50,13 @@ class TerminalFrontend : public Frontend {
     PainterKind painter_kind_ = PainterKind::Cells;
     bool pixels_failed_ = false; // the VGA font for pixels could not be had
     uint32_t replies_seen_ = 0;  // the decoder's replies the painter was chosen after
+    int64_t answers_until_ = 0;  // the first frame waits for the answers until then (0: not)
     Frame newest_;               // the newest frame
     bool have_frame_ = false;
     bool frame_waiting_ = false; // newest_ is newer than what the terminal was sent
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
-    std::vector<KeyEvent> early_events_; // typed while the start waited for the terminal
     std::vector<KeyInput> inputs_;
     PendingOutput out_;
     PlaceTracker place_;
