@@ -211,6 +211,11 @@ void TerminalFrontend::taken_again(bool taken) {
     painter_->invalidate();
     update_size();
     title_waiting_ = !title_.empty();
+    // What the terminal sends before it has the repaint (the shell's keys, the key that resumed
+    // the program) is not for the program.
+    decoder_.pending.clear();
+    decoder_.skip = {};
+    repainting_ = true;
     send_newest();
 }
 
@@ -231,6 +236,10 @@ void TerminalFrontend::pump(Machine& m) {
     events_.clear();
     read_input(now, events_);
     key_decoder_tick(decoder_, now, events_);
+    if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
+        events_.clear();
+        repainting_ = frame_waiting_ || output_busy(out_);
+    }
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
         decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);

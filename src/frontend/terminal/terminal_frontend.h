@@ -63,5 +63,6 @@ class TerminalFrontend : public Frontend {
     std::string title_;             // the sequence that sets the title to the current directory
     bool title_waiting_ = false;    // and it goes out with the next frame
     bool keyboard_refused_ = false; // the keyboard protocol's step could not be set up
+    bool repainting_ = false;       // resumed, and the repaint has not gone out yet
     bool hung_up_ = false;
 };
