@@ -57,7 +57,9 @@ bool TerminalFrontend::start(std::string& error) {
     if (!tty_enter(error)) return false;
     // Each step undoes itself on the way out, the last first; a terminal whose own strings do
     // not fit goes without what they are for.
-    if (caps_.title && !tty_add_step(seq::kTitlePush, seq::kTitlePop)) caps_.title = false;
+    title_use_ = choose_title(std::getenv("LUMAROCK_TITLE"), caps_, std::getenv("TMUX"));
+    if (title_use_ == TitleUse::Stacked && !tty_add_step(seq::kTitlePush, seq::kTitlePop))
+        title_use_ = TitleUse::Off;
     if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
         (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
     (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
@@ -172,7 +174,7 @@ void TerminalFrontend::present(Machine& m, const Frame& f) {
 
 void TerminalFrontend::note_place(Machine& m) {
     std::string path;
-    if (!caps_.title || !place_changed(place_, m.dos.backend, path)) return;
+    if (title_use_ == TitleUse::Off || !place_changed(place_, m.dos.backend, path)) return;
     title_ = seq::kTitleSetBegin + place_title(path, caps_.utf8) + seq::kTitleSetEnd;
     title_waiting_ = true;
 }

@@ -45,6 +45,7 @@ class TerminalFrontend : public Frontend {
     void taken_again(bool taken);
 
     TerminalCaps caps_;
+    TitleUse title_use_ = TitleUse::Off;
     PainterEnvironment env_;
     std::unique_ptr<Painter> painter_;
     PainterKind painter_kind_ = PainterKind::Cells;
