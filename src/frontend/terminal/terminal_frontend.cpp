@@ -81,10 +81,15 @@ bool TerminalFrontend::start(std::string& error) {
 // drawing the newest frame from scratch when it changes.
 void TerminalFrontend::use_painter() {
     replies_seen_ = decoder_.replies;
-    PainterKind kind = choose_painter(env_, caps_, decoder_.answers);
+    const TerminalAnswers& a = decoder_.answers;
+    const bool sizes_told = a.cell_width != told_.cell_width ||
+                            a.cell_height != told_.cell_height ||
+                            a.text_width != told_.text_width || a.text_height != told_.text_height;
+    told_ = a;
+    PainterKind kind = choose_painter(env_, caps_, a);
     if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
     if (painter_ && kind == painter_kind_) {
-        update_size();
+        if (sizes_told) update_size(); // other replies change nothing on the screen
         return;
     }
     if (kind == PainterKind::Pixels) {

@@ -51,6 +51,7 @@ class TerminalFrontend : public Frontend {
     PainterKind painter_kind_ = PainterKind::Cells;
     bool pixels_failed_ = false; // the VGA font for pixels could not be had
     uint32_t replies_seen_ = 0;  // the decoder's replies the painter was chosen after
+    TerminalAnswers told_;       // and what they said
     int64_t answers_until_ = 0;  // the first frame waits for the answers until then (0: not)
     Frame newest_;               // the newest frame
     bool have_frame_ = false;
