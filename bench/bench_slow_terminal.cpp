@@ -6,6 +6,7 @@
 // splash).
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,7 @@ double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-std::unique_ptr<PtyRun> start(const std::string& binary, const TempDir& dir) {
+std::unique_ptr<PtyRun> start(const std::string& binary, const TempTree& dir) {
     std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
     auto pty = std::make_unique<PtyRun>(binary, dir.path);
     if (!pty->started() || !pty->read_until_text("ALPHA.ANS", 10000)) return nullptr;
@@ -30,9 +31,9 @@ std::unique_ptr<PtyRun> start(const std::string& binary, const TempDir& dir) {
 } // namespace
 
 int main() {
-    const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+    const std::string binary = built_binary("lumarock-tty");
     {
-        TempDir dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");
@@ -53,7 +54,7 @@ int main() {
                     ms_since(t0));
     }
     {
-        TempDir dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");
@@ -73,8 +74,8 @@ int main() {
         std::printf("bytes read from Escape to the end: %zu\n", pty->seen().size() - before);
     }
     {
-        TempDir dir;
-        std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
+        TempTree dir;
+        dir.write("ALPHA.ANS", "alpha\x1a");
         const auto t0 = Clock::now();
         PtyRun pty(binary, dir.path, "xterm-256color", true);
         if (!pty.started() || !pty.read_until_text("ALPHA.ANS", 10000)) {

@@ -7,6 +7,7 @@
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
 #include "e2e/xvfb.h"
+#include "support/binaries.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -46,7 +47,7 @@ bool add_demos(const fs::path& dir) {
 }
 
 TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
-    TempDir dir;
+    TempTree dir;
     if (!add_demos(dir.path)) GTEST_SKIP() << "the demo pictures are missing";
     // Outside tmux's own name the question is asked; tmux answers only the device attributes.
     TmuxSession asked("env -u TMUX TERM=xterm-256color " + lumarock_in_terminal(), dir.path, 100,
@@ -55,7 +56,7 @@ TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
     ASSERT_TRUE(asked.started() && plain.started());
     for (TmuxSession* t : {&asked, &plain})
         ASSERT_TRUE(t->wait_for_text("TALL.ANS")) << t->capture();
-    sleep_ms(1500); // the descriptions filled in
+    for (TmuxSession* t : {&asked, &plain}) steady_cells(*t); // the descriptions filled in
     EXPECT_TRUE(TmuxSession::wait_until([&] { return asked.capture(true) == plain.capture(true); },
                                         5000, 100))
         << "asked:\n"
@@ -75,7 +76,7 @@ class Kitty {
     static constexpr const char* kTitle = "LumarockInKitty";
 
     Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
-        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+        const std::string binary = built_binary("lumarock-tty");
         const std::string script = "cd '" + dir.string() + "' && '" + binary + "'; echo $? > '" +
                                    exit_file_.string() + "'; exec sleep 60";
         std::vector<std::string> env;
@@ -228,7 +229,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    TempDir art, home;
+    TempTree art, home;
     if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
 
     const Frame list = headless_list_frame(art.path);
@@ -307,9 +308,9 @@ TEST(PixelsE2e, ALateAnswerLetsPixelsTakeOverFromTheCells) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    TempDir dir;
-    std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
-    PtyRun pty(std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty", dir.path, "xterm-kitty", true);
+    TempTree dir;
+    dir.write("ALPHA.ANS", "alpha\x1a");
+    PtyRun pty(built_binary("lumarock-tty"), dir.path, "xterm-kitty", true);
     ASSERT_TRUE(pty.started());
     ASSERT_TRUE(pty.read_until_text("ALPHA.ANS", 10000)) << pty.seen().size() << " bytes";
     ASSERT_NE(pty.seen().find("\x1b_Gi=31,"), std::string::npos) << "the question was not asked";

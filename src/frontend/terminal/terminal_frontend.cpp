@@ -122,14 +122,17 @@ bool TerminalFrontend::awaiting_answers() {
     return answers_until_ != 0;
 }
 
-// Decodes what the terminal has sent: keys to events, replies to the decoder's answers.
-void TerminalFrontend::read_input(int64_t now, std::vector<KeyEvent>& events) {
+// Decodes what the terminal has sent: keys to events, replies to the decoder's answers;
+// after_each_piece is called after each piece read.
+void TerminalFrontend::read_input(int64_t now, std::vector<KeyEvent>& events,
+                                  const std::function<void()>& after_each_piece) {
     char buf[4096];
     while (input_ready()) {
         // Interrupted: the signal is answered at the next pump, the input read then.
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) break;
         key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now, events);
+        after_each_piece();
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
 }
@@ -240,13 +243,12 @@ void TerminalFrontend::pump(Machine& m) {
     send_newest();
 
     const int64_t now = clock_now(m.clock);
+    bool stop_asked = false;
     events_.clear();
-    read_input(now, events_);
+    // Each piece read goes to the Machine before the next is read, so that a paste never piles
+    // up here (the keyboard drops what it cannot hold).
+    read_input(now, events_, [&] { take_events(m, now, stop_asked); });
     key_decoder_tick(decoder_, now, events_);
-    if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
-        events_.clear();
-        repainting_ = frame_waiting_ || output_busy(out_);
-    }
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
         decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
@@ -257,9 +259,23 @@ void TerminalFrontend::pump(Machine& m) {
         use_painter();
         send_newest();
     }
+    take_events(m, now, stop_asked);
 
+    if (!can_show()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
     inputs_.clear();
-    bool stop_asked = false;
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+}
+
+// The decoder's events to the Machine through the hold; Ctrl-Z kept here.
+void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
+        events_.clear();
+        repainting_ = frame_waiting_ || output_busy(out_);
+        return;
+    }
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
             stop_asked = true;
@@ -270,10 +286,9 @@ void TerminalFrontend::pump(Machine& m) {
         if (!can_show() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
         key_hold_event(hold_, e, now, inputs_);
     }
-    if (!can_show()) key_hold_release(hold_, inputs_);
-    key_hold_tick(hold_, now, inputs_);
+    events_.clear();
     for (const KeyInput& in : inputs_) machine_input(m, in);
-    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+    inputs_.clear();
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

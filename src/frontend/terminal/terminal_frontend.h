@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/frontend_port.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ class TerminalFrontend : public Frontend {
   private:
     void use_painter();
     bool awaiting_answers();
-    void read_input(int64_t now, std::vector<KeyEvent>& events);
+    void read_input(int64_t now, std::vector<KeyEvent>& events,
+                    const std::function<void()>& after_each_piece);
     void update_size();
     bool can_show() const { return painter_->can_show(); }
     void note_place(Machine& m);
@@ -43,6 +45,7 @@ class TerminalFrontend : public Frontend {
     void add_waiting_title();
     void suspend(Machine& m, int sig);
     void taken_again(bool taken);
+    void take_events(Machine& m, int64_t now, bool& stop_asked);
 
     TerminalCaps caps_;
     TitleUse title_use_ = TitleUse::Off;
