@@ -9,7 +9,6 @@
 #include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
@@ -20,6 +19,7 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include "support/child_processes.h"

@@ -37,12 +37,7 @@ int write_dump(const std::string& input) {
     PreparedPicture pic;
     prepare_picture(bytes, pic);
     for (const std::string& line : pic.reports) {
-        std::string text;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
-        std::cerr << text << "\n";
+        std::cerr << cp437_text_utf8(line) << "\n";
     }
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
