@@ -35,10 +35,11 @@ WindowFit window_fit(int width, int height) {
     return f;
 }
 
-void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels) {
+void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels,
+                         int width) {
     const int rows = kAspectHeight * factor;
     for (int y = 0; y < rows; ++y)
         std::memcpy(out + static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels),
-                    frame + static_cast<size_t>(window_source_line(y, factor)) * kScreenWidth,
-                    kScreenWidth * sizeof(uint32_t));
+                    frame + static_cast<size_t>(window_source_line(y, factor)) * width,
+                    static_cast<size_t>(width) * sizeof(uint32_t));
 }
