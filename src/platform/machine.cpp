@@ -127,7 +127,8 @@ bool machine_update_frames(Machine& m) {
             // The display of the next frame begins: the preset row scan written during the
             // retrace applies to it.
             f.in_retrace = false;
-            m.crtc.latched_preset = m.crtc.reg[crtc_reg::kPresetRowScan] & 0x1F;
+            m.crtc.latched_preset =
+                m.crtc.reg[crtc_reg::kPresetRowScan] & crtc_bits::kPresetRowScanMask;
             present(m);
             changed = true;
         }
@@ -167,27 +168,27 @@ void Machine::poll(int64_t deadline) {
 
 uint8_t Machine::in8(uint16_t port) {
     switch (port) {
-        case 0x3DA: {
+        case port::kInputStatus1: {
             poll();
             attribute_controller_reset_flip_flop(attribute);
             if (!frames.in_retrace) return 0x00;
             frames.retrace_seen = true;
-            return 0x09;
+            return input_status1::kVerticalRetrace | input_status1::kDisplayDisabled;
         }
-        case 0x60:
+        case port::kKeyboardData:
             full_screen_view = true;
             poll();
             return keyboard.port60;
-        case 0x3D4: return crtc.index;
-        case 0x3D5: return crtc_read(crtc);
-        case 0x3C0: return attribute.index;
-        case 0x3C1: return attribute_controller_read(attribute);
-        case 0x3C4: return sequencer.index;
-        case 0x3C5: return sequencer_read(sequencer);
-        case 0x3CE: return graphics.index;
-        case 0x3CF: return graphics_controller_read(graphics);
-        case 0x3C8: return dac.write_index;
-        case 0x3C9: return dac_read_data(dac);
+        case port::kCrtcIndex: return crtc.index;
+        case port::kCrtcData: return crtc_read(crtc);
+        case port::kAttributeIndexData: return attribute.index;
+        case port::kAttributeDataRead: return attribute_controller_read(attribute);
+        case port::kSequencerIndex: return sequencer.index;
+        case port::kSequencerData: return sequencer_read(sequencer);
+        case port::kGraphicsIndex: return graphics.index;
+        case port::kGraphicsData: return graphics_controller_read(graphics);
+        case port::kDacWriteIndex: return dac.write_index;
+        case port::kDacData: return dac_read_data(dac);
         default: return 0xFF;
     }
 }
@@ -195,31 +196,32 @@ uint8_t Machine::in8(uint16_t port) {
 void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
     switch (port) {
-        case 0x3D4: crtc.index = value; break;
-        case 0x3D5:
+        case port::kCrtcIndex: crtc.index = value; break;
+        case port::kCrtcData:
             if (crtc.index == crtc_reg::kPresetRowScan ||
                 crtc.index == crtc_reg::kStartAddressHigh ||
                 crtc.index == crtc_reg::kStartAddressLow)
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;
-        case 0x3C0: attribute_controller_write(attribute, value); break;
-        case 0x3C4: sequencer.index = value; break;
-        case 0x3C5: sequencer_write(sequencer, value); break;
-        case 0x3CE: graphics.index = value; break;
-        case 0x3CF: graphics_controller_write(graphics, value); break;
-        case 0x3C7: dac_set_read_index(dac, value); break;
-        case 0x3C8: dac_set_write_index(dac, value); break;
-        case 0x3C9: dac_write_data(dac, value); break;
+        case port::kAttributeIndexData: attribute_controller_write(attribute, value); break;
+        case port::kSequencerIndex: sequencer.index = value; break;
+        case port::kSequencerData: sequencer_write(sequencer, value); break;
+        case port::kGraphicsIndex: graphics.index = value; break;
+        case port::kGraphicsData: graphics_controller_write(graphics, value); break;
+        case port::kDacReadIndex: dac_set_read_index(dac, value); break;
+        case port::kDacWriteIndex: dac_set_write_index(dac, value); break;
+        case port::kDacData: dac_write_data(dac, value); break;
         default: break;
     }
 }
 
 uint8_t* Machine::segment(uint16_t seg) {
+    // In memory map 00 the CPU sees all 128 KiB at A0000h, B8000h lying 96 KiB into them.
     const bool whole = graphics_memory_map(graphics) == MemoryMap::A0000_128K;
-    if (seg == 0xB800) return vram.bytes.data() + (whole ? 0x18000 : 0);
-    if (seg == 0xA000 && whole) return vram.bytes.data();
-    if (seg == 0x0040) return bios.bytes.data();
+    if (seg == segment::kColourText) return vram.bytes.data() + (whole ? 0x18000 : 0);
+    if (seg == segment::kGraphics && whole) return vram.bytes.data();
+    if (seg == segment::kBiosData) return bios.bytes.data();
     return nullptr;
 }
 

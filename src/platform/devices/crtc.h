@@ -1,32 +1,10 @@
 // The CRT controller (index port 3D4h, data port 3D5h) and the values latched for display.
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
-
-// The registers that the PC reads or writes beyond mode 3's timing, by their index.
-namespace crtc_reg {
-constexpr uint8_t kHorizontalDisplayEnd = 0x01; // the characters of a line, less one
-constexpr uint8_t kOverflow = 0x07;             // bit 1: bit 8 of the vertical display end
-constexpr uint8_t kPresetRowScan = 0x08;
-constexpr uint8_t kMaxScanLine = 0x09;
-constexpr uint8_t kCursorStart = 0x0A;
-constexpr uint8_t kCursorEnd = 0x0B;
-constexpr uint8_t kStartAddressHigh = 0x0C;
-constexpr uint8_t kStartAddressLow = 0x0D;
-constexpr uint8_t kCursorLocationHigh = 0x0E;
-constexpr uint8_t kCursorLocationLow = 0x0F;
-constexpr uint8_t kVerticalDisplayEnd = 0x12; // the scan lines shown, less one (bits 0-7)
-constexpr uint8_t kOffset = 0x13;             // the logical line: words (or doublewords) a row
-constexpr uint8_t kUnderlineLocation = 0x14;  // bit 6: the offset counts doublewords
-} // namespace crtc_reg
-
-namespace crtc_bit {
-constexpr uint8_t kVerticalDisplayEnd8 = 0x02; // in the overflow register
-constexpr uint8_t kVerticalDisplayEnd9 = 0x40; // in the overflow register
-constexpr uint8_t kMaxScanLineMask = 0x1F;     // in the maximum scan line register
-constexpr uint8_t kDoubleword = 0x40;          // in the underline location register
-} // namespace crtc_bit
 
 // The registers as mode 3 sets them: 80 characters of 16 scan lines, 400 lines, a logical line of
 // 40 words (80 cells).
