@@ -278,3 +278,38 @@ TEST_F(VgaRender, StyledCellsAsPixelsAndFourBitImagesShowIceAndFonts) {
             }
     }
 }
+
+TEST(VgaCells, AWiderTerminalShowsAsManyColumnsOfAWideLogicalLine) {
+    struct Case {
+        const char* what;
+        uint8_t offset; // CRTC 13h: words a line
+        int term_cols, cols, origin;
+    } cases[] = {
+        {"mode 3 in a wide terminal: 80 columns, centred", 40, 132, 80, 26},
+        {"a line of 200 cells in 132 columns", 100, 132, 132, 0},
+        {"a line of 100 cells in 132 columns", 50, 132, 100, 16},
+        {"a line of 200 cells in 80 columns", 100, 80, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VgaMachine v;
+        v.crtc(0x13, c.offset);
+        const int line = c.offset * 2;
+        for (int row = 0; row < 26; ++row)
+            for (int col = 0; col < line; ++col)
+                v.put(static_cast<uint32_t>(row * line + col), col % 10 == 9 ? "|" : "-",
+                      static_cast<uint8_t>(1 + col % 15));
+        v.crtc(0x0A, 0x20); // no cursor
+        TermScreen s;
+        screen_from_frame(v.frame(), ColourDepth::TrueColour, s, c.term_cols);
+        ASSERT_EQ(s.cols, c.cols);
+        TermView view;
+        std::string out;
+        encode_screen(view, c.term_cols, 25, s, out);
+        ScreenModel term(c.term_cols, 25, ColourDepth::TrueColour);
+        term.feed(out);
+        EXPECT_TRUE(model_shows(term, s, c.origin, 0));
+        EXPECT_EQ(term.at(c.origin + c.cols - 1, 24).glyph, (c.cols - 1) % 10 == 9 ? U'|' : U'-');
+        EXPECT_EQ(term.control_bytes, 0);
+    }
+}
