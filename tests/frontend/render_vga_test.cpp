@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -253,6 +254,7 @@ TEST_F(VgaRender, StyledCellsAsPixelsAndFourBitImagesShowIceAndFonts) {
         {"iCE, 44 columns", {44, true, 9, nullptr}},
         {"blink, 8-dot, 8x8", {44, false, 8, &font_catalogue_rom(8)}},
         {"iCE, Amiga", {44, true, 8, topaz}},
+        {"stretched to the CRT's aspect", {44, true, 9, nullptr, true}},
     };
     const auto pal = palette();
     for (const Case& c : cases) {
@@ -264,13 +266,24 @@ TEST_F(VgaRender, StyledCellsAsPixelsAndFourBitImagesShowIceAndFonts) {
         }
         std::vector<uint32_t> px;
         render_cells_styled(cells.data(), 2, c.style, *font_, px);
-        const int w = c.style.width(), h = c.style.line_height();
-        ASSERT_EQ(px.size(), static_cast<size_t>(w) * 2 * h);
+        const int w = c.style.width(), h = c.style.height(2);
+        ASSERT_EQ(h, c.style.stretch ? 44 : 2 * c.style.line_height()); // 32 lines × 1.35
+        EXPECT_EQ(px.size(), static_cast<size_t>(w) * h);
         EXPECT_EQ(px[0], c.style.ice ? pal[14] : pal[6]);
-        std::vector<uint8_t> packed(png_nibble_stride(w) * 2 * h);
+        if (c.style.stretch) { // each row the scan line the 4:3 monitor shows there
+            CellStyle square = c.style;
+            square.stretch = false;
+            std::vector<uint32_t> flat;
+            render_cells_styled(cells.data(), 2, square, *font_, flat);
+            for (int y = 0; y < h; ++y)
+                ASSERT_TRUE(std::equal(px.begin() + y * w, px.begin() + (y + 1) * w,
+                                       flat.begin() + (y * 400 / 540) * w))
+                    << "row " << y;
+        }
+        std::vector<uint8_t> packed(png_nibble_stride(w) * h);
         uint32_t colours[16];
         render_cells_nibbles_styled(cells.data(), 2, c.style, *font_, packed.data(), colours);
-        for (int y = 0; y < 2 * h; ++y)
+        for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t b = packed[y * png_nibble_stride(w) + x / 2];
                 ASSERT_EQ(colours[x % 2 ? b & 15 : b >> 4], px[static_cast<size_t>(y) * w + x])
