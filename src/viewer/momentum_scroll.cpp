@@ -1,16 +1,25 @@
 // The momentum scroll over an interpreted picture: a window of 125 rows of RenderBuffer in
-// text memory, moved through in steps of 100 rows, and the frame loop that accelerates the
-// view with the arrow keys, lets it glide and slows it by friction.
+// text memory, moved through in steps of 100 rows (fewer for a picture whose rows are wider
+// than the screen's), and the frame loop that accelerates the view with the arrow keys, lets
+// it glide and slows it by friction.
 #include "viewer/momentum_scroll.h"
 
 #include "platform/runtime/console.h"
 #include "program/program.h"
 #include "screen/markup.h"
+#include "viewer/picture_display.h"
 #include "viewer/scroll_position.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+constexpr uint32_t kTextMemoryBytes = 32768;
+constexpr uint32_t kWidestLine = 510;
+constexpr int32_t kScreenRows = 25;
+constexpr int32_t kScanLinesPerRow = 16;
+constexpr int32_t kPositionPerScanLine = 512;
 
 constexpr uint8_t kScanEscape = 0x01;
 constexpr uint8_t kScanEnd = 0x4F;
@@ -22,32 +31,76 @@ uint8_t* video(Program& p) {
     return p.m.segment(0xB800);
 }
 
+// The scan line at which the view's top leaves the window: the start of its last screen.
+int32_t step_scan_lines(const ViewerState& v) {
+    return int32_t{v.window_step} * kScanLinesPerRow;
+}
+
+// `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
+// line; rows past the buffer's end come as empty cells.
+void copy_rows(Program& p, uint32_t first, uint32_t rows) {
+    const uint32_t line = p.viewer.line_bytes;
+    const uint32_t stride = line_bytes(p.layout);
+    if (stride == line) {
+        const uint64_t from = uint64_t{first} * line;
+        const uint64_t want = uint64_t{rows} * line;
+        const uint64_t have =
+            from < p.render_size ? std::min<uint64_t>(want, p.render_size - from) : 0;
+        if (have > 0) std::memcpy(video(p), p.render_buffer + from, have);
+        if (have < want) std::memset(video(p) + have, 0, want - have);
+        return;
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        const uint64_t from = (uint64_t{first} + r) * stride;
+        uint8_t* to = video(p) + uint64_t{r} * line;
+        if (from + line <= p.render_size) {
+            std::memcpy(to, p.render_buffer + from, line);
+        } else {
+            std::memset(to, 0, line);
+        }
+    }
+}
+
 // The view's top has passed row 100 of the window: the window moves 100 rows down the picture.
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p), video(p) + 16000, 4000);
+    const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
+    std::memcpy(video(p), video(p) + step_bytes, kScreenRows * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
-    set_scroll_position(p, static_cast<uint16_t>(v.position / 512));
-    v.window_row = static_cast<uint16_t>(v.window_row + 100);
-    std::memcpy(video(p), p.render_buffer + v.window_row * 160, 20000);
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kPositionPerScanLine));
+    v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
+    copy_rows(p, v.window_row, v.window_rows);
 }
 
 // The view's top has passed above row 0 of the window: the window moves 100 rows up.
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p) + 16000, video(p), 4000);
-    v.position = v.velocity + 819200 + scroll_acceleration; // 819200: 1600 scan lines
-    set_scroll_position(p, static_cast<uint16_t>(v.position / 512));
-    v.window_row = static_cast<uint16_t>(v.window_row - 100);
-    std::memcpy(video(p), p.render_buffer + v.window_row * 160, 16000);
+    const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
+    std::memcpy(video(p) + step_bytes, video(p), kScreenRows * v.line_bytes);
+    // 819200 for a step of 100 rows: 1600 scan lines
+    v.position = v.velocity + step_scan_lines(v) * kPositionPerScanLine + scroll_acceleration;
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kPositionPerScanLine));
+    v.window_row = static_cast<uint16_t>(v.window_row - v.window_step);
+    copy_rows(p, v.window_row, v.window_step);
+}
+
+// The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
+// controller's offset register (8 bits, in units of two words) makes a text memory line at most
+// 510 cells wide; columns past that are not shown.
+void size_window(Program& p) {
+    ViewerState& v = p.viewer;
+    v.line_bytes = std::min<uint32_t>(line_bytes(p.layout), kWidestLine * 2);
+    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, kTextMemoryBytes / v.line_bytes));
+    v.window_step = static_cast<uint16_t>(v.window_rows - kScreenRows);
 }
 
 // Keeps the view's top row at most rendered_rows - 25, pulling an overshoot back. A picture of
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
 void bottom_stop(Program& p) {
     ViewerState& v = p.viewer;
-    int32_t limit = v.position / 8192 + v.window_row + 25;
-    if (p.rendered_rows < limit && v.frame_scancode != kScanUp) {
+    int32_t limit =
+        v.position / (kScanLinesPerRow * kPositionPerScanLine) + v.window_row + kScreenRows;
+    if (int64_t{p.rendered_rows} < limit && v.frame_scancode != kScanUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
         if (v.position < 0) v.position = 0;
@@ -67,14 +120,14 @@ bool scroll_frame(Program& p) {
     uint8_t key = v.frame_scancode;
 
     // These steps use the scan line of the previous frame.
-    if (key == kScanDown && v.scan_line < 1600 && v.velocity < 10000) {
+    if (key == kScanDown && v.scan_line < step_scan_lines(v) && v.velocity < 10000) {
         v.velocity += scroll_acceleration;
     }
     if (key == kScanUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -10000) {
         v.velocity -= scroll_acceleration;
     }
     if (key == kScanKeypad5) v.velocity = 0;
-    if (v.scan_line >= 1600) {
+    if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
     } else {
         bottom_stop(p);
@@ -90,7 +143,7 @@ bool scroll_frame(Program& p) {
         v.position = 0;
         v.velocity = 0;
     }
-    v.scan_line = v.position / 512;
+    v.scan_line = v.position / kPositionPerScanLine;
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
     return key == kScanEscape || key == kScanEnd;
 }
@@ -101,8 +154,10 @@ void scroll_picture(Program& p) {
     v.position = 0;
     v.scan_line = 0;
     v.window_row = 0;
-    std::memcpy(video(p), p.render_buffer, 20000);
+    size_window(p);
+    copy_rows(p, 0, v.window_rows);
     hide_cursor(p);
+    if (p.profile.extended) show_layout(p);
     if (p.rendered_rows < 25) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
         // that make code again and ends after its first frame.
@@ -118,4 +173,5 @@ void scroll_picture(Program& p) {
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0
     hide_cursor(p);
+    if (p.profile.extended) restore_layout(p);
 }

@@ -10,7 +10,8 @@ void set_scroll_position(Program& p, uint16_t scan_line) {
     // such place, so that one frame shows the window's first scan line.
     if (scan_line & 0x8000) scan_line = 0;
     m.cli();
-    uint16_t start = static_cast<uint16_t>((scan_line / 16) * 80);
+    // The start address counts words of text memory: one a cell, line_bytes / 2 a row.
+    uint16_t start = static_cast<uint16_t>((scan_line / 16) * (p.viewer.line_bytes / 2));
     m.out8(0x3D4, 0x0C);
     m.out8(0x3D5, static_cast<uint8_t>(start >> 8));
     m.out8(0x3D4, 0x0D);
