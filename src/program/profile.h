@@ -19,7 +19,7 @@ constexpr uint8_t kCatalogue = 4; // a user font from the platform's catalogue, 
 
 struct Profile {
     bool extended = false;
-    uint32_t largest_picture = kLoadBufferSize - 1;  // listed and loaded up to this size
+    uint32_t largest_picture = kLargestPicture;      // listed and loaded up to this size
     uint32_t render_bytes_limit = kRenderBufferSize; // what it may grow to
     int32_t columns = 80;                            // the cursor's window and the rows' width
     int32_t widest_picture = 80;                     // the widest width SAUCE may set

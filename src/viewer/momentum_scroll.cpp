@@ -4,8 +4,10 @@
 // it glide and slows it by friction.
 #include "viewer/momentum_scroll.h"
 
+#include "platform/devices/ports.h"
 #include "platform/runtime/console.h"
 #include "program/program.h"
+#include "program/scan_codes.h"
 #include "screen/markup.h"
 #include "viewer/picture_display.h"
 #include "viewer/scroll_position.h"
@@ -18,17 +20,9 @@ namespace {
 constexpr uint32_t kTextMemoryBytes = 32768;
 constexpr uint32_t kWidestLine = 510;
 constexpr int32_t kScreenRows = 25;
-constexpr int32_t kScanLinesPerRow = 16;
-constexpr int32_t kPositionPerScanLine = 512;
-
-constexpr uint8_t kScanEscape = 0x01;
-constexpr uint8_t kScanEnd = 0x4F;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanKeypad5 = 0x4C;
 
 uint8_t* video(Program& p) {
-    return p.m.segment(0xB800);
+    return p.m.segment(segment::kColourText);
 }
 
 // The scan line at which the view's top leaves the window: the start of its last screen.
@@ -67,7 +61,7 @@ void forward_window_step(Program& p) {
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
     std::memcpy(video(p), video(p) + step_bytes, kScreenRows * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
-    set_scroll_position(p, static_cast<uint16_t>(v.position / kPositionPerScanLine));
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
     copy_rows(p, v.window_row, v.window_rows);
 }
@@ -77,9 +71,9 @@ void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
     std::memcpy(video(p) + step_bytes, video(p), kScreenRows * v.line_bytes);
-    // 819200 for a step of 100 rows: 1600 scan lines
-    v.position = v.velocity + step_scan_lines(v) * kPositionPerScanLine + scroll_acceleration;
-    set_scroll_position(p, static_cast<uint16_t>(v.position / kPositionPerScanLine));
+    // kWindowStepScanLines for the window of 80 columns
+    v.position = v.velocity + step_scan_lines(v) * kUnitsPerScanLine + scroll_acceleration;
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row - v.window_step);
     copy_rows(p, v.window_row, v.window_step);
 }
@@ -98,9 +92,8 @@ void size_window(Program& p) {
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
 void bottom_stop(Program& p) {
     ViewerState& v = p.viewer;
-    int32_t limit =
-        v.position / (kScanLinesPerRow * kPositionPerScanLine) + v.window_row + kScreenRows;
-    if (int64_t{p.rendered_rows} < limit && v.frame_scancode != kScanUp) {
+    int32_t limit = v.position / kUnitsPerRow + v.window_row + kScreenRows;
+    if (int64_t{p.rendered_rows} < limit && v.frame_scancode != scan::kUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
         if (v.position < 0) v.position = 0;
@@ -116,17 +109,17 @@ bool scroll_frame(Program& p) {
         v.pause_counter = v.pause_counter + 1;
     }
     if (con_key_pressed(p.m)) con_read_key(p.m);
-    v.frame_scancode = p.m.in8(0x60);
+    v.frame_scancode = p.m.in8(port::kKeyboardData);
     uint8_t key = v.frame_scancode;
 
     // These steps use the scan line of the previous frame.
-    if (key == kScanDown && v.scan_line < step_scan_lines(v) && v.velocity < 10000) {
+    if (key == scan::kDown && v.scan_line < step_scan_lines(v) && v.velocity < kTopSpeed) {
         v.velocity += scroll_acceleration;
     }
-    if (key == kScanUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -10000) {
+    if (key == scan::kUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -kTopSpeed) {
         v.velocity -= scroll_acceleration;
     }
-    if (key == kScanKeypad5) v.velocity = 0;
+    if (key == scan::kKeypad5) v.velocity = 0;
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
     } else {
@@ -135,17 +128,17 @@ bool scroll_frame(Program& p) {
     if (v.scan_line < 0 && v.window_row > 0) backward_window_step(p);
 
     // Friction.
-    if (key != kScanUp && v.velocity < 0) v.velocity += scroll_acceleration;
-    if (key != kScanDown && v.velocity > 0) v.velocity -= scroll_acceleration;
+    if (key != scan::kUp && v.velocity < 0) v.velocity += scroll_acceleration;
+    if (key != scan::kDown && v.velocity > 0) v.velocity -= scroll_acceleration;
 
     v.position += v.velocity;
     if (v.position < 0 && v.window_row == 0) {
         v.position = 0;
         v.velocity = 0;
     }
-    v.scan_line = v.position / kPositionPerScanLine;
+    v.scan_line = v.position / kUnitsPerScanLine;
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
-    return key == kScanEscape || key == kScanEnd;
+    return key == scan::kEscape || key == scan::kEnd;
 }
 
 void scroll_picture(Program& p) {
@@ -163,8 +156,8 @@ void scroll_picture(Program& p) {
         // that make code again and ends after its first frame.
         uint8_t scancode;
         do {
-            scancode = p.m.in8(0x60);
-        } while (scancode != kScanEscape && scancode != kScanEnd);
+            scancode = p.m.in8(port::kKeyboardData);
+        } while (scancode != scan::kEscape && scancode != scan::kEnd);
     }
     while (!scroll_frame(p)) {
     }

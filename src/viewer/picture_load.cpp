@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint8_t kOpenReadOnly = 0;
 // The most one read request asks for: the whole of a picture the DOS program admits.
-constexpr uint32_t kLargestRequest = kLoadBufferSize - 1;
+constexpr uint32_t kLargestRequest = kLargestPicture;
 
 // The file's bytes into the load buffer, in requests of at most 65000 bytes (one request for a
 // picture of that size or less); false on a failed or short read.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "support/bounded_command.h"
+#include "support/child_processes.h"
 
 #include <atomic>
 #include <chrono>
@@ -73,6 +74,10 @@ class TmuxSession {
         started_ = tmux({"-u", "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),
                          "-y", std::to_string(rows), "-c", dir.string(), pane})
                        .ok();
+        // The server leaves the test's process group as a daemon: its pid is kept to be killed
+        // (and its panes with it) should the test process end before the destructor runs.
+        if (started_) server_ = std::atoi(format("#{pid}").c_str());
+        child_process_adopt(server_);
         if (started_ && shell != Shell::Script) {
             started_ = wait_for_text("$"); // the prompt (the pane drops its trailing space)
             if (started_)
@@ -82,6 +87,7 @@ class TmuxSession {
     }
     ~TmuxSession() {
         run_command({{"tmux", "-L", socket_, "kill-server"}});
+        child_process_forget(server_);
         std::error_code ec;
         std::filesystem::remove_all(files_, ec);
     }
@@ -212,6 +218,7 @@ class TmuxSession {
     std::string socket_;
     std::filesystem::path files_;
     bool started_ = false;
+    pid_t server_ = 0;
 };
 
 // A fresh temporary directory for one test, removed at the end. Its name is a valid DOS name,

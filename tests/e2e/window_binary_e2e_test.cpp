@@ -20,6 +20,7 @@
 #include "shell/shell.h"
 #include "viewer/view_preparation.h"
 
+#include "support/child_processes.h"
 #include "support/wall_clock.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,10 @@ class Lumarock {
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
         const std::string cwd = dir.art.string(), log = dir.log.string();
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            child_process_setup(parent);
             int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = ::open("/dev/null", O_RDONLY);
             if (fd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
@@ -105,17 +108,15 @@ class Lumarock {
             execle(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr), envp.data());
             _exit(127);
         }
+        child_process_adopt(pid_);
     }
     ~Lumarock() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (running()) child_process_end(pid_);
     }
     bool running() {
         if (pid_ <= 0 || exited_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        if (child_process_ended(pid_)) {
+            const int status = child_process_end(pid_);
             exited_ = true;
             code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
@@ -196,8 +197,8 @@ class WindowBinaryE2e : public testing::Test {
         int w = 0, h = 0;
         const auto t0 = WallClock::now();
         while (app.running() && seconds_since(t0) < 15) {
-            // By its class: its title soon names the directory, beyond ASCII.
-            const std::string id = x_.find_window_of_class("lumarock");
+            // Its own, by its pid and class: its title soon names the directory, beyond ASCII.
+            const std::string id = x_.find_window_of(app.pid(), "lumarock");
             if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
             sleep_ms(50);
         }

@@ -189,13 +189,15 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
     EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 
-TEST(TerminalPixels, PictureFitsAt4To3WithWholeFactorsWhereTheyFitAndEndsOnCellEdges) {
+TEST(TerminalPixels, PictureFillsTheTerminalAt4To3AsTheWindowDoesAndEndsOnCellEdges) {
     struct Case {
         PixelGeometry g;
         int width, height;
     } cases[] = {
-        {{100, 40, 10, 20}, 720, 540},   // room for 1×
-        {{160, 60, 10, 20}, 1440, 1080}, // room for 2×
+        {{100, 40, 10, 20}, 1000, 750},  // 1× falls far short: the largest picture
+        {{120, 48, 10, 20}, 1200, 900},  // a kitty window of 1200 × 960
+        {{146, 55, 10, 20}, 1440, 1080}, // 2× within a few per cent of the largest
+        {{160, 60, 10, 20}, 1600, 1200}, // the whole terminal, 4:3
         {{80, 25, 9, 22}, 720, 540},     // just
         {{80, 24, 8, 16}, 512, 384},     // smaller than 720 × 540: scaled down, height bound
         {{40, 50, 9, 18}, 360, 270},     // width bound

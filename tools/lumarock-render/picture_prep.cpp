@@ -12,13 +12,18 @@
 #include <fstream>
 #include <system_error>
 
+namespace {
+// The program's bound on a picture, as a size.
+constexpr std::size_t kLargest = kLargestPicture;
+} // namespace
+
 bool read_picture_file(const std::string& path, std::string& bytes, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
     if ((ec || !fs::exists(st)) && path_enters_archive(path))
-        return read_archive_path(path, kLargestPicture, bytes, error);
+        return read_archive_path(path, kLargest, bytes, error);
     if (ec || !fs::exists(st)) {
         error = "cannot read " + path + ": no such file";
         return false;
@@ -33,9 +38,9 @@ bool read_picture_file(const std::string& path, std::string& bytes, std::string&
         error = "cannot read " + path + ": " + ec.message();
         return false;
     }
-    if (size > kLargestPicture) {
+    if (size > kLargest) {
         error = path + " is " + std::to_string(size) + " bytes; a picture may have at most " +
-                std::to_string(kLargestPicture);
+                std::to_string(kLargest);
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -44,16 +49,16 @@ bool read_picture_file(const std::string& path, std::string& bytes, std::string&
         return false;
     }
     // Read one byte more than allowed, to notice a file that grew since its size was taken.
-    bytes.assign(kLargestPicture + 1, '\0');
+    bytes.assign(kLargest + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         error = "cannot read " + path + ": read error";
         return false;
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kLargestPicture) {
-        error = path + " is larger than the " + std::to_string(kLargestPicture) +
-                " bytes a picture may have";
+    if (bytes.size() > kLargest) {
+        error =
+            path + " is larger than the " + std::to_string(kLargest) + " bytes a picture may have";
         return false;
     }
     return true;
@@ -88,7 +93,7 @@ void prepare_picture(const std::string& bytes, PreparedPicture& out) {
     std::string transcript;
     s.m.console.transcript = &transcript;
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()),
-                    std::min(bytes.size(), kLargestPicture));
+                    std::min(bytes.size(), kLargest));
     s.m.console.transcript = nullptr;
 
     out.cells.assign(p.render_buffer, p.render_buffer + kRenderBufferSize);

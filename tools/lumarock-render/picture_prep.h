@@ -2,6 +2,8 @@
 // headless Machine, then the viewer's steps up to and including the interpretation.
 #pragma once
 
+#include "program/buffers.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,12 +14,9 @@ struct PreparedPicture {
     std::vector<std::string> reports; // the console's messages, one a line, code page 437 bytes
 };
 
-// The largest picture the program loads.
-constexpr std::size_t kLargestPicture = 65000;
-
 // Reads a picture file whole, or a member of an archive named as a path through it
 // ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
-// kLargestPicture gives false with a message in error.
+// kLargestPicture (the program's own bound) gives false with a message in error.
 bool read_picture_file(const std::string& path, std::string& bytes, std::string& error);
 
 // Interprets the bytes (at most kLargestPicture of them) as the viewer does right after start-up.

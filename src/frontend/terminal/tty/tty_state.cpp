@@ -75,8 +75,10 @@ void set_modes(const termios& t) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Async-signal-safe: the undo bytes of every step, last first; a cut-off sequence cancelled.
+// Async-signal-safe: the undo bytes of every step, last first (a terminal that stopped reading
+// has what it did not take discarded, and room for them then); a cut-off sequence cancelled.
 void write_undo(int64_t deadline) {
+    tty_output_discard_if_stalled();
     if (tty_output_cut()) tty_output_write_until(seq::kCancel, 1, deadline);
     for (int i = kMaxSteps - 1; i >= 0; --i) {
         const Step& s = g.steps[i];
