@@ -1,9 +1,11 @@
 // The RGB renderer: the screen's read-out and the font to pixels, as the VGA scans them.
 #include "render/rgb_renderer.h"
 
+#include "platform/devices/character_generator.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -46,6 +48,60 @@ void draw_scan_line(const ScreenCell* cells, int line, const Palette& pal, bool 
     }
 }
 
+// Mode 3 as it is set: 80 cells of 9×16 a row of the logical line, the ROM font, blinking, no
+// panning. The renderer's own fast path draws it.
+bool mode3_shape(const ScreenReadout& r) {
+    return r.screen_columns == kScreenColumns && r.glyph_width == kGlyphWidth &&
+           r.glyph_height == kRowScanLines && r.screen_lines == kScreenHeight && r.pan == 0 &&
+           !r.ice && r.line_graphics && !r.fonts && r.map_a == 0 && r.map_b == 0;
+}
+
+// The eight dots of a byte of plane 2 (leftmost in bit 7) as the glyph lines of VgaFont hold
+// them (leftmost in bit 0).
+const std::array<uint8_t, 256> kReversed = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int x = 0; x < 8; ++x)
+            if (b >> (7 - x) & 1) t[b] |= static_cast<uint8_t>(1 << x);
+    return t;
+}();
+
+// The dots of one scan line of a cell under the registers of a read-out: from the character
+// generator's maps (attribute bit 3 choosing between map A and map B), or the ROM font; the
+// ninth dot as line graphics enable says.
+uint16_t shaped_glyph_line(const ScreenReadout& r, const VgaFont& font, ScreenCell c, int line) {
+    uint16_t bits;
+    if (r.fonts) {
+        const int map = c.attr & 0x08 ? r.map_a : r.map_b;
+        bits = kReversed[r.fonts->plane[character_map_offset(map) + c.ch * kCharacterBytes +
+                                        (line & (kCharacterBytes - 1))]];
+    } else {
+        bits = line < kGlyphHeight ? font.glyphs[c.ch][line] & 0xFF : 0;
+    }
+    if (r.glyph_width == 9 && r.line_graphics && c.ch >= 0xC0 && c.ch <= 0xDF)
+        bits |= static_cast<uint16_t>((bits >> 7) & 1) << 8;
+    return bits;
+}
+
+// One scan line of a character row in any shape: its cells drawn from the left edge of the
+// logical line's window, then shifted left by the panning.
+void draw_shaped_scan_line(const ScreenReadout& r, const Palette& pal, int row, int line,
+                           int cursor_col, const VgaFont& font, uint32_t* dst) {
+    uint32_t wide[(kScreenColumns + 1) * kGlyphWidth];
+    const int cells = r.screen_columns + (r.pan ? 1 : 0);
+    const int w = r.glyph_width;
+    for (int col = 0; col < cells; ++col) {
+        const ScreenCell c = r.at(row, col);
+        const uint32_t fg = pal.colour[r.foreground(c)];
+        const uint32_t bg = pal.colour[r.background(c)];
+        uint16_t bits = shaped_glyph_line(r, font, c, line);
+        if (!r.foreground_shows(c)) bits = 0;
+        if (col == cursor_col) bits = 0x1FF;
+        for (int x = 0; x < w; ++x) wide[col * w + x] = (bits >> x) & 1 ? fg : bg;
+    }
+    std::copy_n(wide + r.pan, r.pixel_width(), dst);
+}
+
 } // namespace
 
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
@@ -57,15 +113,26 @@ void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels) {
     const Palette pal = xrgb_palette(r.palette);
     const int cursor_row = r.cursor_flash_on ? r.cursor_row : -1;
+    const bool mode3 = mode3_shape(r);
+    const int width = r.pixel_width();
     // The row scan counter starts at the preset row scan (5 bits) and moves to the next
-    // character row after scan line 15, the maximum scan line of mode 3.
+    // character row after the maximum scan line (15 in mode 3). Below the vertical display end
+    // the screen is black.
     int row = 0, line = r.first_line;
     for (int y = 0; y < kScreenHeight; ++y) {
+        uint32_t* dst = pixels + y * width;
+        if (y >= r.screen_lines || row >= r.rows) {
+            std::fill_n(dst, width, 0u);
+            continue;
+        }
         const bool cursor_here =
             row == cursor_row && line >= r.cursor_first && line <= r.cursor_last;
-        draw_scan_line(&r.at(row, 0), line, pal, r.blink_visible, cursor_here ? r.cursor_col : -1,
-                       font, pixels + y * kScreenWidth);
-        if (line == kRowScanLines - 1) {
+        const int cursor_col = cursor_here ? r.cursor_col : -1;
+        if (mode3)
+            draw_scan_line(&r.at(row, 0), line, pal, r.blink_visible, cursor_col, font, dst);
+        else
+            draw_shaped_scan_line(r, pal, row, line, cursor_col, font, dst);
+        if (line == r.glyph_height - 1) {
             line = 0;
             ++row;
         } else {

@@ -14,9 +14,13 @@ struct Frame;
 constexpr int kScreenWidth = 80 * kGlyphWidth;   // 720
 constexpr int kScreenHeight = 25 * kGlyphHeight; // 400
 
-// Draws the frame into pixels (kScreenWidth × kScreenHeight): 25 rows of 16 scan lines from the
-// start address, the first cut by the preset row scan and the 26th showing below; blinking
-// foregrounds in the frame's blink phase; the hardware cursor when it is on and on screen.
+// Draws the frame into pixels (kScreenWidth × kScreenHeight in mode 3; the read-out's
+// pixel_width() × kScreenHeight in general, 640 wide with 8-dot characters): 25 rows of 16 scan
+// lines from the start address (or as many of the character height as fill the screen), the
+// first cut by the preset row scan and the next showing below; blinking foregrounds in the
+// frame's blink phase, or bright backgrounds where blink is disabled; the logical line's cells
+// shifted left by the pixel panning; the glyphs of the character generator's maps; the
+// hardware cursor when it is on and on screen.
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
 // The same from a frame's read-out.
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels);

@@ -6,6 +6,19 @@
 #include <array>
 #include <cstdint>
 
+namespace crtc_bit {
+constexpr uint8_t kVerticalDisplayEnd8 = 0x02; // in the overflow register
+constexpr uint8_t kVerticalDisplayEnd9 = 0x40; // in the overflow register
+constexpr uint8_t kMaxScanLineMask = 0x1F;     // in the maximum scan line register
+constexpr uint8_t kDoubleword = 0x40;          // in the underline location register
+} // namespace crtc_bit
+
+// The registers as mode 3 sets them: 80 characters of 16 scan lines, 400 lines, a logical line of
+// 40 words (80 cells).
+constexpr std::array<uint8_t, 25> kCrtcMode3 = {
+    0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+    0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
+
 struct Crtc {
     uint8_t index = 0;
     std::array<uint8_t, 25> reg{}; // by index, 00h to 18h

@@ -23,6 +23,8 @@ constexpr uint8_t kVerticalRetrace = 0x08; // VRetrace: a vertical retrace is in
 
 // CRT controller registers, by their index at port 3D4h.
 namespace crtc_reg {
+constexpr uint8_t kHorizontalDisplayEnd = 0x01; // the characters of a line, less one
+constexpr uint8_t kOverflow = 0x07;             // bit 1: bit 8 of the vertical display end
 constexpr uint8_t kPresetRowScan = 0x08;
 constexpr uint8_t kMaxScanLine = 0x09;
 constexpr uint8_t kCursorStart = 0x0A;
@@ -31,6 +33,9 @@ constexpr uint8_t kStartAddressHigh = 0x0C;
 constexpr uint8_t kStartAddressLow = 0x0D;
 constexpr uint8_t kCursorLocationHigh = 0x0E;
 constexpr uint8_t kCursorLocationLow = 0x0F;
+constexpr uint8_t kVerticalDisplayEnd = 0x12; // the scan lines shown, less one (bits 0-7)
+constexpr uint8_t kOffset = 0x13;             // the logical line: words (or doublewords) a row
+constexpr uint8_t kUnderlineLocation = 0x14;  // bit 6: the offset counts doublewords
 } // namespace crtc_reg
 
 // Bits of the CRT controller's registers.
