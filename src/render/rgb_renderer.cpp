@@ -4,6 +4,7 @@
 #include "platform/devices/character_generator.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
+#include "render/png_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -48,8 +49,7 @@ void draw_scan_line(const ScreenCell* cells, int line, const Palette& pal, bool 
     }
 }
 
-// Mode 3 as it is set: 80 cells of 9×16 a row of the logical line, the ROM font, blinking, no
-// panning. The renderer's own fast path draws it.
+// Mode 3's shape apart from where its cells come from: the renderer's own fast path draws it.
 bool mode3_shape(const ScreenReadout& r) {
     return r.screen_columns == kScreenColumns && r.glyph_width == kGlyphWidth &&
            r.glyph_height == kRowScanLines && r.screen_lines == kScreenHeight && r.pan == 0 &&
@@ -108,6 +108,10 @@ void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels) {
     ScreenReadout r;
     screen_readout(f, r);
     render_readout(r, font, pixels);
+}
+
+bool render_mode3(const ScreenReadout& r) {
+    return mode3_shape(r) && r.line_cells == kScreenColumns && !r.wide_memory;
 }
 
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels) {
@@ -220,6 +224,75 @@ void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, u
                     *packed++ = static_cast<uint8_t>(acc >> bits_held);
                 }
             }
+        }
+    }
+}
+
+int CellStyle::line_height() const {
+    return font ? font->height : kGlyphHeight;
+}
+
+namespace {
+
+// The dots of one scan line of a cell in a style (bit x is dot x).
+uint16_t styled_glyph_line(const CellStyle& style, const VgaFont& font, uint8_t ch, int line) {
+    uint16_t bits = style.font ? kReversed[style.font->glyphs[ch * style.font->height + line]]
+                               : font.glyphs[ch][line] & 0xFF;
+    if (style.glyph_width == 9 && ch >= 0xC0 && ch <= 0xDF)
+        bits |= static_cast<uint16_t>((bits >> 7) & 1) << 8;
+    return bits;
+}
+
+// Calls put(x, colour) for every pixel of one scan line of a row of cells.
+template <typename Put>
+void styled_scan_line(const uint8_t* row_cells, int line, const CellStyle& style,
+                      const VgaFont& font, Put&& put) {
+    const int w = style.glyph_width;
+    for (int col = 0; col < style.columns; ++col) {
+        const uint8_t ch = row_cells[col * 2], attr = row_cells[col * 2 + 1];
+        const int fg = attr & 0x0F, bg = attr >> 4 & (style.ice ? 0x0F : 0x07);
+        const uint16_t bits = styled_glyph_line(style, font, ch, line);
+        for (int x = 0; x < w; ++x) put(col * w + x, (bits >> x) & 1 ? fg : bg);
+    }
+}
+
+} // namespace
+
+void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                         const VgaFont& font, std::vector<uint32_t>& out) {
+    if (rows < 0) rows = 0;
+    Dac dac;
+    dac_default(dac);
+    const std::array<uint32_t, 16> pal = text_palette(dac.rgb.data());
+    const int h = style.line_height();
+    const size_t width = static_cast<size_t>(style.width());
+    out.assign(width * static_cast<size_t>(rows) * static_cast<size_t>(h), 0);
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* row_cells = cells + static_cast<size_t>(row) * style.columns * 2;
+        for (int line = 0; line < h; ++line) {
+            uint32_t* dst = out.data() + (static_cast<size_t>(row) * h + line) * width;
+            styled_scan_line(row_cells, line, style, font,
+                             [&](int x, int colour) { dst[x] = pal[colour]; });
+        }
+    }
+}
+
+void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                                 const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]) {
+    Dac dac;
+    dac_default(dac);
+    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
+    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
+    const int h = style.line_height();
+    const size_t stride = png_nibble_stride(style.width());
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* row_cells = cells + static_cast<size_t>(row) * style.columns * 2;
+        for (int line = 0; line < h; ++line) {
+            uint8_t* dst = packed + (static_cast<size_t>(row) * h + line) * stride;
+            std::fill_n(dst, stride, 0);
+            styled_scan_line(row_cells, line, style, font, [&](int x, int colour) {
+                dst[x / 2] |= static_cast<uint8_t>(x & 1 ? colour : colour << 4);
+            });
         }
     }
 }

@@ -2,6 +2,7 @@
 // The window, the tools and the reference frames of tests all draw through it.
 #pragma once
 
+#include "platform/devices/font_catalogue.h"
 #include "platform/devices/screen_readout.h"
 #include "render/vga_font.h"
 
@@ -24,6 +25,9 @@ constexpr int kScreenHeight = 25 * kGlyphHeight; // 400
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
 // The same from a frame's read-out.
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels);
+// Whether the read-out is in mode 3's shape (80 cells of 9×16 in a logical line of 80, 400
+// lines, the ROM font, blink, no panning, 32 KiB of text), which render_text_rows draws too.
+bool render_mode3(const ScreenReadout& r);
 
 // Draws rows of 80 cells of text memory (32 KiB), the first row at the cell address first_cell
 // (addresses wrap within the 16384 cells), in the given colours and blink phase, without the
@@ -39,3 +43,22 @@ void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vect
 // palette images store them: rows*16 scan lines of 360 bytes into packed.
 void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
                           uint32_t (&palette)[16]);
+
+// How cells are drawn outside a frame (the render tool, tests): rows of `columns` cells, iCE
+// (attribute bit 7 a bright background, not blink), characters of 8 or 9 dots (the ninth as the
+// VGA's line graphics), and a font of the catalogue (null: the VGA font given, 16 lines).
+struct CellStyle {
+    int columns = kScreenColumns;
+    bool ice = false;
+    int glyph_width = kGlyphWidth;
+    const CatalogueFont* font = nullptr;
+    int width() const { return columns * glyph_width; }
+    int line_height() const;
+};
+// rows × columns cells in the default palette (blinking cells in their visible phase) as
+// width() × rows·line_height() pixels into out.
+void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                         const VgaFont& font, std::vector<uint32_t>& out);
+// The same as a 4-bit image: rows of png_nibble_stride(width()) bytes into packed.
+void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                                 const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]);

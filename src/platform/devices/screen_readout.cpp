@@ -65,6 +65,7 @@ void screen_readout(const Frame& f, ScreenReadout& out, int min_columns) {
     out.rows = (out.screen_lines + out.glyph_height - 1) / out.glyph_height + 1;
     out.cells.resize(static_cast<size_t>(out.rows) * out.columns);
 
+    out.wide_memory = f.wide_text != nullptr;
     const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
     const uint32_t mask = (f.wide_text ? kWideTextCells : kTextCells) - 1;
     bool blinks = false;

@@ -60,6 +60,7 @@ struct ScreenReadout {
     int screen_lines = kDisplayScanLines;
     int line_cells = kScreenColumns;
     int pan = 0;
+    bool wide_memory = false;  // memory map 00: cell addresses wrap within 65536, not 16384
     bool ice = false;          // mode control bit 3 clear: bit 7 selects backgrounds 8-15
     bool line_graphics = true; // mode control bit 2: the ninth dot of C0h-DFh repeats the eighth
     int map_a = 0, map_b = 0;  // the character maps for attribute bit 3 set and clear

@@ -3,6 +3,7 @@
 
 #include "frontend/terminal/cells/cp437_ascii.h"
 #include "frontend/terminal/tty/terminal_sequences.h"
+#include "platform/devices/character_generator.h"
 #include "platform/devices/screen_readout.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
@@ -37,11 +38,33 @@ const GlyphTable& glyphs() {
     return table;
 }
 
-void append_glyph(std::string& out, uint8_t ch, bool ascii) {
-    if (ascii)
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A glyph of code page 437, or of the code page whose characters `unicode` lists; the
+// characters a code page has beyond ASCII show as '?' outside UTF-8.
+void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unicode) {
+    if (unicode && ch >= 0x80) {
+        const char32_t c = unicode[ch] ? unicode[ch] : U' ';
+        if (ascii)
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        else
+            append_utf8(out, c < 0x10000 ? c : U'?');
+    } else if (ascii) {
         out += ch == 0 ? ' ' : cp437_ascii(ch);
-    else
+    } else {
         out.append(glyphs().bytes[ch].data(), glyphs().length[ch]);
+    }
 }
 
 int number_length(int v) {
@@ -143,7 +166,7 @@ void rewrite_gap(TermView& v, const TermScreen& next, int row, int from, int to,
     }
     if (bytes > move_length(v, v.origin_col + to, y)) return;
     for (int col = from; col < to; ++col)
-        append_glyph(out, next.cells[row * kCellColumns + col].ch, v.ascii);
+        append_glyph(out, next.cells[row * kCellColumns + col].ch, v.ascii, next.unicode);
     v.at_col += to - from;
 }
 
@@ -258,10 +281,11 @@ void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& 
             const ScreenCell& sc = r.at(first_row + row, col);
             TermCell& c = out.cells[row * kCellColumns + col];
             c.ch = sc.ch;
-            c.bg = palette[sc.attr >> 4 & 7];
-            c.fg = r.foreground_shows(sc) ? palette[sc.attr & 0x0F] : c.bg;
+            c.bg = palette[r.background(sc)];
+            c.fg = r.foreground_shows(sc) ? palette[r.foreground(sc)] : c.bg;
         }
     }
+    out.unicode = r.fonts ? r.fonts->unicode[r.map_b] : nullptr;
     const int cursor_row = r.cursor_row - first_row;
     const bool cursor_shown = r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < kCellRows;
     out.cursor_col = cursor_shown ? r.cursor_col : -1;
@@ -275,6 +299,7 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
     const int origin_col = term_cols > kCellColumns ? (term_cols - kCellColumns) / 2 : 0;
     const int origin_row =
         term_rows > row_count ? (term_rows - row_count) / 2 - first_row : -first_row;
+    if (v.valid && v.shown.unicode != next.unicode) v.valid = false; // other glyphs
     if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row ||
                     first_row != v.first_row || row_count != v.row_count))
         v.valid = false;
@@ -317,7 +342,7 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
                 rewrite_gap(v, next, row, v.at_col - origin_col, col, y, out);
             move_to(v, origin_col + col, y, out);
             set_pen(v, c, out);
-            append_glyph(out, c.ch, v.ascii);
+            append_glyph(out, c.ch, v.ascii, next.unicode);
             wrote_cells = true;
             if (col == kCellColumns - 1 && last_column_wraps) {
                 v.at_col = v.at_row = -1; // the terminal waits to wrap: its position is unsure
