@@ -4,18 +4,10 @@
 // on a line feed, and honours the picture's SAUCE width, iCE colours, font and spacing.
 #pragma once
 
+#include "platform/devices/font_catalogue.h"
 #include "program/buffers.h"
 
 #include <cstdint>
-
-// The character generator's fonts a picture may ask for by its SAUCE font name.
-namespace picture_font {
-constexpr uint8_t kVga8x16 = 0;   // the VGA ROM font, the font of mode 3
-constexpr uint8_t kVga8x8 = 1;    // ROM 8x8: 50 rows on the screen
-constexpr uint8_t kEga8x14 = 2;   // ROM 8x14
-constexpr uint8_t kEga8x8 = 3;    // ROM 8x8 on a 350-line screen: 43 rows
-constexpr uint8_t kCatalogue = 4; // a user font from the platform's catalogue, by name
-} // namespace picture_font
 
 struct Profile {
     bool extended = false;
@@ -26,11 +18,11 @@ struct Profile {
     int32_t last_cursor_row = 255;                   // the cursor's lowest row
     bool text_files = false;                         // .ASC .NFO .DIZ .TXT listed beside .ANS
     bool line_feed_returns = false;                  // a line feed also goes to column 0
-    bool private_modes = false; // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
-    bool sauce_layout = false;  // the picture's SAUCE sets width, iCE, font and spacing
-    bool ice = false;           // bright backgrounds instead of blink
-    uint8_t font = picture_font::kVga8x16;
-    uint8_t letter_spacing = 9; // pixels of a character cell's width: 8 or 9
+    bool private_modes = false;          // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
+    bool sauce_layout = false;           // the picture's SAUCE sets width, iCE, font and spacing
+    bool ice = false;                    // bright backgrounds instead of blink
+    const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
+    uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
 };
 
 // The extended view's bounds: pictures of up to 8 MiB, up to 50 000 rows in a render buffer of
@@ -60,8 +52,7 @@ struct PictureLayout {
     int32_t columns = 80;
     int32_t line_cells = 80;
     bool ice = false;
-    uint8_t font = picture_font::kVga8x16;
-    char font_name[23] = {}; // the SAUCE font name when the font is kCatalogue
+    const CatalogueFont* font = nullptr; // from the platform's catalogue; null: mode 3's
     uint8_t letter_spacing = 9;
     uint8_t aspect = 0; // SAUCE ANSiFlags bits 3-4: 0 none, 1 legacy (stretched), 2 square
 };

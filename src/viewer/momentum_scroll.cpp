@@ -18,16 +18,19 @@
 namespace {
 
 constexpr uint32_t kTextMemoryBytes = 32768;
+constexpr uint16_t kWholeTextSegment = 0xA000;
+constexpr uint32_t kWholeTextBytes = 131072;
 constexpr uint32_t kWidestLine = 510;
-constexpr int32_t kScreenRows = 25;
+constexpr int32_t kScreenScanLines = 400;
+constexpr int32_t kScreenColumns = 80;
 
 uint8_t* video(Program& p) {
-    return p.m.segment(segment::kColourText);
+    return p.m.segment(p.viewer.text_segment);
 }
 
 // The scan line at which the view's top leaves the window: the start of its last screen.
 int32_t step_scan_lines(const ViewerState& v) {
-    return int32_t{v.window_step} * kScanLinesPerRow;
+    return int32_t{v.window_step} * v.cell_height;
 }
 
 // `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
@@ -59,7 +62,7 @@ void copy_rows(Program& p, uint32_t first, uint32_t rows) {
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p), video(p) + step_bytes, kScreenRows * v.line_bytes);
+    std::memcpy(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
@@ -70,7 +73,7 @@ void forward_window_step(Program& p) {
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p) + step_bytes, video(p), kScreenRows * v.line_bytes);
+    std::memcpy(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
     // kWindowStepScanLines for the window of 80 columns
     v.position = v.velocity + step_scan_lines(v) * kUnitsPerScanLine + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
@@ -80,19 +83,50 @@ void backward_window_step(Program& p) {
 
 // The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
 // controller's offset register (8 bits, in units of two words) makes a text memory line at most
-// 510 cells wide; columns past that are not shown.
+// 510 cells wide; columns past that are not shown. Where the 32 KiB at B800h hold too few rows
+// of a wide line, the window takes all 128 KiB of text memory at A000h.
 void size_window(Program& p) {
     ViewerState& v = p.viewer;
-    v.line_bytes = std::min<uint32_t>(line_bytes(p.layout), kWidestLine * 2);
-    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, kTextMemoryBytes / v.line_bytes));
-    v.window_step = static_cast<uint16_t>(v.window_rows - kScreenRows);
+    const PictureLayout& l = p.layout;
+    v.cell_height = static_cast<uint8_t>(l.font ? l.font->height : kScanLinesPerRow);
+    v.screen_rows = static_cast<uint8_t>(kScreenScanLines / v.cell_height);
+    v.line_bytes = std::min<uint32_t>(line_bytes(l), kWidestLine * 2);
+    v.text_segment = segment::kColourText;
+    v.text_bytes = kTextMemoryBytes;
+    if (p.profile.extended && v.text_bytes / v.line_bytes < uint32_t{v.screen_rows} + 26) {
+        v.text_segment = kWholeTextSegment;
+        v.text_bytes = kWholeTextBytes;
+    }
+    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, v.text_bytes / v.line_bytes));
+    v.window_step = static_cast<uint16_t>(v.window_rows - v.screen_rows);
+    v.glyph_width = l.letter_spacing;
+    v.pan_velocity = 0;
+    v.pan_position = 0;
+    const int32_t shown = std::min<int32_t>(l.columns, static_cast<int32_t>(v.line_bytes / 2));
+    v.pan_limit = p.profile.extended ? std::max(0, shown - kScreenColumns) * v.glyph_width : 0;
+}
+
+// Left and Right pan a picture wider than the screen with the vertical scroll's feel: held,
+// they accelerate the pan; released, it glides on and slows down by friction. It stops at the
+// picture's edges.
+void pan_frame(Program& p, uint8_t key) {
+    ViewerState& v = p.viewer;
+    const int32_t limit = v.pan_limit * kUnitsPerScanLine;
+    if (key == scan::kRight && v.pan_position < limit && v.pan_velocity < kTopSpeed)
+        v.pan_velocity += scroll_acceleration;
+    if (key == scan::kLeft && v.pan_position > 0 && v.pan_velocity > -kTopSpeed)
+        v.pan_velocity -= scroll_acceleration;
+    if (key != scan::kLeft && v.pan_velocity < 0) v.pan_velocity += scroll_acceleration;
+    if (key != scan::kRight && v.pan_velocity > 0) v.pan_velocity -= scroll_acceleration;
+    v.pan_position = std::clamp(v.pan_position + v.pan_velocity, 0, limit);
+    if (v.pan_position == 0 || v.pan_position == limit) v.pan_velocity = 0;
 }
 
 // Keeps the view's top row at most rendered_rows - 25, pulling an overshoot back. A picture of
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
 void bottom_stop(Program& p) {
     ViewerState& v = p.viewer;
-    int32_t limit = v.position / kUnitsPerRow + v.window_row + kScreenRows;
+    int32_t limit = v.position / (kUnitsPerScanLine * v.cell_height) + v.window_row + v.screen_rows;
     if (int64_t{p.rendered_rows} < limit && v.frame_scancode != scan::kUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
@@ -119,7 +153,11 @@ bool scroll_frame(Program& p) {
     if (key == scan::kUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -kTopSpeed) {
         v.velocity -= scroll_acceleration;
     }
-    if (key == scan::kKeypad5) v.velocity = 0;
+    if (key == scan::kKeypad5) {
+        v.velocity = 0;
+        v.pan_velocity = 0;
+    }
+    if (v.pan_limit > 0) pan_frame(p, key);
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
     } else {
@@ -148,10 +186,10 @@ void scroll_picture(Program& p) {
     v.scan_line = 0;
     v.window_row = 0;
     size_window(p);
+    if (p.profile.extended) show_layout(p);
     copy_rows(p, 0, v.window_rows);
     hide_cursor(p);
-    if (p.profile.extended) show_layout(p);
-    if (p.rendered_rows < 25) {
+    if (p.rendered_rows < v.screen_rows) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
         // that make code again and ends after its first frame.
         uint8_t scancode;
@@ -166,5 +204,4 @@ void scroll_picture(Program& p) {
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0
     hide_cursor(p);
-    if (p.profile.extended) restore_layout(p);
 }

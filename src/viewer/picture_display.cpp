@@ -1,46 +1,52 @@
 // The VGA registers of a picture's layout, written through their ports as a DOS program does.
 #include "viewer/picture_display.h"
 
+#include "platform/devices/attribute_controller.h"
+#include "platform/devices/graphics_controller.h"
+#include "platform/devices/ports.h"
+#include "platform/devices/sequencer.h"
+#include "platform/regs.h"
 #include "program/program.h"
 
 namespace {
 
-constexpr uint16_t kAttributeController = 0x3C0; // index and data, by the flip-flop
-constexpr uint16_t kInputStatus1 = 0x3DA;        // reading it resets the flip-flop to index
-constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
-constexpr uint16_t kCrtcIndex = 0x3D4, kCrtcData = 0x3D5;
-
-constexpr uint8_t kPaletteAddressSource = 0x20; // kept set: the screen stays on
-constexpr uint8_t kModeControl = 0x10;
-constexpr uint8_t kModeControlMode3 = 0x0C; // line graphics enable, blink enable
-constexpr uint8_t kBlinkEnable = 0x08;
-constexpr uint8_t kClockingMode = 0x01;
-constexpr uint8_t kDotClock8 = 0x01; // bit 0: 8-dot characters
-constexpr uint8_t kOffset = 0x13;
-constexpr uint8_t kOffsetMode3 = 40; // 80 words a line
+constexpr uint8_t kMiscellaneousWholeText = 0x02; // A0000h, 128 KiB, odd/even, text
+constexpr uint8_t kModeControlMode3 =
+    mode_control_bit::kLineGraphicsEnable | mode_control_bit::kBlinkEnable;
+constexpr uint16_t kLoadUserFont = 0x1110; // video BIOS: AL=10h, load a font and set the rows
 
 void attribute_write(Machine& m, uint8_t index, uint8_t value) {
-    m.in8(kInputStatus1);
-    m.out8(kAttributeController, index | kPaletteAddressSource);
-    m.out8(kAttributeController, value);
+    m.in8(port::kInputStatus1);
+    m.out8(port::kAttributeController, index | attribute_reg::kPaletteAddressSource);
+    m.out8(port::kAttributeController, value);
 }
 
-void write_registers(Program& p, uint8_t offset, bool ice, bool eight_dot) {
-    Machine& m = p.m;
-    m.out8(kCrtcIndex, kOffset);
-    m.out8(kCrtcData, offset);
-    attribute_write(m, kModeControl, ice ? kModeControlMode3 & ~kBlinkEnable : kModeControlMode3);
-    m.out8(kSequencerIndex, kClockingMode);
-    m.out8(kSequencerData, eight_dot ? kDotClock8 : 0x00);
+void load_font(Machine& m, const CatalogueFont& font) {
+    Regs r;
+    r.ax = kLoadUserFont;
+    r.bx = static_cast<uint16_t>(font.height << 8); // BH: bytes a character; BL: map 0
+    r.cx = 256;
+    r.dx = 0;
+    r.es_bp = font.glyphs;
+    m.intr(0x10, r);
 }
 
 } // namespace
 
 void show_layout(Program& p) {
+    Machine& m = p.m;
     const PictureLayout& l = p.layout;
-    write_registers(p, static_cast<uint8_t>(p.viewer.line_bytes / 4), l.ice, l.letter_spacing == 8);
-}
-
-void restore_layout(Program& p) {
-    write_registers(p, kOffsetMode3, false, false);
+    const ViewerState& v = p.viewer;
+    if (v.text_segment != segment::kColourText) {
+        m.out8(port::kGraphicsIndex, graphics_reg::kMiscellaneous);
+        m.out8(port::kGraphicsData, kMiscellaneousWholeText);
+    }
+    if (l.font) load_font(m, *l.font);
+    m.out8(port::kCrtcIndex, crtc_reg::kOffset);
+    m.out8(port::kCrtcData, static_cast<uint8_t>(v.line_bytes / 4)); // two words a unit
+    attribute_write(m, attribute_reg::kModeControl,
+                    l.ice ? kModeControlMode3 & ~mode_control_bit::kBlinkEnable
+                          : kModeControlMode3);
+    m.out8(port::kSequencerIndex, sequencer_reg::kClockingMode);
+    m.out8(port::kSequencerData, l.letter_spacing == 8 ? clocking_mode_bit::kEightDotClock : 0);
 }

@@ -15,30 +15,21 @@ constexpr std::size_t kTInfoSAt = 106, kTInfoSLength = 22;
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kAsciiFile = 0, kAnsiFile = 1, kAnsiMationFile = 2;
 
-// The names that the catalogue of the platform's character generator fonts holds.
-constexpr std::array<std::string_view, 16> kCatalogueNames = {
-    "IBM VGA 437",    "IBM VGA 850",      "IBM VGA 852",       "IBM VGA 855",
-    "IBM VGA 857",    "IBM VGA 860",      "IBM VGA 863",       "IBM VGA 865",
-    "IBM VGA 866",    "Amiga Topaz 1",    "Amiga Topaz 1+",    "Amiga Topaz 2",
-    "Amiga Topaz 2+", "Amiga P0T-NOoDLE", "Amiga MicroKnight", "Amiga mOsOul",
-};
+// The catalogue's font of that name; null for mode 3's own font and for a name the catalogue
+// does not hold (the picture is then drawn in the VGA font).
+const CatalogueFont* font_for_name(std::string_view name) {
+    // Topaz 1, 1+ and 2+ are drawn in the Topaz face the catalogue holds.
+    if (name.starts_with("Amiga Topaz") && !font_catalogue_has(name)) name = "Amiga Topaz 2";
+    if (name.empty() || !font_catalogue_has(name)) return nullptr;
+    const CatalogueFont& f = font_catalogue_find(name);
+    return &f == &font_catalogue_vga() ? nullptr : &f;
+}
 
 int even_up(int32_t n) {
     return n + (n & 1);
 }
 
 } // namespace
-
-uint8_t font_for_name(std::string_view name) {
-    if (name == "IBM VGA" || name == "IBM VGA 437") return picture_font::kVga8x16;
-    if (name == "IBM VGA50" || name == "IBM VGA50 437") return picture_font::kVga8x8;
-    if (name == "IBM EGA" || name == "IBM EGA 437") return picture_font::kEga8x14;
-    if (name == "IBM EGA43" || name == "IBM EGA43 437") return picture_font::kEga8x8;
-    if (name == "Amiga mO'sOul") return picture_font::kCatalogue;
-    for (std::string_view known : kCatalogueNames)
-        if (name == known) return picture_font::kCatalogue;
-    return picture_font::kVga8x16;
-}
 
 PictureLayout picture_layout(const Program& p) {
     PictureLayout l;
@@ -68,7 +59,8 @@ PictureLayout picture_layout(const Program& p) {
             while (n > 0 && r[kTInfoSAt + n - 1] == ' ') --n;
             const std::string_view name(reinterpret_cast<const char*>(r + kTInfoSAt), n);
             l.font = font_for_name(name);
-            if (l.font == picture_font::kCatalogue) std::memcpy(l.font_name, name.data(), n);
+            // Without a spacing of its own, a font drawn for 8 dots (the Amiga's) gets 8.
+            if (spacing == 0 && l.font && l.font->width == 8) l.letter_spacing = 8;
         }
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));

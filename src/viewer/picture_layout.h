@@ -5,15 +5,11 @@
 #include "program/profile.h"
 
 #include <cstdint>
-#include <string_view>
 
 struct Program;
 
 // The layout for the loaded picture: the profile's values, then what its SAUCE sets.
 PictureLayout picture_layout(const Program& p);
-
-// The character generator font a SAUCE font name (TInfoS) selects; kVga8x16 for an unknown one.
-uint8_t font_for_name(std::string_view name);
 
 // The layout taken over for the next interpretation: the cursor's right bound and line wrap.
 void apply_picture_layout(Program& p, const PictureLayout& layout);

@@ -84,12 +84,28 @@ TEST_F(ExtendedBrowse, LoadsAPictureAtTheBoundAndRefusesOneByteOver) {
     EXPECT_EQ(dos.open_handles(), 0);
 }
 
-// The view of the selected entry, Down held from the start and Escape much later.
+// A SAUCE record (after the end-of-file mark) for an ANSi picture of the given width, flags
+// and font name.
+std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
+    std::string r(128, '\0');
+    r.replace(0, 7, "SAUCE00");
+    r[94] = 1;
+    r[95] = 1;
+    r[96] = static_cast<char>(width & 0xFF);
+    r[97] = static_cast<char>(width >> 8);
+    r[105] = static_cast<char>(flags);
+    r.replace(106, font.size(), font);
+    return "\x1A" + r;
+}
+
+// The view of the selected entry with a key held from the start and Escape much later; every
+// frame's registers are kept.
 struct ViewerRun {
     MemoryDos& dos;
     TestProgram t;
     FileEntry entry;
-    std::set<uint8_t> offsets; // the CRT controller's offset register in every frame
+    std::set<uint8_t> offsets;       // the CRT controller's offset register in every frame
+    std::set<uint8_t> mode_controls; // the attribute controller's mode control register
 
     ViewerRun(MemoryDos& d, const std::string& bytes) : dos(d), t(&d, true) {
         dos.add_file("C:\\ART\\PIC.ANS", bytes);
@@ -98,24 +114,29 @@ struct ViewerRun {
         Program& p = t.p();
         p.list.entries[0] = &entry;
         p.list.count = 1;
-        t.fe.on_frame = [this](Machine& m, const Frame&) { offsets.insert(m.crtc.reg[0x13]); };
+        t.fe.on_frame = [this](Machine&, const Frame& f) {
+            offsets.insert(f.crtc[0x13]);
+            mode_controls.insert(f.attribute[0x10]);
+        };
     }
     ~ViewerRun() { t.p().list.entries[0] = nullptr; }
 
-    void view(int64_t escape_at) {
-        t.fe.press(100 * kMs, pc_key(Key::Down));
+    void view(int64_t escape_at, Key held = Key::Down) {
+        t.fe.press(100 * kMs, pc_key(held));
         t.fe.press(escape_at, pc_key(Key::Escape));
         view_picture(t.p());
     }
-    // The first six characters of each of the 25 screen rows of the last frame before Escape.
-    std::vector<std::string> last_screen(int line_cells) {
-        const Frame& f = t.fe.frames.at(t.fe.frames.size() - 3);
+    const Frame& last_frame() { return t.fe.frames.at(t.fe.frames.size() - 3); }
+    // The first six characters of each screen row of the last frame before Escape.
+    std::vector<std::string> last_screen(int line_cells, int rows = 25) {
+        const Frame& f = last_frame();
+        const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
+        const std::size_t mask = f.wide_text ? 131071 : 32767;
         std::vector<std::string> out;
-        for (int r = 0; r < 25; ++r) {
+        for (int r = 0; r < rows; ++r) {
             std::string s;
             for (int c = 0; c < 6; ++c)
-                s +=
-                    static_cast<char>(f.text[((f.start_address + r * line_cells + c) * 2) & 32767]);
+                s += static_cast<char>(text[((f.start_address + r * line_cells + c) * 2) & mask]);
             out.push_back(s);
         }
         return out;
@@ -131,21 +152,19 @@ TEST_F(ExtendedBrowse, TallPictureScrollsToItsLastRow) {
     EXPECT_EQ(run.offsets, (std::set<uint8_t>{40}));
 }
 
-TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
-    // 160 columns by SAUCE: each row's text at column 0 and its mark at column 150.
+// 160 columns by SAUCE: each row's text at column 0 and its mark at column 150.
+std::string wide_picture(int rows, int width = 160) {
     std::string bytes;
     char line[16];
-    for (int r = 0; r < 300; ++r) {
+    for (int r = 0; r < rows; ++r) {
         std::snprintf(line, sizeof line, "R%05d", r);
-        bytes += std::string(line) + std::string(144, ' ') + "M" + std::string(9, ' ');
+        bytes += std::string(line) + std::string(width - 16, ' ') + "M" + std::string(9, ' ');
     }
-    std::string record(128, '\0');
-    record.replace(0, 7, "SAUCE00");
-    record[94] = 1;
-    record[95] = 1;
-    record[96] = static_cast<char>(160);
-    bytes += "\x1A" + record;
-    ViewerRun run(dos, bytes);
+    return bytes + sauce(width);
+}
+
+TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
+    ViewerRun run(dos, wide_picture(300));
     run.view(8000 * kMs);
     EXPECT_EQ(run.t.p().layout.line_cells, 160);
     EXPECT_EQ(run.t.p().rendered_rows, 300u);
@@ -155,6 +174,60 @@ TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
     // At the bottom stop, as for any picture: the row the cursor ended on is the foot.
     EXPECT_EQ(screen[0], "R00276");
     EXPECT_EQ(screen[23], "R00299");
+}
+
+TEST_F(ExtendedBrowse, RightPansAWidePictureToItsRightEdge) {
+    for (int width : {160, 500}) {
+        SCOPED_TRACE(width);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh, wide_picture(40, width));
+        run.view(6000 * kMs, Key::Right);
+        const Frame& f = run.last_frame();
+        const int line = width; // even widths: the line is the picture's width
+        const int panning = f.attribute[0x13];
+        const int pixels = (f.start_address % line) * 9 + (panning >= 8 ? 0 : panning + 1);
+        EXPECT_EQ(pixels, (width - 80) * 9); // the picture's last column at the screen's right
+        EXPECT_EQ(run.t.p().viewer.pan_velocity, 0);
+        // The first frames pan by single pixels: a small shift before whole columns.
+        EXPECT_NE(run.t.fe.frames.at(20).attribute[0x13], 8);
+    }
+}
+
+TEST_F(ExtendedBrowse, IceColoursBySauceAndByEscapeClearBlinkForThatPictureOnly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ice;
+    } cases[] = {
+        {"SAUCE flag", "\x1b[5;47mX" + sauce(80, 0x01), true},
+        {"ESC[?33h", "\x1b[?33h\x1b[5;47mX", true},
+        {"neither", "\x1b[5;47mX" + sauce(80, 0x00), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh, c.bytes);
+        run.view(500 * kMs, Key::Escape);
+        EXPECT_EQ(run.mode_controls.count(0x04), c.ice ? 1u : 0u);
+        EXPECT_EQ(run.mode_controls.count(0x0C), c.ice ? 0u : 1u);
+        EXPECT_EQ(run.t.m.attribute.reg[0x10], 0x0C); // the list blinks again
+    }
+}
+
+TEST_F(ExtendedBrowse, EightByEightFontShowsFiftyRowsToTheLastRow) {
+    ViewerRun run(dos, rows(300) + sauce(80, 0, "IBM VGA50"));
+    run.view(8000 * kMs);
+    const Frame& f = run.last_frame();
+    EXPECT_EQ(f.crtc[0x09] & 0x1F, 7); // 8 scan lines a row
+    const std::vector<std::string> screen = run.last_screen(80, 50);
+    EXPECT_EQ(screen[48], "R00299");
+    EXPECT_EQ(screen[0], "R00251");
+    EXPECT_EQ(run.t.m.crtc.reg[0x09] & 0x1F, 15); // mode 3's font again for the list
+    EXPECT_EQ(graphics_memory_map(run.t.m.graphics), MemoryMap::B8000_32K);
 }
 
 } // namespace

@@ -124,31 +124,39 @@ struct LayoutCase {
     std::string font;
     int columns, line_cells;
     bool ice;
-    uint8_t font_id, spacing;
+    int font_height; // 0: mode 3's own font, not loaded
+    uint8_t spacing;
 };
 
 TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
-    using namespace picture_font;
     const LayoutCase cases[] = {
-        {"44 columns", 44, 0, "IBM VGA", 44, 80, false, kVga8x16, 9},
-        {"160 columns", 160, 0, "", 160, 160, false, kVga8x16, 9},
-        {"odd width, even line", 161, 0, "", 161, 162, false, kVga8x16, 9},
-        {"width 0: the screen's", 0, 0, "", 80, 80, false, kVga8x16, 9},
-        {"width 65535: the widest", 65535, 0, "", 1000, 1000, false, kVga8x16, 9},
-        {"iCE, 8 pixels", 80, 0x03, "IBM VGA50", 80, 80, true, kVga8x8, 8},
-        {"9 pixels, EGA", 80, 0x04, "IBM EGA", 80, 80, false, kEga8x14, 9},
-        {"Amiga font", 80, 0, "Amiga Topaz 2+", 80, 80, false, kCatalogue, 9},
-        {"unknown font: VGA", 80, 0, "Comic Mono", 80, 80, false, kVga8x16, 9},
+        {"44 columns", 44, 0, "IBM VGA", 44, 80, false, 0, 9},
+        {"160 columns", 160, 0, "", 160, 160, false, 0, 9},
+        {"odd width, even line", 161, 0, "", 161, 162, false, 0, 9},
+        {"width 0: the screen's", 0, 0, "", 80, 80, false, 0, 9},
+        {"width 65535: the widest", 65535, 0, "", 1000, 1000, false, 0, 9},
+        {"iCE, 8 pixels, 8x8", 80, 0x03, "IBM VGA50", 80, 80, true, 8, 8},
+        {"9 pixels, EGA", 80, 0x04, "IBM EGA", 80, 80, false, 14, 9},
+        {"Amiga font: 8 dots", 80, 0, "Amiga Topaz 2", 80, 80, false, 16, 8},
+        {"Topaz 2+: the Topaz face", 80, 0, "Amiga Topaz 2+", 80, 80, false, 16, 8},
+        {"unknown font: VGA", 80, 0, "Comic Mono", 80, 80, false, 0, 9},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.font.starts_with("Amiga") && !font_catalogue_has("Amiga Topaz 2")) {
+            std::printf("skipped: %s (fonts-amiga was not installed at build time)\n", c.name);
+            continue;
+        }
         TestProgram t(nullptr, true);
         interpret(t.p(), std::string(c.columns + 1, 'x') + sauce(c.width, c.flags, c.font));
         const PictureLayout& l = t.p().layout;
         EXPECT_EQ(l.columns, c.columns);
         EXPECT_EQ(l.line_cells, c.line_cells);
         EXPECT_EQ(l.ice, c.ice);
-        EXPECT_EQ(l.font, c.font_id);
+        EXPECT_EQ(l.font ? l.font->height : 0, c.font_height);
+        if (l.font) {
+            EXPECT_EQ(std::string(l.font->name).substr(0, 9), c.font.substr(0, 9));
+        }
         EXPECT_EQ(l.letter_spacing, c.spacing);
         // The text runs to the picture's width, then on in the next row.
         const int w = c.columns;

@@ -6,13 +6,20 @@
 
 // I/O ports.
 namespace port {
-constexpr uint16_t kKeyboardData = 0x60;   // keyboard controller: the last scancode
+constexpr uint16_t kKeyboardData = 0x60;         // keyboard controller: the last scancode
+constexpr uint16_t kAttributeController = 0x3C0; // index and data, told apart by a flip-flop
+constexpr uint16_t kAttributeRead = 0x3C1;       // the attribute controller's data (read)
+constexpr uint16_t kSequencerIndex = 0x3C4;
+constexpr uint16_t kSequencerData = 0x3C5;
 constexpr uint16_t kDacReadIndex = 0x3C7;  // DAC address read mode (write)
 constexpr uint16_t kDacWriteIndex = 0x3C8; // DAC address write mode
 constexpr uint16_t kDacData = 0x3C9;       // DAC data: red, green, blue in turn
 constexpr uint16_t kCrtcIndex = 0x3D4;     // CRT controller address (colour)
 constexpr uint16_t kCrtcData = 0x3D5;      // CRT controller data (colour)
-constexpr uint16_t kInputStatus1 = 0x3DA;  // input status #1 (colour)
+constexpr uint16_t kGraphicsIndex = 0x3CE;
+constexpr uint16_t kGraphicsData = 0x3CF;
+constexpr uint16_t kInputStatus1 =
+    0x3DA; // input status #1 (colour); a read resets 3C0h's flip-flop
 } // namespace port
 
 // Bits of input status #1 (port 3DAh).
