@@ -59,8 +59,9 @@ PictureLayout picture_layout(const Program& p) {
             while (n > 0 && r[kTInfoSAt + n - 1] == ' ') --n;
             const std::string_view name(reinterpret_cast<const char*>(r + kTInfoSAt), n);
             l.font = font_for_name(name);
-            // Without a spacing of its own, a font drawn for 8 dots (the Amiga's) gets 8.
-            if (spacing == 0 && l.font && l.font->width == 8) l.letter_spacing = 8;
+            // Without a spacing of its own, an Amiga font gets the 8 dots it was drawn for.
+            if (spacing == 0 && name.starts_with("Amiga") && l.font && l.font->width == 8)
+                l.letter_spacing = 8;
         }
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));
