@@ -181,8 +181,8 @@ uint8_t Machine::in8(uint16_t port) {
             return keyboard.port60;
         case port::kCrtcIndex: return crtc.index;
         case port::kCrtcData: return crtc_read(crtc);
-        case port::kAttributeIndexData: return attribute.index;
-        case port::kAttributeDataRead: return attribute_controller_read(attribute);
+        case port::kAttributeController: return attribute.index;
+        case port::kAttributeRead: return attribute_controller_read(attribute);
         case port::kSequencerIndex: return sequencer.index;
         case port::kSequencerData: return sequencer_read(sequencer);
         case port::kGraphicsIndex: return graphics.index;
@@ -204,7 +204,7 @@ void Machine::out8(uint16_t port, uint8_t value) {
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;
-        case port::kAttributeIndexData: attribute_controller_write(attribute, value); break;
+        case port::kAttributeController: attribute_controller_write(attribute, value); break;
         case port::kSequencerIndex: sequencer.index = value; break;
         case port::kSequencerData: sequencer_write(sequencer, value); break;
         case port::kGraphicsIndex: graphics.index = value; break;

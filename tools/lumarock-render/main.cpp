@@ -9,6 +9,7 @@
 #include "platform/runtime/cp437.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -31,9 +32,9 @@ int failure(const std::string& message) {
 
 int write_dump(const std::string& input) {
     std::string bytes, error;
-    if (!read_picture_file(input, bytes, error)) return failure(error);
+    if (!read_picture_file(input, bytes, error, false)) return failure(error);
     PreparedPicture pic;
-    prepare_picture(bytes, pic);
+    prepare_picture(bytes, pic, false);
     for (const std::string& line : pic.reports) {
         std::string text;
         for (char c : line) {
@@ -55,7 +56,7 @@ int write_dump(const std::string& input) {
 int main(int argc, char** argv) {
     RenderOptions options;
     std::string message;
-    switch (parse_render_options(argc, argv, options, message)) {
+    switch (parse_render_options(argc, argv, options, message, std::getenv("LUMAROCK_EXTENDED"))) {
         case CommandLine::Help: std::cout << kRenderHelp; return 0;
         case CommandLine::Version: std::cout << "lumarock-render " LUMAROCK_VERSION "\n"; return 0;
         case CommandLine::UsageError: return usage_error(message);
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (options.mode == RenderMode::Images && !image_font(font, error)) return failure(error);
     const std::vector<RenderJob> jobs = list_jobs(options);
-    if (jobs.empty()) return failure("no pictures (.ans files) found");
+    if (jobs.empty())
+        return failure(options.extended ? "no pictures (.ans, .asc, .nfo, .diz, .txt files) found"
+                                        : "no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
     return run_batch(jobs, options, font, progress) > 0 ? 1 : 0;
 }

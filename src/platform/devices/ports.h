@@ -6,9 +6,9 @@
 
 // I/O ports.
 namespace port {
-constexpr uint16_t kKeyboardData = 0x60;        // keyboard controller: the last scancode
-constexpr uint16_t kAttributeIndexData = 0x3C0; // attribute controller: index, then data
-constexpr uint16_t kAttributeDataRead = 0x3C1;  // attribute controller data (read)
+constexpr uint16_t kKeyboardData = 0x60;         // keyboard controller: the last scancode
+constexpr uint16_t kAttributeController = 0x3C0; // index and data, told apart by a flip-flop
+constexpr uint16_t kAttributeRead = 0x3C1;       // the attribute controller's data (read)
 constexpr uint16_t kSequencerIndex = 0x3C4;
 constexpr uint16_t kSequencerData = 0x3C5;
 constexpr uint16_t kDacReadIndex = 0x3C7;  // DAC address read mode (write)
@@ -18,7 +18,8 @@ constexpr uint16_t kGraphicsIndex = 0x3CE; // graphics controller address
 constexpr uint16_t kGraphicsData = 0x3CF;  // graphics controller data
 constexpr uint16_t kCrtcIndex = 0x3D4;     // CRT controller address (colour)
 constexpr uint16_t kCrtcData = 0x3D5;      // CRT controller data (colour)
-constexpr uint16_t kInputStatus1 = 0x3DA;  // input status #1 (colour)
+// Input status #1 (colour); a read also resets the attribute controller's flip-flop.
+constexpr uint16_t kInputStatus1 = 0x3DA;
 } // namespace port
 
 // Bits of input status #1 (port 3DAh).
