@@ -1,6 +1,6 @@
 // The fonts a picture can name in its SAUCE record ("IBM VGA", "IBM VGA50", "IBM EGA",
-// "IBM VGA 850", "Amiga Topaz 2", ...), baked when the project is built from the bitmap fonts of
-// Debian packages (fonts-pc, console-data, fonts-amiga; see tools/bake-fonts).
+// "IBM VGA 850", "Amiga Topaz 2", ...), baked from the bitmap fonts of Debian packages
+// (fonts-pc, console-data, fonts-amiga) by the step tools/bake-fonts and checked in (baked/).
 //
 // Loading a font by name, as a program does it:
 //     const CatalogueFont& f = font_catalogue_find(name); // unknown names: the VGA's 8×16 font
