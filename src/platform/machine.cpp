@@ -181,12 +181,12 @@ uint8_t Machine::in8(uint16_t port) {
             return keyboard.port60;
         case port::kCrtcIndex: return crtc.index;
         case port::kCrtcData: return crtc_read(crtc);
-        case 0x3C0: return attribute.index;
-        case 0x3C1: return attribute_controller_read(attribute);
-        case 0x3C4: return sequencer.index;
-        case 0x3C5: return sequencer_read(sequencer);
-        case 0x3CE: return graphics.index;
-        case 0x3CF: return graphics_controller_read(graphics);
+        case port::kAttributeController: return attribute.index;
+        case port::kAttributeRead: return attribute_controller_read(attribute);
+        case port::kSequencerIndex: return sequencer.index;
+        case port::kSequencerData: return sequencer_read(sequencer);
+        case port::kGraphicsIndex: return graphics.index;
+        case port::kGraphicsData: return graphics_controller_read(graphics);
         case port::kDacWriteIndex: return dac.write_index;
         case port::kDacData: return dac_read_data(dac);
         default: return 0xFF;
@@ -204,11 +204,11 @@ void Machine::out8(uint16_t port, uint8_t value) {
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;
-        case 0x3C0: attribute_controller_write(attribute, value); break;
-        case 0x3C4: sequencer.index = value; break;
-        case 0x3C5: sequencer_write(sequencer, value); break;
-        case 0x3CE: graphics.index = value; break;
-        case 0x3CF: graphics_controller_write(graphics, value); break;
+        case port::kAttributeController: attribute_controller_write(attribute, value); break;
+        case port::kSequencerIndex: sequencer.index = value; break;
+        case port::kSequencerData: sequencer_write(sequencer, value); break;
+        case port::kGraphicsIndex: graphics.index = value; break;
+        case port::kGraphicsData: graphics_controller_write(graphics, value); break;
         case port::kDacReadIndex: dac_set_read_index(dac, value); break;
         case port::kDacWriteIndex: dac_set_write_index(dac, value); break;
         case port::kDacData: dac_write_data(dac, value); break;
@@ -217,9 +217,10 @@ void Machine::out8(uint16_t port, uint8_t value) {
 }
 
 uint8_t* Machine::segment(uint16_t seg) {
+    // In memory map 00 the CPU sees all 128 KiB at A0000h, B8000h lying 96 KiB into them.
     const bool whole = graphics_memory_map(graphics) == MemoryMap::A0000_128K;
     if (seg == segment::kColourText) return vram.bytes.data() + (whole ? 0x18000 : 0);
-    if (seg == 0xA000 && whole) return vram.bytes.data();
+    if (seg == segment::kGraphics && whole) return vram.bytes.data();
     if (seg == segment::kBiosData) return bios.bytes.data();
     return nullptr;
 }

@@ -16,19 +16,19 @@ void set_character_height(Machine& m, int height) {
     const int end = rows * height - 1;
     Crtc& c = m.crtc;
     c.reg[crtc_reg::kMaxScanLine] = static_cast<uint8_t>(
-        (c.reg[crtc_reg::kMaxScanLine] & ~crtc_bit::kMaxScanLineMask) | (height - 1));
+        (c.reg[crtc_reg::kMaxScanLine] & ~crtc_bits::kMaxScanLineMask) | (height - 1));
     c.reg[crtc_reg::kVerticalDisplayEnd] = static_cast<uint8_t>(end & 0xFF);
     c.reg[crtc_reg::kOverflow] =
         static_cast<uint8_t>((c.reg[crtc_reg::kOverflow] &
-                              ~(crtc_bit::kVerticalDisplayEnd8 | crtc_bit::kVerticalDisplayEnd9)) |
-                             (end & 0x100 ? crtc_bit::kVerticalDisplayEnd8 : 0) |
-                             (end & 0x200 ? crtc_bit::kVerticalDisplayEnd9 : 0));
+                              ~(crtc_bits::kVerticalDisplayEnd8 | crtc_bits::kVerticalDisplayEnd9)) |
+                             (end & 0x100 ? crtc_bits::kVerticalDisplayEnd8 : 0) |
+                             (end & 0x200 ? crtc_bits::kVerticalDisplayEnd9 : 0));
     c.reg[crtc_reg::kCursorStart] = static_cast<uint8_t>((c.reg[crtc_reg::kCursorStart] & 0x20) |
                                                          (height > 2 ? height - 2 : 0));
     c.reg[crtc_reg::kCursorEnd] = static_cast<uint8_t>(height - 1);
-    m.bios.bytes[0x84] = static_cast<uint8_t>(rows - 1);
-    m.bios.bytes[0x85] = static_cast<uint8_t>(height);
-    m.bios.bytes[0x86] = 0;
+    m.bios.bytes[bios_data::kRowsLessOne] = static_cast<uint8_t>(rows - 1);
+    m.bios.bytes[bios_data::kCharacterHeight] = static_cast<uint8_t>(height);
+    m.bios.bytes[bios_data::kCharacterHeight + 1] = 0;
 }
 
 void character_generator_call(Machine& m, Regs& r) {

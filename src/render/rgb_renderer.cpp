@@ -232,6 +232,11 @@ int CellStyle::line_height() const {
     return font ? font->height : kGlyphHeight;
 }
 
+int CellStyle::height(int rows) const {
+    const int lines = rows * line_height();
+    return stretch ? (lines * 540 + 399) / 400 : lines;
+}
+
 namespace {
 
 // The dots of one scan line of a cell in a style (bit x is dot x).
@@ -266,14 +271,14 @@ void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
     const std::array<uint32_t, 16> pal = text_palette(dac.rgb.data());
     const int h = style.line_height();
     const size_t width = static_cast<size_t>(style.width());
-    out.assign(width * static_cast<size_t>(rows) * static_cast<size_t>(h), 0);
-    for (int row = 0; row < rows; ++row) {
-        const uint8_t* row_cells = cells + static_cast<size_t>(row) * style.columns * 2;
-        for (int line = 0; line < h; ++line) {
-            uint32_t* dst = out.data() + (static_cast<size_t>(row) * h + line) * width;
-            styled_scan_line(row_cells, line, style, font,
-                             [&](int x, int colour) { dst[x] = pal[colour]; });
-        }
+    const int out_h = style.height(rows);
+    out.assign(width * static_cast<size_t>(out_h), 0);
+    for (int y = 0; y < out_h; ++y) {
+        const int source = style.source_line(y);
+        const uint8_t* row_cells = cells + static_cast<size_t>(source / h) * style.columns * 2;
+        uint32_t* dst = out.data() + static_cast<size_t>(y) * width;
+        styled_scan_line(row_cells, source % h, style, font,
+                         [&](int x, int colour) { dst[x] = pal[colour]; });
     }
 }
 
@@ -285,14 +290,14 @@ void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle
     for (int i = 0; i < 16; ++i) palette[i] = colours[i];
     const int h = style.line_height();
     const size_t stride = png_nibble_stride(style.width());
-    for (int row = 0; row < rows; ++row) {
-        const uint8_t* row_cells = cells + static_cast<size_t>(row) * style.columns * 2;
-        for (int line = 0; line < h; ++line) {
-            uint8_t* dst = packed + (static_cast<size_t>(row) * h + line) * stride;
-            std::fill_n(dst, stride, 0);
-            styled_scan_line(row_cells, line, style, font, [&](int x, int colour) {
-                dst[x / 2] |= static_cast<uint8_t>(x & 1 ? colour : colour << 4);
-            });
-        }
+    const int out_h = style.height(rows);
+    for (int y = 0; y < out_h; ++y) {
+        const int source = style.source_line(y);
+        const uint8_t* row_cells = cells + static_cast<size_t>(source / h) * style.columns * 2;
+        uint8_t* dst = packed + static_cast<size_t>(y) * stride;
+        std::fill_n(dst, stride, 0);
+        styled_scan_line(row_cells, source % h, style, font, [&](int x, int colour) {
+            dst[x / 2] |= static_cast<uint8_t>(x & 1 ? colour : colour << 4);
+        });
     }
 }

@@ -46,19 +46,25 @@ void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, u
 
 // How cells are drawn outside a frame (the render tool, tests): rows of `columns` cells, iCE
 // (attribute bit 7 a bright background, not blink), characters of 8 or 9 dots (the ninth as the
-// VGA's line graphics), and a font of the catalogue (null: the VGA font given, 16 lines).
+// VGA's line graphics), a font of the catalogue (null: the VGA font given, 16 lines), and the
+// CRT's aspect: stretched, the scan lines spread down as the 4:3 monitor shows 400 of them over
+// the height of 540 square pixels (a SAUCE aspect of "legacy"); else square pixels.
 struct CellStyle {
     int columns = kScreenColumns;
     bool ice = false;
     int glyph_width = kGlyphWidth;
     const CatalogueFont* font = nullptr;
+    bool stretch = false;
     int width() const { return columns * glyph_width; }
     int line_height() const;
+    // The image's height for rows of cells, and the scan line its row y shows.
+    int height(int rows) const;
+    int source_line(int y) const { return stretch ? y * 400 / 540 : y; }
 };
 // rows × columns cells in the default palette (blinking cells in their visible phase) as
-// width() × rows·line_height() pixels into out.
+// width() × height(rows) pixels into out.
 void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
                          const VgaFont& font, std::vector<uint32_t>& out);
-// The same as a 4-bit image: rows of png_nibble_stride(width()) bytes into packed.
+// The same as a 4-bit image: height(rows) rows of png_nibble_stride(width()) bytes into packed.
 void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
                                  const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint8_t kMiscellaneousWholeText = 0x02; // A0000h, 128 KiB, odd/even, text
 constexpr uint8_t kModeControlMode3 =
-    mode_control_bit::kLineGraphicsEnable | mode_control_bit::kBlinkEnable;
+    mode_control_bits::kLineGraphicsEnable | mode_control_bits::kBlinkEnable;
 constexpr uint16_t kLoadUserFont = 0x1110; // video BIOS: AL=10h, load a font and set the rows
 
 void attribute_write(Machine& m, uint8_t index, uint8_t value) {
@@ -45,8 +45,8 @@ void show_layout(Program& p) {
     m.out8(port::kCrtcIndex, crtc_reg::kOffset);
     m.out8(port::kCrtcData, static_cast<uint8_t>(v.line_bytes / 4)); // two words a unit
     attribute_write(m, attribute_reg::kModeControl,
-                    l.ice ? kModeControlMode3 & ~mode_control_bit::kBlinkEnable
+                    l.ice ? kModeControlMode3 & ~mode_control_bits::kBlinkEnable
                           : kModeControlMode3);
     m.out8(port::kSequencerIndex, sequencer_reg::kClockingMode);
-    m.out8(port::kSequencerData, l.letter_spacing == 8 ? clocking_mode_bit::kEightDotClock : 0);
+    m.out8(port::kSequencerData, l.letter_spacing == 8 ? clocking_mode_bits::kEightDotClock : 0);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -253,6 +254,7 @@ TEST_F(VgaRender, StyledCellsAsPixelsAndFourBitImagesShowIceAndFonts) {
         {"iCE, 44 columns", {44, true, 9, nullptr}},
         {"blink, 8-dot, 8x8", {44, false, 8, &font_catalogue_rom(8)}},
         {"iCE, Amiga", {44, true, 8, topaz}},
+        {"stretched to the CRT's aspect", {44, true, 9, nullptr, true}},
     };
     const auto pal = palette();
     for (const Case& c : cases) {
@@ -264,17 +266,63 @@ TEST_F(VgaRender, StyledCellsAsPixelsAndFourBitImagesShowIceAndFonts) {
         }
         std::vector<uint32_t> px;
         render_cells_styled(cells.data(), 2, c.style, *font_, px);
-        const int w = c.style.width(), h = c.style.line_height();
-        ASSERT_EQ(px.size(), static_cast<size_t>(w) * 2 * h);
+        const int w = c.style.width(), h = c.style.height(2);
+        ASSERT_EQ(h, c.style.stretch ? 44 : 2 * c.style.line_height()); // 32 lines × 1.35
+        EXPECT_EQ(px.size(), static_cast<size_t>(w) * h);
         EXPECT_EQ(px[0], c.style.ice ? pal[14] : pal[6]);
-        std::vector<uint8_t> packed(png_nibble_stride(w) * 2 * h);
+        if (c.style.stretch) { // each row the scan line the 4:3 monitor shows there
+            CellStyle square = c.style;
+            square.stretch = false;
+            std::vector<uint32_t> flat;
+            render_cells_styled(cells.data(), 2, square, *font_, flat);
+            for (int y = 0; y < h; ++y)
+                ASSERT_TRUE(std::equal(px.begin() + y * w, px.begin() + (y + 1) * w,
+                                       flat.begin() + (y * 400 / 540) * w))
+                    << "row " << y;
+        }
+        std::vector<uint8_t> packed(png_nibble_stride(w) * h);
         uint32_t colours[16];
         render_cells_nibbles_styled(cells.data(), 2, c.style, *font_, packed.data(), colours);
-        for (int y = 0; y < 2 * h; ++y)
+        for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t b = packed[y * png_nibble_stride(w) + x / 2];
                 ASSERT_EQ(colours[x % 2 ? b & 15 : b >> 4], px[static_cast<size_t>(y) * w + x])
                     << x << "," << y;
             }
+    }
+}
+
+TEST(VgaCells, AWiderTerminalShowsAsManyColumnsOfAWideLogicalLine) {
+    struct Case {
+        const char* what;
+        uint8_t offset; // CRTC 13h: words a line
+        int term_cols, cols, origin;
+    } cases[] = {
+        {"mode 3 in a wide terminal: 80 columns, centred", 40, 132, 80, 26},
+        {"a line of 200 cells in 132 columns", 100, 132, 132, 0},
+        {"a line of 100 cells in 132 columns", 50, 132, 100, 16},
+        {"a line of 200 cells in 80 columns", 100, 80, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VgaMachine v;
+        v.crtc(0x13, c.offset);
+        const int line = c.offset * 2;
+        for (int row = 0; row < 26; ++row)
+            for (int col = 0; col < line; ++col)
+                v.put(static_cast<uint32_t>(row * line + col), col % 10 == 9 ? "|" : "-",
+                      static_cast<uint8_t>(1 + col % 15));
+        v.crtc(0x0A, 0x20); // no cursor
+        TermScreen s;
+        screen_from_frame(v.frame(), ColourDepth::TrueColour, s, c.term_cols);
+        ASSERT_EQ(s.cols, c.cols);
+        TermView view;
+        std::string out;
+        encode_screen(view, c.term_cols, 25, s, out);
+        ScreenModel term(c.term_cols, 25, ColourDepth::TrueColour);
+        term.feed(out);
+        EXPECT_TRUE(model_shows(term, s, c.origin, 0));
+        EXPECT_EQ(term.at(c.origin + c.cols - 1, 24).glyph, (c.cols - 1) % 10 == 9 ? U'|' : U'-');
+        EXPECT_EQ(term.control_bytes, 0);
     }
 }

@@ -146,7 +146,7 @@ void TerminalFrontend::present(Machine& m, const Frame& f) {
         if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
         return;
     }
-    screen_from_frame(f, view_.depth, next_);
+    screen_from_frame(f, view_.depth, next_, cols_);
     // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
     // first row; at its bottom stop the 25th row is the one below the picture), any other
     // screen its foot (the list's status line; its frame's top border goes).

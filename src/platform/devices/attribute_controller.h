@@ -4,24 +4,10 @@
 // bright backgrounds; its horizontal pixel panning shifts the picture left by single pixels.
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
-
-namespace attribute_reg {
-constexpr uint8_t kModeControl = 0x10;
-constexpr uint8_t kOverscanColour = 0x11;
-constexpr uint8_t kColourPlaneEnable = 0x12;
-constexpr uint8_t kHorizontalPixelPanning = 0x13;
-constexpr uint8_t kColourSelect = 0x14;
-constexpr uint8_t kPaletteAddressSource = 0x20; // bit 5 of the index: the palette is in use
-} // namespace attribute_reg
-
-namespace mode_control_bit {
-// Set: the ninth dot of C0h-DFh repeats the eighth (the line-drawing characters join).
-constexpr uint8_t kLineGraphicsEnable = 0x04;
-// Set: attribute bit 7 blinks the foreground. Clear: it selects backgrounds 8-15 ("iCE").
-constexpr uint8_t kBlinkEnable = 0x08;
-} // namespace mode_control_bit
 
 // The registers as mode 3 sets them: the text palette (colour 6 is DAC entry 14h, colours 8-15
 // are 38h-3Fh), line graphics and blink enabled, no pixel panning (08h in 9-dot text).

@@ -6,13 +6,6 @@
 #include <array>
 #include <cstdint>
 
-namespace crtc_bit {
-constexpr uint8_t kVerticalDisplayEnd8 = 0x02; // in the overflow register
-constexpr uint8_t kVerticalDisplayEnd9 = 0x40; // in the overflow register
-constexpr uint8_t kMaxScanLineMask = 0x1F;     // in the maximum scan line register
-constexpr uint8_t kDoubleword = 0x40;          // in the underline location register
-} // namespace crtc_bit
-
 // The registers as mode 3 sets them: 80 characters of 16 scan lines, 400 lines, a logical line of
 // 40 words (80 cells).
 constexpr std::array<uint8_t, 25> kCrtcMode3 = {

@@ -4,12 +4,10 @@
 // (64K cells: planes 0 and 1 of the VGA's 256 KiB) at A0000h.
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
-
-namespace graphics_reg {
-constexpr uint8_t kMiscellaneous = 0x06;
-} // namespace graphics_reg
 
 enum class MemoryMap : uint8_t { A0000_128K = 0, A0000_64K = 1, B0000_32K = 2, B8000_32K = 3 };
 

@@ -31,19 +31,19 @@ void read_shape(const Frame& f, ScreenReadout& out) {
     const auto& crtc = f.crtc;
     out.screen_columns = std::clamp(crtc[crtc_reg::kHorizontalDisplayEnd] + 1, 1, kScreenColumns);
     out.glyph_width =
-        f.sequencer[sequencer_reg::kClockingMode] & clocking_mode_bit::kEightDotClock ? 8 : 9;
-    out.glyph_height = (crtc[crtc_reg::kMaxScanLine] & crtc_bit::kMaxScanLineMask) + 1;
+        f.sequencer[sequencer_reg::kClockingMode] & clocking_mode_bits::kEightDotClock ? 8 : 9;
+    out.glyph_height = (crtc[crtc_reg::kMaxScanLine] & crtc_bits::kMaxScanLineMask) + 1;
     const uint8_t overflow = crtc[crtc_reg::kOverflow];
     const int end = crtc[crtc_reg::kVerticalDisplayEnd] |
-                    (overflow & crtc_bit::kVerticalDisplayEnd8 ? 0x100 : 0) |
-                    (overflow & crtc_bit::kVerticalDisplayEnd9 ? 0x200 : 0);
+                    (overflow & crtc_bits::kVerticalDisplayEnd8 ? 0x100 : 0) |
+                    (overflow & crtc_bits::kVerticalDisplayEnd9 ? 0x200 : 0);
     out.screen_lines = std::min(end + 1, kDisplayScanLines);
     const int words = crtc[crtc_reg::kOffset] *
-                      (crtc[crtc_reg::kUnderlineLocation] & crtc_bit::kDoubleword ? 2 : 1);
+                      (crtc[crtc_reg::kUnderlineLocation] & crtc_bits::kDoubleword ? 2 : 1);
     out.line_cells = words * 2;
     const uint8_t mode = f.attribute[attribute_reg::kModeControl];
-    out.ice = !(mode & mode_control_bit::kBlinkEnable);
-    out.line_graphics = (mode & mode_control_bit::kLineGraphicsEnable) != 0;
+    out.ice = !(mode & mode_control_bits::kBlinkEnable);
+    out.line_graphics = (mode & mode_control_bits::kLineGraphicsEnable) != 0;
     // In 9-dot text the panning register's 8 means no shift and 0-7 shift by 1-8 dots.
     const int panning = f.attribute[attribute_reg::kHorizontalPixelPanning] & 0x0F;
     out.pan = out.glyph_width == 9 ? (panning >= 8 ? 0 : panning + 1) : panning & 7;

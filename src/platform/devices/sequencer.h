@@ -3,20 +3,10 @@
 // character generator that attribute bit 3 chooses between (512 characters when they differ).
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
-
-namespace sequencer_reg {
-constexpr uint8_t kReset = 0x00;
-constexpr uint8_t kClockingMode = 0x01;
-constexpr uint8_t kMapMask = 0x02;
-constexpr uint8_t kCharacterMapSelect = 0x03;
-constexpr uint8_t kMemoryMode = 0x04;
-} // namespace sequencer_reg
-
-namespace clocking_mode_bit {
-constexpr uint8_t kEightDotClock = 0x01; // set: characters 8 dots wide; clear: 9
-} // namespace clocking_mode_bit
 
 // The registers as mode 3 sets them: 9-dot characters, font map 0 for both halves.
 constexpr std::array<uint8_t, 5> kSequencerMode3 = {0x03, 0x00, 0x03, 0x00, 0x02};
