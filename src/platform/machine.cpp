@@ -4,6 +4,7 @@
 #include "platform/dos/dos_backend.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/frontend_port.h"
+#include "platform/runtime/console.h"
 #include "platform/video_bios.h"
 
 #include <algorithm>
@@ -49,6 +50,15 @@ void pump(Machine& m, bool now_anyway) {
     m.last_pump = now;
     if (m.frontend) m.frontend->pump(m);
     keyboard_tick(m.keyboard, clock_now(m.clock));
+}
+
+// When a pending Ctrl-Break is acted on if the program has not done so itself, or INT64_MAX.
+int64_t break_deadline(const Keyboard& k) {
+    return k.break_flag ? k.break_at + kBreakGraceNs : INT64_MAX;
+}
+
+void act_on_late_break(Machine& m) {
+    if (clock_now(m.clock) >= break_deadline(m.keyboard)) con_check_break(m);
 }
 
 void interrupt_21h(Machine& m, Regs& r) {
@@ -146,13 +156,15 @@ bool machine_update_frames(Machine& m) {
 void Machine::poll(int64_t deadline) {
     bool changed = machine_update_frames(*this);
     pump(*this, false);
+    act_on_late_break(*this);
     if (changed || activity != activity_at_last_poll) {
         activity_at_last_poll = activity;
         idle_polls = 0;
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard)});
+    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard),
+                               break_deadline(keyboard)});
     if (target > clock_now(clock)) {
         if (frontend) {
             frontend->wait(*this, target);
@@ -164,6 +176,7 @@ void Machine::poll(int64_t deadline) {
     }
     machine_update_frames(*this);
     pump(*this, true);
+    act_on_late_break(*this);
 }
 
 uint8_t Machine::in8(uint16_t port) {

@@ -2,6 +2,7 @@
 // a held Down scrolls it to its very last row; a picture of 160 columns by SAUCE pans with a
 // held Right to its right edge. The DOS program's view, on the same tall picture, stops at 255.
 #include "e2e/tall_picture.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ void open_only_picture(TmuxSession& t, const std::string& listed) {
 }
 
 TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
-    TempDir dir;
+    TempTree dir;
+    ASSERT_FALSE(dir.path.empty());
     std::ofstream(dir.path / "LONG.ANS", std::ios::binary) << numbered_rows(500);
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());
@@ -70,7 +72,8 @@ TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
 }
 
 TEST(ExtendedE2e, WidePictureIsListedAndPansToItsRightEdge) {
-    TempDir dir;
+    TempTree dir;
+    ASSERT_FALSE(dir.path.empty());
     std::ofstream(dir.path / "WIDE.ANS", std::ios::binary) << wide_rows(30);
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());

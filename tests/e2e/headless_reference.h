@@ -4,7 +4,6 @@
 #pragma once
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
 #include "platform/frame.h"
@@ -12,6 +11,8 @@
 #include "program/program.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
+#include "support/temp_tree.h"
 #include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ inline Frame headless_list_frame(const std::filesystem::path& dir) {
 
 // A picture's cells as the viewer has them after the interpretation (400 rows of 80).
 inline std::vector<uint8_t> interpreted_cells(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = read_file(file);
     auto s = std::make_unique<StartedProgram>(StartedProgramOptions{.with_frontend = false});
     Program& p = s->p();
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -5,6 +5,7 @@
 #include "e2e/headless_reference.h"
 #include "e2e/tmux_session.h"
 #include "e2e/xvfb.h"
+#include "support/binaries.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -44,7 +45,7 @@ bool add_demos(const fs::path& dir) {
 }
 
 TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
-    TempDir dir;
+    TempTree dir;
     if (!add_demos(dir.path)) GTEST_SKIP() << "the demo pictures are missing";
     // Outside tmux's own name the question is asked; tmux answers only the device attributes.
     TmuxSession asked("env -u TMUX TERM=xterm-256color " + lumarock_in_terminal(), dir.path, 100,
@@ -53,7 +54,7 @@ TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
     ASSERT_TRUE(asked.started() && plain.started());
     for (TmuxSession* t : {&asked, &plain})
         ASSERT_TRUE(t->wait_for_text("TALL.ANS")) << t->capture();
-    sleep_ms(1500); // the descriptions filled in
+    for (TmuxSession* t : {&asked, &plain}) steady_cells(*t); // the descriptions filled in
     EXPECT_TRUE(TmuxSession::wait_until([&] { return asked.capture(true) == plain.capture(true); },
                                         5000, 100))
         << "asked:\n"
@@ -73,7 +74,7 @@ class Kitty {
     static constexpr const char* kTitle = "LumarockInKitty";
 
     Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
-        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+        const std::string binary = built_binary("lumarock-tty");
         const std::string script = "cd '" + dir.string() + "' && '" + binary + "'; echo $? > '" +
                                    exit_file_.string() + "'; exec sleep 60";
         std::vector<std::string> env;
@@ -226,7 +227,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    TempDir art, home;
+    TempTree art, home;
     if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
 
     const Frame list = headless_list_frame(art.path);
@@ -240,7 +241,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     Kitty kitty(x, art.path, home.path);
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
-        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid);
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid, "", Kitty::kTitle);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;

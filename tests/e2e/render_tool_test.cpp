@@ -6,7 +6,9 @@
 #include "e2e/png_pixels.h"
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
+#include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/temp_tree.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -23,14 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kTool = built_binary("lumarock-render");
 
 unsigned be32(const std::string& png, int at) {
     return static_cast<unsigned>(
@@ -59,18 +54,12 @@ std::string with_sauce(const std::string& art) {
 }
 
 struct RenderTool : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        char name[] = "/tmp/lumarock-render-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempTree tree;
+    const fs::path& dir = tree.path;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     fs::path write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
+        return tree.write(name, bytes);
     }
     // The tool run in the directory with the arguments (separated by blanks).
     CommandResult run(const std::string& args) { return run_args(split_words(args)); }
@@ -107,7 +96,7 @@ TEST_F(RenderTool, PngHasTheRowsThePictureReaches) {
     ASSERT_EQ(run("TALL.ANS -o out.png").status, 0);
     for (auto [name, height] : {std::pair{"SHORT.ANS.png", 400u}, std::pair{"out.png", 61u * 16}}) {
         SCOPED_TRACE(name);
-        std::string png = slurp(dir / name);
+        std::string png = read_file(dir / name);
         ASSERT_GE(png.size(), 24u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
         EXPECT_EQ(be32(png, 16), 720u);
@@ -163,9 +152,9 @@ TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
     EXPECT_NE(beside.err.find("inside an archive"), std::string::npos) << beside.err;
     ASSERT_EQ(run("PIC.ANS").status, 0);
     ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -d out").status, 0);
-    EXPECT_EQ(slurp(dir / "out/PIC.ANS.png"), slurp(dir / "PIC.ANS.png"));
+    EXPECT_EQ(read_file(dir / "out/PIC.ANS.png"), read_file(dir / "PIC.ANS.png"));
     ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -o member.png").status, 0);
-    EXPECT_EQ(slurp(dir / "member.png"), slurp(dir / "PIC.ANS.png"));
+    EXPECT_EQ(read_file(dir / "member.png"), read_file(dir / "PIC.ANS.png"));
 }
 
 TEST_F(RenderTool, HelpVersionAndUsageErrors) {
@@ -255,7 +244,7 @@ TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);
     CommandResult r = run("A.ANS -o -");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, slurp(dir / "file.png"));
+    EXPECT_EQ(r.out, read_file(dir / "file.png"));
     EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
@@ -289,8 +278,8 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
         ASSERT_EQ(run(n + " -o one.png").status, 0);
         std::vector<uint32_t> batch, one;
         int bw = 0, bh = 0, w = 0, h = 0;
-        ASSERT_TRUE(decode_png(slurp(dir / "batch" / (n + ".png")), batch, bw, bh));
-        ASSERT_TRUE(decode_png(slurp(dir / "one.png"), one, w, h));
+        ASSERT_TRUE(decode_png(read_file(dir / "batch" / (n + ".png")), batch, bw, bh));
+        ASSERT_TRUE(decode_png(read_file(dir / "one.png"), one, w, h));
         ASSERT_EQ(bw, w);
         ASSERT_EQ(bh, h);
         EXPECT_TRUE(batch == one);
@@ -314,7 +303,7 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     EXPECT_EQ(r.out, "{\"file\":\"PLAIN.ANS\",\"size\":16,\"sauce\":null,\"rendered_rows\":1,"
                      "\"image_rows\":25,\"reports\":[\"invalid graphics rendition code:22\"]}\n"
                      "{\"file\":\"SAUCED.ANS\",\"size\":" +
-                         std::to_string(slurp(dir / "SAUCED.ANS").size()) +
+                         std::to_string(read_file(dir / "SAUCED.ANS").size()) +
                          ",\"sauce\":{\"version\":\"00\",\"title\":\"Caf\xC3\xA9 \\\"Q\\\" \\\\ "
                          "\xE2\x98\xBA\",\"author\":\"Artist\",\"group\":\"Group\",\"date\":"
                          "\"20261224\",\"file_size\":10,\"data_type\":1,\"file_type\":1,"
@@ -350,7 +339,7 @@ TEST_F(RenderTool, OnATerminal) {
     ASSERT_TRUE(t.started());
     run.release(dir / "terminal");
     EXPECT_EQ(t.wait_exit(), 0);
-    const std::string shown = slurp(dir / "terminal");
+    const std::string shown = read_file(dir / "terminal");
     EXPECT_NE(shown.find("lumarock-render: 40/40 pictures"), std::string::npos) << shown;
     EXPECT_TRUE(fs::exists(dir / "many/P39.ANS.png"));
 }

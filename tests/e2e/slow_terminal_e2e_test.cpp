@@ -3,6 +3,7 @@
 // without waiting long, and frames are dropped rather than queued, so Escape still ends it soon.
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,12 @@
 
 namespace {
 
-const std::string kTty = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+const std::string kTty = built_binary("lumarock-tty");
 
 // Started in a directory with one picture, the list on the screen, the terminal read until
 // then.
 struct SlowRun {
-    TempDir dir;
+    TempTree dir;
     std::unique_ptr<PtyRun> pty;
     bool up = false;
     SlowRun() {

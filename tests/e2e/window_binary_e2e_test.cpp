@@ -5,9 +5,10 @@
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
+#include "support/binaries.h"
+#include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
@@ -19,6 +20,7 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 #include "viewer/scroll_viewer.h"
 #include "viewer/view_preparation.h"
 
@@ -48,29 +50,10 @@ namespace {
 // A temporary directory with the pictures in ART (a DOS name, so the list shows it as it is)
 // and the binary's output in a log beside it.
 struct ArtDir {
-    fs::path root, art, log;
-    ArtDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lrXXXXXX").string();
-        if (!mkdtemp(tmpl.data())) return;
-        root = fs::canonical(tmpl);
-        art = root / "ART";
-        log = root / "lumarock.log";
-        fs::create_directory(art);
-    }
-    ~ArtDir() {
-        std::error_code ec;
-        if (!root.empty()) fs::remove_all(root, ec);
-    }
-    bool add_demo(const char* name) const {
-        const fs::path from = fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name;
-        std::error_code ec;
-        fs::copy_file(from, art / name, ec);
-        return !ec;
-    }
-    std::string log_text() const {
-        std::ifstream in(log);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    TempTree tree;
+    fs::path root = tree.path, art = tree.dir("ART"), log = tree.at("lumarock.log");
+    bool add_demo(const char* name) const { return tree.add_demo(name, "ART"); }
+    std::string log_text() const { return read_file(log); }
 };
 
 // build/lumarock started in a directory with DISPLAY set, its output to a log; killed if the
@@ -78,7 +61,7 @@ struct ArtDir {
 class Lumarock {
   public:
     Lumarock(const ArtDir& dir, const std::string& display) {
-        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        const std::string binary = built_binary("lumarock");
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
         std::string lsan = "LSAN_OPTIONS=";
@@ -207,6 +190,10 @@ class WindowBinaryE2e : public testing::Test {
         }
         return "";
     }
+    // The list with the bar on its last entry, after End.
+    Frame list_at_end() const {
+        return headless_frame(dir_.art, {{1500 * kMs, Key::End}}, 2000 * kMs);
+    }
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
                           std::vector<uint32_t>& shot, int& w, int& h) {
@@ -283,11 +270,14 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
 
 TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     if (!dir_.add_demo("LOGO.ANS")) GTEST_SKIP() << "demo/LOGO.ANS is missing";
+    const Frame list = headless_list_frame(dir_.art);
     Lumarock app(dir_, x_.display());
     const std::string id = wait_for_window(app);
     ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
                              << "); the binary said: " << dir_.log_text();
-    sleep_ms(800); // past the splash, into the list
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
     ASSERT_TRUE(x_.close_window(id));
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
@@ -309,7 +299,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     // The picture is the last entry: End, Enter, and the view rests at its top.
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
     x_.xdotool("key --window " + id + " Return");
     int top = -1;
     for (const auto t0 = WallClock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
@@ -431,5 +421,45 @@ TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
     x_.xdotool("key --window " + id + " Escape");
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
+
+// Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
+// console call: the view of a picture that fits the screen, which reads the keyboard port.
+class WindowCtrlBreakE2e : public WindowBinaryE2e, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
+    std::ofstream(dir_.art / "T.ANS") << "hello\r\n";
+    const Frame list = headless_list_frame(dir_.art);
+    // The view at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at 3 s ends.
+    const Frame view = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs);
+
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
+    x_.xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
+    sleep_ms(300); // the view is waiting for its key
+
+    const auto t0 = WallClock::now();
+    if (GetParam())
+        x_.xdotool("key --window " + id + " ctrl+c");
+    else
+        kill(app.pid(), SIGINT);
+    EXPECT_EQ(app.wait_exit(5), 255) << dir_.log_text();
+    EXPECT_LT(seconds_since(t0), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowCtrlBreakE2e, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return i.param ? "CtrlC" : "SigInt";
+                         });
 
 } // namespace

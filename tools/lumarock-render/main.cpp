@@ -7,6 +7,8 @@
 #include "render_options.h"
 
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/time_zone.h"
+#include "render/vga_font_baked.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +38,7 @@ int write_dump(const std::string& input) {
     PreparedPicture pic;
     prepare_picture(bytes, pic, false);
     for (const std::string& line : pic.reports) {
-        std::string text;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
-        std::cerr << text << "\n";
+        std::cerr << cp437_text_utf8(line) << "\n";
     }
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
@@ -54,6 +51,7 @@ int write_dump(const std::string& input) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // before any thread: the render workers read archives
     RenderOptions options;
     std::string message;
     switch (parse_render_options(argc, argv, options, message, std::getenv("LUMAROCK_EXTENDED"))) {
@@ -69,9 +67,10 @@ int main(int argc, char** argv) {
             " is binary and standard output is a terminal; redirect it");
     if (options.mode == RenderMode::Dump) return write_dump(options.inputs.front());
 
+    // The images are drawn in the baked font: the tool never starts fontconfig and FreeType,
+    // whose loading alone would take much of a short run's time.
     VgaFont font;
-    std::string error;
-    if (options.mode == RenderMode::Images && !image_font(font, error)) return failure(error);
+    if (options.mode == RenderMode::Images) vga_font_baked(font);
     const std::vector<RenderJob> jobs = list_jobs(options);
     if (jobs.empty())
         return failure(options.extended ? "no pictures (.ans, .asc, .nfo, .diz, .txt files) found"

@@ -1,9 +1,9 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
-#include "frontend/headless/started_program.h"
 #include "platform/dos/archive/archive_path.h"
 #include "program/program.h"
+#include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include <algorithm>

@@ -58,7 +58,7 @@ HostDos::HostDos(HostDosOptions options)
         Drive& d = drives_.add(h.index);
         d.host = h;
         d.root = h.path.size() > 1 ? h.path.substr(1) : "";
-        d.current_host = d.root;
+        d.current_host = d.shown = d.root;
     }
     start_in(options_.cwd.empty() ? process_cwd() : options_.cwd);
 }
@@ -103,13 +103,13 @@ void HostDos::start_in(const std::string& cwd) {
         dir = std::move(next);
     }
     d.host_parts = d.current.size();
-    start_host_ = d.current_host;
+    start_host_ = d.shown = d.current_host;
 }
 
 std::string HostDos::current_host_path() const {
     const Drive& d = *drives_.by_letter[static_cast<std::size_t>(drives_.current)];
-    if (d.current_host.empty()) return options_.root;
-    return options_.root == "/" ? "/" + d.current_host : options_.root + "/" + d.current_host;
+    if (d.shown.empty()) return options_.root;
+    return options_.root == "/" ? "/" + d.shown : options_.root + "/" + d.shown;
 }
 
 uint16_t HostDos::walk(const Drive& d, const std::vector<std::string>& parts, Resolved& out,
@@ -171,14 +171,17 @@ void HostDos::settle(Drive& d) {
         int missing_at = -1;
         bool passable = false;
         if (walk(d, d.current, r, missing_at) == 0 && missing_at < 0 &&
-            r.source->listable(passable) == 0)
+            r.source->listable(passable) == 0) {
+            d.shown = r.source->shown_path();
             return;
+        }
         if (d.host_parts == d.current.size()) {
             d.current_host = std::string(host_parent(d.current_host));
             --d.host_parts;
         }
         d.current.pop_back();
     }
+    d.shown = d.current_host;
 }
 
 uint8_t HostDos::current_drive() {
@@ -215,6 +218,7 @@ uint16_t HostDos::change_dir(std::string_view path) {
     d.current = std::move(r.dos);
     d.current_host = std::move(r.host);
     d.host_parts = r.host_parts;
+    d.shown = r.source->shown_path();
     return dos_error::kNone;
 }
 

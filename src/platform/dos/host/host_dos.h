@@ -34,8 +34,8 @@ class HostDos : public DosBackend {
     explicit HostDos(HostDosOptions options = {});
 
     const std::vector<HostDrive>& drives() const { return host_drives_; }
-    // The host path of the current directory of the current drive (inside an archive: of the
-    // directory that holds the archive).
+    // The host path of the current directory of the current drive; inside an archive, the
+    // archive file's path and on through it, as "/art/PACK.ZIP/Sub".
     std::string current_host_path() const override;
     // Decompressed archive members held in memory now.
     uint64_t archive_bytes_held() const { return tree_.archives.held_bytes(); }
@@ -64,6 +64,8 @@ class HostDos : public DosBackend {
         std::size_t host_parts = 0;       // how many of them are host directories (the rest
                                           // are an archive and directories inside it)
         std::string current_host;         // the host path that those lead to
+        std::string shown;                // the current directory's host path below the root,
+                                          // on through an archive's file inside one
     };
     struct Handle {
         std::unique_ptr<DosFile> file;
