@@ -3,6 +3,7 @@
 // logical line and the 8×8 font), and keys become PC keys.
 #include "e2e/window_expected.h"
 #include "e2e/window_machine.h"
+#include "support/wall_clock.h"
 
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
@@ -69,7 +70,12 @@ TEST_F(WindowFrontendTest, ShowsScanLineScrollingAsTheVgaDoes) {
     for (auto [start, preset] : {std::pair<uint16_t, uint8_t>{80, 0}, {160, 5}, {16384 - 40, 15}}) {
         SCOPED_TRACE(testing::Message() << "start " << start << " preset " << int(preset));
         set_scroll(start, preset);
-        run_for(50);
+        // The next frame takes the registers: polled until it has (a loaded machine may not
+        // reach a frame within any fixed time).
+        const auto t0 = WallClock::now();
+        do run_for(20);
+        while ((m_->frame.start_address != start || m_->frame.preset_row_scan != preset) &&
+               seconds_since(t0) < 5);
         ASSERT_EQ(m_->frame.start_address, start);
         ASSERT_EQ(m_->frame.preset_row_scan, preset);
         expect_window_shows_frame();
