@@ -7,6 +7,7 @@
 #include "platform/devices/screen_readout.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,19 +39,6 @@ const GlyphTable& glyphs() {
     return table;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A glyph of code page 437, or of the code page whose characters `unicode` lists; the
 // characters a code page has beyond ASCII show as '?' outside UTF-8.
 void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unicode) {
@@ -59,7 +47,7 @@ void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unic
         if (ascii)
             out += c < 0x80 ? static_cast<char>(c) : '?';
         else
-            append_utf8(out, c < 0x10000 ? c : U'?');
+            utf8_append(out, c);
     } else if (ascii) {
         out += ch == 0 ? ' ' : cp437_ascii(ch);
     } else {
