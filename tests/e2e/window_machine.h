@@ -51,7 +51,7 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
         std::string id;
         for (int i = 0; i < 50 && id.empty(); ++i) {
             run_for(20);
-            id = x_.find_window_of(getpid());
+            id = x_.find_window_of(getpid(), "", "Lumarock");
         }
         return id;
     }

@@ -2,6 +2,7 @@
 #include "render_options.h"
 
 #include <charconv>
+#include <string_view>
 
 const char* const kRenderHelp =
     R"(Usage: lumarock-render [-j N] [-d DIR] FILE...
@@ -40,13 +41,21 @@ Options:
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
                          reports; no images are written
-      --extended         also the formats of the drawing programs, by extension
-                         in any case: .BIN (width from SAUCE, else 160), .XB,
-                         .ADF, .IDF, .TND, .PCB; drawn in the file's own font
-                         and palette where it has them (8 dot letters), else
-                         the VGA's (9 dots); --info then gives format, width,
-                         height, font, palette, non_blink (and for TundraDraw
-                         the colours and whether each kept its own)
+      --extended         the extended view (also LUMAROCK_EXTENDED=1): pictures
+                         of up to 8 MiB, as many rows as they reach (up to
+                         50000) and no blank row below, their SAUCE width (up
+                         to 1000 columns), iCE colours, letter spacing and
+                         font; a line feed returns to column 0; -r also takes
+                         .asc, .nfo, .diz and .txt files. --info then adds
+                         "profile": width, rows, ice, font, spacing
+                         With --extended the formats of the drawing programs
+                         render too, by extension in any case: .BIN (width
+                         from SAUCE, else 160), .XB, .ADF, .IDF, .TND, .PCB,
+                         in the file's own font and palette where it has them
+                         (8 dot letters), else the VGA's (9 dots); --info then
+                         gives format, width, height, font, palette, non_blink
+                         (and for TundraDraw the colours and whether each kept
+                         an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
       --letter-width N   with --extended: 8 or 9 dot letters
@@ -136,6 +145,8 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
         message = "-o and -d cannot be combined";
     else if (o.mode == RenderMode::Dump && (o.inputs.size() > 1 || o.recursive))
         message = "--dump takes a single picture";
+    else if (o.mode == RenderMode::Dump && o.extended)
+        message = "--dump writes the DOS program's render buffer; drop --extended";
     else if (o.mode == RenderMode::Dump && (have_output || !o.output_dir.empty()))
         message = "--dump writes to standard output; drop -o and -d";
     else if (o.mode == RenderMode::Info && (have_output || !o.output_dir.empty()))
@@ -145,8 +156,10 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
 
 } // namespace
 
-CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message) {
+CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message,
+                                 const char* extended_env) {
     bool have_output = false, options_end = false, dump = false, info = false, look_given = false;
+    o.extended = extended_env && std::string_view(extended_env) == "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options_end || arg.empty() || arg[0] != '-') {
