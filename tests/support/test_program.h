@@ -13,7 +13,8 @@
 #include <string>
 
 struct TestProgram : StartedProgram {
-    explicit TestProgram(DosBackend* dos = nullptr) : StartedProgram({.dos = dos}) {}
+    explicit TestProgram(DosBackend* dos = nullptr, bool extended = false)
+        : StartedProgram({.dos = dos, .extended = extended}) {}
 
     // Screen cells: columns and rows from 1, as the program counts them.
     uint8_t* video() { return m.segment(0xB800); }

@@ -46,12 +46,12 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
     };
     if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
     std::string bytes, error;
-    if (!read_picture_file(job.input, bytes, error)) return fail(error);
+    if (!read_picture_file(job.input, bytes, error, o.extended)) return fail(error);
     if (job.unplaced)
         return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
                     "OUT says where");
     PreparedPicture pic;
-    prepare_picture(bytes, pic);
+    prepare_picture(bytes, pic, o.extended);
     if (o.mode == RenderMode::Info) {
         r.out = picture_info_json(job.input, bytes, pic) + "\n";
         return r;

@@ -7,7 +7,7 @@
 StartedProgram::StartedProgram(StartedProgramOptions options) {
     machine_start(m, options.with_frontend ? &fe : nullptr, options.dos, options.virtual_clock);
     console_start(m);
-    prog = std::make_unique<Program>(m);
+    prog = std::make_unique<Program>(m, options.extended ? extended_profile() : Profile{});
     interpreter_start_values(*prog);
     allocate_buffers(*prog);
 }

@@ -63,8 +63,9 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
 
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
-bool take_command_line(int argc, char** argv, int& exit_code) {
-    const LaunchArgs args = parse_launch_args(argc, argv);
+bool take_command_line(int argc, char** argv, int& exit_code, bool& extended) {
+    const LaunchArgs args = parse_launch_args(argc, argv, std::getenv("LUMAROCK_EXTENDED"));
+    extended = args.extended;
     std::string error;
     switch (args.action) {
         case LaunchArgs::Help: std::fputs(launch_usage(kName).c_str(), stdout); break;
@@ -89,7 +90,8 @@ bool take_command_line(int argc, char** argv, int& exit_code) {
 int main(int argc, char** argv) {
     name_the_time_zone(); // the process's own, before the window's thread starts
     int exit_code = 0;
-    if (!take_command_line(argc, argv, exit_code)) return exit_code;
+    bool extended = false;
+    if (!take_command_line(argc, argv, exit_code, extended)) return exit_code;
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
     if (!frontend) return exit_code;
     RunOutcome outcome;
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         auto m = std::make_unique<Machine>();
         HostDos dos;
         machine_start(*m, frontend.get(), &dos, false);
-        outcome = run_lumarock(*m);
+        outcome = run_lumarock(*m, extended ? extended_profile() : Profile{});
     } catch (const std::exception& e) {
         frontend.reset();
         std::fprintf(stderr, "%s: %s\n", kName, e.what());
