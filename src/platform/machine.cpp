@@ -4,8 +4,8 @@
 #include "platform/dos/dos_backend.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/frontend_port.h"
-#include "platform/video_bios.h"
 #include "platform/runtime/console.h"
+#include "platform/video_bios.h"
 
 #include <algorithm>
 #include <chrono>

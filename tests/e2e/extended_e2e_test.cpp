@@ -55,6 +55,7 @@ void open_only_picture(TmuxSession& t, const std::string& listed) {
 
 TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
     TempTree dir;
+    ASSERT_FALSE(dir.path.empty());
     std::ofstream(dir.path / "LONG.ANS", std::ios::binary) << numbered_rows(500);
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());
@@ -72,6 +73,7 @@ TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
 
 TEST(ExtendedE2e, WidePictureIsListedAndPansToItsRightEdge) {
     TempTree dir;
+    ASSERT_FALSE(dir.path.empty());
     std::ofstream(dir.path / "WIDE.ANS", std::ios::binary) << wide_rows(30);
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());

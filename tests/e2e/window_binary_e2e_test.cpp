@@ -14,6 +14,7 @@
 #include "platform/devices/dac.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/runtime/console.h"
@@ -22,6 +23,7 @@
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
 #include "started-program/started_program.h"
+#include "viewer/scroll_viewer.h"
 #include "viewer/view_preparation.h"
 
 #include "support/child_processes.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -370,6 +373,58 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     sleep_ms(300);
     x_.xdotool("key --window " + id + " Escape");
     EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h)) << "the list is not shown again";
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+}
+
+// The extended view (LUMAROCK_EXTENDED=1) in the window: a picture of 500 rows, Down held, rests
+// at its bottom stop with its last row on screen, pixel for pixel the headless Machine's frame of
+// the same view.
+TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
+    std::string picture;
+    for (int r = 0; r < 500; ++r)
+        picture += std::to_string(r) + (r == 499 ? " the very end" : "") + "\r\n";
+    std::ofstream(dir_.art / "LONG.ANS", std::ios::binary) << picture;
+
+    // The reference: the same picture viewed on the headless Machine until it rests.
+    MemoryDos memory;
+    memory.add_dir("C:\\ART");
+    memory.add_file("C:\\ART\\LONG.ANS", picture);
+    memory.set_current("C:\\ART");
+    StartedProgram ref({.dos = &memory, .extended = true});
+    FileEntry entry;
+    entry.name = ShortString<13>("LONG.ANS");
+    entry.kind = entry_kind::kPicture;
+    ref.p().list.entries[0] = &entry;
+    ref.p().list.count = 1;
+    ref.fe.press(100 * kMs, pc_key(Key::Down));
+    ref.fe.press(12000 * kMs, pc_key(Key::Escape));
+    view_picture(ref.p());
+    ref.p().list.entries[0] = nullptr;
+    const Frame bottom = ref.fe.frames.at(ref.fe.frames.size() - 3);
+
+    setenv("LUMAROCK_EXTENDED", "1", 1);
+    Lumarock app(dir_, x_.display());
+    unsetenv("LUMAROCK_EXTENDED");
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, headless_list_frame(dir_.art), 10, shot, w, h))
+        << "the list is not shown " << x_.screenshot_error();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    sleep_ms(500);
+    x_.xdotool("keydown --window " + id + " Down");
+    sleep_ms(9000);
+    x_.xdotool("keyup --window " + id + " Down");
+    EXPECT_TRUE(wait_for_picture(id, bottom, 10, shot, w, h))
+        << "the view did not rest with the last row at its foot " << x_.screenshot_error();
+    x_.xdotool("key --window " + id + " Escape");
+    sleep_ms(300);
     x_.xdotool("key --window " + id + " Escape");
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -324,5 +325,31 @@ TEST(VgaCells, AWiderTerminalShowsAsManyColumnsOfAWideLogicalLine) {
         EXPECT_TRUE(model_shows(term, s, c.origin, 0));
         EXPECT_EQ(term.at(c.origin + c.cols - 1, 24).glyph, (c.cols - 1) % 10 == 9 ? U'|' : U'-');
         EXPECT_EQ(term.control_bytes, 0);
+    }
+}
+
+TEST(VgaCells, ATallerTerminalShowsAllFiftyRowsOfTheEightByEightScreen) {
+    struct Case {
+        int term_rows, rows;
+    } cases[] = {{60, 50}, {40, 40}, {25, 25}, {24, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term_rows << " terminal rows");
+        VgaMachine v;
+        v.bios(0x1112); // 50 rows of 8 scan lines
+        v.crtc(0x0A, 0x20);
+        for (int row = 0; row < 50; ++row)
+            v.put(static_cast<uint32_t>(row * 80), std::to_string(row).c_str(), 0x07);
+        TermScreen s;
+        screen_from_frame(v.frame(), ColourDepth::TrueColour, s, 80, c.term_rows);
+        ASSERT_EQ(s.rows, c.rows);
+        TermView view;
+        std::string out;
+        encode_screen(view, 80, c.term_rows, s, out);
+        ScreenModel term(80, c.term_rows, ColourDepth::TrueColour);
+        term.feed(out);
+        const int shown = std::min(c.rows, c.term_rows);
+        EXPECT_TRUE(model_shows(term, s, 0, (c.term_rows - shown) / 2, 0, shown));
+        EXPECT_EQ(term.at(0, (c.term_rows - shown) / 2 + shown - 1).glyph,
+                  static_cast<char32_t>('0' + (shown - 1) / 10));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/devices/screen_readout.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,19 +39,6 @@ const GlyphTable& glyphs() {
     return table;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A glyph of code page 437, or of the code page whose characters `unicode` lists; the
 // characters a code page has beyond ASCII show as '?' outside UTF-8.
 void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unicode) {
@@ -59,7 +47,7 @@ void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unic
         if (ascii)
             out += c < 0x80 ? static_cast<char>(c) : '?';
         else
-            append_utf8(out, c < 0x10000 ? c : U'?');
+            utf8_append(out, c);
     } else if (ascii) {
         out += ch == 0 ? ' ' : cp437_ascii(ch);
     } else {
@@ -199,7 +187,7 @@ void forget_row(TermScreen& s, int row) {
 // down (shift < 0), and how many rows it makes right beyond those right already. 0 when none
 // is worth its bytes.
 int best_scroll(const TermView& v, const TermScreen& next, int first, int count) {
-    std::array<uint64_t, kCellRows> was{}, now{};
+    std::array<uint64_t, kMaxCellRows> was{}, now{};
     int right = 0;
     for (int r = first; r < first + count; ++r) {
         was[r] = row_hash(v.shown, r);
@@ -264,24 +252,29 @@ bool cells_look_same(const TermCell& a, const TermCell& b) {
            (!cell_shows_bg(a.ch) || a.bg == b.bg);
 }
 
-void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out, int term_cols) {
+void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out, int term_cols,
+                       int term_rows) {
     ScreenReadout r;
     screen_readout(f, r, term_cols);
-    screen_from_readout(r, depth, out, term_cols);
+    screen_from_readout(r, depth, out, term_cols, term_rows);
 }
 
-void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out,
-                         int term_cols) {
+void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out, int term_cols,
+                         int term_rows) {
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = terminal_colour(depth, r.palette[i]);
     const int first_row = r.nearest_row();
     // The screen's 80 columns, or as many of a wider logical line as the terminal has: the
     // cells pan by whole columns with the start address (the pixel panning cannot show).
     out.cols = std::max(kCellColumns, std::min(term_cols, r.columns));
-    out.cells.resize(static_cast<size_t>(out.cols) * kCellRows);
-    for (int row = 0; row < kCellRows; ++row) {
+    const int rows_read = r.rows - first_row;
+    out.rows = std::clamp(std::min(r.screen_rows(), term_rows), kCellRows,
+                          std::max(kCellRows, std::min(kMaxCellRows, rows_read)));
+    out.cells.resize(static_cast<size_t>(out.cols) * out.rows);
+    for (int row = 0; row < out.rows; ++row) {
         for (int col = 0; col < out.cols; ++col) {
-            const ScreenCell sc = col < r.columns ? r.at(first_row + row, col) : ScreenCell{};
+            const ScreenCell sc =
+                col < r.columns && row < rows_read ? r.at(first_row + row, col) : ScreenCell{};
             TermCell& c = out.cells[row * out.cols + col];
             c.ch = sc.ch;
             c.bg = palette[r.background(sc)];
@@ -291,21 +284,22 @@ void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& 
     out.unicode = r.fonts ? r.fonts->unicode[r.map_b] : nullptr;
     const int cursor_row = r.cursor_row - first_row;
     const bool cursor_shown =
-        r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < kCellRows && r.cursor_col < out.cols;
+        r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < out.rows && r.cursor_col < out.cols;
     out.cursor_col = cursor_shown ? r.cursor_col : -1;
     out.cursor_row = cursor_shown ? cursor_row : -1;
 }
 
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
                    std::string& out, int first_row) {
-    first_row = std::clamp(first_row, 0, kCellRows - 1);
-    const int row_count = std::clamp(term_rows, 1, kCellRows - first_row);
+    first_row = std::clamp(first_row, 0, next.rows - 1);
+    const int row_count = std::clamp(term_rows, 1, next.rows - first_row);
     const int width = next.cols;
     const int origin_col = term_cols > width ? (term_cols - width) / 2 : 0;
     const int origin_row =
         term_rows > row_count ? (term_rows - row_count) / 2 - first_row : -first_row;
-    if (v.valid && (v.shown.unicode != next.unicode || v.shown.cols != width))
-        v.valid = false; // other glyphs, or another width
+    if (v.valid &&
+        (v.shown.unicode != next.unicode || v.shown.cols != width || v.shown.rows != next.rows))
+        v.valid = false; // other glyphs, or another size
     if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row ||
                     first_row != v.first_row || row_count != v.row_count))
         v.valid = false;
