@@ -285,7 +285,7 @@ TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
     ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
-    ASSERT_TRUE(x_.close_window(id));
+    ASSERT_TRUE(x_.close_window(id)) << x_.close_error();
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
 
