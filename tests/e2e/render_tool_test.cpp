@@ -4,9 +4,9 @@
 // --info's JSON lines with and without SAUCE, and the messages and exit codes for what it cannot
 // take.
 #include "e2e/png_pixels.h"
+#include "e2e/render_tool.h"
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
-#include "support/bounded_command.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -21,16 +21,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace render_tool;
 
 unsigned be32(const std::string& png, int at) {
     return static_cast<unsigned>(
@@ -57,31 +48,6 @@ std::string with_sauce(const std::string& art) {
     r.resize(128, '\0');
     return art + "\x1a" + comments + r;
 }
-
-struct RenderTool : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        char name[] = "/tmp/lumarock-render-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
-    }
-    // The tool run in the directory with the arguments (separated by blanks).
-    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
-    CommandResult run_args(const std::vector<std::string>& args) {
-        Command c({kTool});
-        for (const std::string& a : args) c.argv.push_back(a);
-        c.cwd = dir.string();
-        c.seconds = 60;
-        return run_command(c);
-    }
-};
 
 TEST_F(RenderTool, DumpHoldsTheCellsRowsAndReports) {
     write("PIC.ANS", "\x1b[1;31mAB\r\n\x1b[22;44mC\x1bX\r\n\r\n\x1a"

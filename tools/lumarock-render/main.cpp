@@ -1,5 +1,6 @@
 // lumarock-render: pictures as Lumarock prepares them, written as PNG images in the VGA's font
 // and palette, described as JSON lines for a catalogue, or dumped as the raw cells tests compare.
+#include "image_file.h"
 #include "picture_image.h"
 #include "picture_prep.h"
 #include "render_batch.h"
@@ -74,5 +75,6 @@ int main(int argc, char** argv) {
     const std::vector<RenderJob> jobs = list_jobs(options);
     if (jobs.empty()) return failure("no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
+    if (options.mode == RenderMode::Images) remove_temporaries_on_signals();
     return run_batch(jobs, options, font, progress) > 0 ? 1 : 0;
 }

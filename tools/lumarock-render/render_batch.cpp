@@ -2,13 +2,13 @@
 // before it have been written, so that what the tool prints does not depend on the timing.
 #include "render_batch.h"
 
+#include "image_file.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
 
 #include "platform/dos/archive/archive_reader.h"
 #include "platform/runtime/cp437.h"
-#include "render/png_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +72,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(job.output).parent_path(), ec);
     }
-    if (!write_file(job.output, png, error)) return fail(error);
+    if (!write_image_file(job.output, png, error)) return fail(error);
     return r;
 }
 

@@ -1,0 +1,110 @@
+// lumarock-render run by tests: each test in a directory of its own, the tool started there with
+// a deadline, and a started tool that the test ends (a signal mid-run) with its resource use.
+#pragma once
+
+#include "support/bounded_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace render_tool {
+
+namespace fs = std::filesystem;
+
+inline const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
+
+inline std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The tool started in the background, its output thrown away; ended (SIGKILL) with its process
+// group when the object goes, whatever the test did.
+class StartedTool {
+  public:
+    StartedTool(const fs::path& cwd, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {kTool};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+        posix_spawnattr_t at;
+        posix_spawnattr_init(&at);
+        posix_spawnattr_setflags(&at, POSIX_SPAWN_SETPGROUP);
+        if (posix_spawn(&pid_, kTool.c_str(), &fa, &at, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&at);
+    }
+    ~StartedTool() {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    StartedTool(const StartedTool&) = delete;
+    StartedTool& operator=(const StartedTool&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void signal(int sig) const { kill(pid_, sig); }
+    // Waits up to `seconds` for the tool to end: its wait status, or -1 when it has not ended.
+    int wait(double seconds, rusage* usage = nullptr) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+        int status = 0;
+        rusage ru{};
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (wait4(pid_, &status, WNOHANG, &ru) == pid_) {
+                pid_ = -1;
+                if (usage) *usage = ru;
+                return status;
+            }
+            usleep(2000);
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+struct RenderTool : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        char name[] = "/tmp/lumarock-render-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+    // The tool run in the directory with the arguments (separated by blanks).
+    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
+    CommandResult run_args(const std::vector<std::string>& args) {
+        Command c({kTool});
+        for (const std::string& a : args) c.argv.push_back(a);
+        c.cwd = dir.string();
+        c.seconds = 60;
+        return run_command(c);
+    }
+};
+
+} // namespace render_tool
