@@ -1,6 +1,7 @@
 // Where lumarock-render's images go and what it never removes: a device, FIFO or descriptor
 // named by -o is written to as it is, a symbolic link is followed, an image that was there stays
-// whole when the disk is full, and a batch ended by a signal leaves only whole images.
+// whole when the disk is full, and a batch ended by a signal leaves only whole images; standard
+// output that takes nothing is a failure.
 #include "e2e/render_tool.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,22 @@ TEST_F(RenderTool, ABatchEndedBySignalLeavesOnlyWholeImages) {
         ASSERT_NE(status, -1) << "the tool did not end on SIGTERM";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         EXPECT_EQ(not_whole_images(dir / "out"), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RenderTool, StandardOutputThatTakesNothingFailsTheCall) {
+    write("A.ANS", "\x1b[1;32mto standard output");
+    for (const char* args : {"A.ANS -o -", "--info A.ANS A.ANS", "--dump A.ANS"}) {
+        SCOPED_TRACE(args);
+        Command c({kTool});
+        for (const std::string& a : split_words(args)) c.argv.push_back(a);
+        c.cwd = dir.string();
+        c.stdout_path = "/dev/full";
+        CommandResult r = run_command(c);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("cannot write", r.err.find("cannot write") + 1), std::string::npos)
+            << "said once: " << r.err;
     }
 }
 

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -92,25 +94,39 @@ class Printer {
                 erase_progress();
                 std::fwrite(r.err.data(), 1, r.err.size(), stderr);
             }
-            if (!r.out.empty()) std::fwrite(r.out.data(), 1, r.out.size(), stdout);
             failed_ += r.failed;
+            if (!r.out.empty() && !out_failed_) {
+                wrote = true;
+                if (std::fwrite(r.out.data(), 1, r.out.size(), stdout) != r.out.size())
+                    output_failed();
+            }
             results_[next_].reset();
             ++next_;
-            wrote = true;
         }
-        if (wrote) std::fflush(stdout);
+        if (wrote && !out_failed_ && std::fflush(stdout) != 0) output_failed();
         show_progress(finished_ == results_.size());
     }
 
     void finish() {
         std::lock_guard<std::mutex> g(lock_);
         erase_progress();
-        std::fflush(stdout);
+        if (!out_failed_ && std::fflush(stdout) != 0) output_failed();
         std::fflush(stderr);
     }
     int failed() const { return failed_; }
 
   private:
+    // Standard output that takes no more (a full disk, a closed pipe) fails the call once; what
+    // would have followed is not written.
+    void output_failed() {
+        const int err = errno;
+        out_failed_ = true;
+        ++failed_;
+        erase_progress();
+        std::fprintf(stderr, "lumarock-render: cannot write to standard output: %s\n",
+                     std::strerror(err));
+    }
+
     void erase_progress() {
         if (!shown_) return;
         std::fputs("\r\x1b[K", stderr);
@@ -133,7 +149,7 @@ class Printer {
     std::vector<std::optional<JobResult>> results_;
     size_t next_ = 0, finished_ = 0;
     int failed_ = 0;
-    bool progress_ = false, shown_ = false;
+    bool progress_ = false, shown_ = false, out_failed_ = false;
     std::chrono::steady_clock::time_point last_shown_{};
 };
 

@@ -57,8 +57,8 @@ that fails is reported on standard error and the others go on. On a terminal a
 progress line shows while many pictures render.
 
 Exit status: 0 when every picture was rendered; 1 when any could not be read,
-was larger than 65000 bytes, or its image could not be written; 2 on a usage
-error.
+was larger than 65000 bytes, or its image (or standard output) could not be
+written; 2 on a usage error.
 )";
 
 namespace {
