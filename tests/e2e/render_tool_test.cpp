@@ -216,6 +216,37 @@ TEST_F(RenderTool, AFailingFileIsReportedAndTheOthersGoOn) {
                      "lumarock-render: BIG.ANS is 65001 bytes; a picture may have at most 65000\n");
 }
 
+// A name can hold any byte: on standard error each control byte, DEL, C1 control and invalid
+// UTF-8 byte shows as U+FFFD, in messages and in the name before a report alike.
+TEST_F(RenderTool, ControlBytesInNamesNeverReachTheTerminal) {
+    const std::string hostile = "x \x1b]0;PWNED\x07 \x1b[2J\x9b\xc2\x9b.ans";
+    write(hostile, "\x1b[22mreported");
+    write("B.ANS", "b");
+    const std::vector<std::vector<std::string>> calls = {
+        {"-d", "out", hostile, "B.ANS"},              // a report prefixed with the name
+        {hostile + "/missing.ans", "B.ANS"},          // a message naming it
+        {"--dump", hostile + "x"},                    // one picture's message
+        {"--\x1b[2Jbogus", "B.ANS"},                  // a usage error
+        {"-d", "out", "B.ANS", "B.ANS/\x1b]0;T\x07"}, // a message with a path through a file
+    };
+    for (const auto& args : calls) {
+        SCOPED_TRACE(args.back());
+        CommandResult r = run_args(args);
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_NE(r.err.find("\xEF\xBF\xBD"), std::string::npos) << r.err;
+        for (size_t i = 0; i < r.err.size(); ++i) {
+            const uint8_t b = static_cast<uint8_t>(r.err[i]);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "byte " << int(b) << " at " << i;
+            const uint8_t next = i + 1 < r.err.size() ? static_cast<uint8_t>(r.err[i + 1]) : 0;
+            EXPECT_FALSE(b == 0xC2 && next >= 0x80 && next < 0xA0) << "a C1 control at " << i;
+        }
+    }
+    CommandResult report = run_args({"-d", "out", hostile, "B.ANS"});
+    EXPECT_EQ(report.err,
+              "x \xEF\xBF\xBD]0;PWNED\xEF\xBF\xBD \xEF\xBF\xBD[2J\xEF\xBF\xBD\xEF\xBF\xBD"
+              ".ans: invalid graphics rendition code:22\n");
+}
+
 TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
     write("A.ANS", "\x1b[1;33mhello");
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);

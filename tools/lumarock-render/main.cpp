@@ -6,8 +6,7 @@
 #include "render_batch.h"
 #include "render_jobs.h"
 #include "render_options.h"
-
-#include "platform/runtime/cp437.h"
+#include "report_text.h"
 
 #include <cstdio>
 #include <iostream>
@@ -21,12 +20,13 @@ namespace {
 constexpr size_t kProgressFrom = 8;
 
 int usage_error(const std::string& message) {
-    std::cerr << "lumarock-render: " << message << "\nTry 'lumarock-render --help'.\n";
+    std::cerr << "lumarock-render: " << harmless_lines(message)
+              << "\nTry 'lumarock-render --help'.\n";
     return 2;
 }
 
 int failure(const std::string& message) {
-    std::cerr << "lumarock-render: " << message << "\n";
+    std::cerr << "lumarock-render: " << harmless_lines(message) << "\n";
     return 1;
 }
 
@@ -35,14 +35,7 @@ int write_dump(const std::string& input) {
     if (!read_picture_file(input, bytes, error)) return failure(error);
     PreparedPicture pic;
     prepare_picture(bytes, pic);
-    for (const std::string& line : pic.reports) {
-        std::string text;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
-        std::cerr << text << "\n";
-    }
+    std::cerr << report_lines(pic, "");
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
     out.push_back(static_cast<char>(pic.rendered_rows >> 8));

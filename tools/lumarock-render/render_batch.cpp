@@ -6,9 +6,9 @@
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
+#include "report_text.h"
 
 #include "platform/dos/archive/archive_reader.h"
-#include "platform/runtime/cp437.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,20 +28,6 @@ struct JobResult {
     std::string err; // for standard error
     bool failed = false;
 };
-
-// The console reports in UTF-8, each line prefixed with the picture's name in a batch.
-std::string report_lines(const PreparedPicture& pic, const std::string& prefix) {
-    std::string text;
-    for (const std::string& line : pic.reports) {
-        text += prefix;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
-        text += "\n";
-    }
-    return text;
-}
 
 JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font, bool several) {
     JobResult r;
@@ -92,7 +78,8 @@ class Printer {
             JobResult& r = *results_[next_];
             if (!r.err.empty()) {
                 erase_progress();
-                std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+                const std::string err = harmless_lines(r.err);
+                std::fwrite(err.data(), 1, err.size(), stderr);
             }
             failed_ += r.failed;
             if (!r.out.empty() && !out_failed_) {

@@ -68,6 +68,18 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// The code points from `from` on, each harmful one as U+FFFD.
+void append_harmless(std::string& out, const std::vector<char32_t>& cps, std::size_t from,
+                     bool utf8) {
+    for (std::size_t i = from; i < cps.size(); ++i) {
+        const char32_t c = harmful(cps[i]) ? kReplacement : cps[i];
+        if (!utf8)
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        else
+            append_utf8(out, c);
+    }
+}
+
 } // namespace
 
 std::string harmless_title_text(std::string_view raw, bool utf8) {
@@ -78,13 +90,13 @@ std::string harmless_title_text(std::string_view raw, bool utf8) {
         from = cps.size() - kMaxCharacters;
         out = utf8 ? "\u2026" : "...";
     }
-    for (std::size_t i = from; i < cps.size(); ++i) {
-        const char32_t c = harmful(cps[i]) ? kReplacement : cps[i];
-        if (!utf8)
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        else
-            append_utf8(out, c);
-    }
+    append_harmless(out, cps, from, utf8);
+    return out;
+}
+
+std::string harmless_text(std::string_view raw) {
+    std::string out;
+    append_harmless(out, decode(raw), 0, true);
     return out;
 }
 
