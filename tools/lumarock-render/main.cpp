@@ -3,6 +3,7 @@
 #include "image_file.h"
 #include "picture_image.h"
 #include "picture_prep.h"
+#include "picture_source.h"
 #include "render_batch.h"
 #include "render_jobs.h"
 #include "render_options.h"
@@ -32,7 +33,8 @@ int failure(const std::string& message) {
 
 int write_dump(const std::string& input) {
     std::string bytes, error;
-    if (!read_picture_file(input, bytes, error)) return failure(error);
+    SharedArchives archives;
+    if (!read_picture_file(input, archives, bytes, error)) return failure(error);
     PreparedPicture pic;
     prepare_picture(bytes, pic);
     std::cerr << report_lines(pic, "");

@@ -15,11 +15,6 @@ struct PreparedPicture {
 // The largest picture the program loads.
 constexpr std::size_t kLargestPicture = 65000;
 
-// Reads a picture file whole, or a member of an archive named as a path through it
-// ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
-// kLargestPicture gives false with a message in error.
-bool read_picture_file(const std::string& path, std::string& bytes, std::string& error);
-
 // Interprets the bytes (at most kLargestPicture of them) as the viewer does right after start-up.
 void prepare_picture(const std::string& bytes, PreparedPicture& out);
 

@@ -6,6 +6,7 @@
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
+#include "picture_source.h"
 #include "report_text.h"
 
 #include "platform/dos/archive/archive_reader.h"
@@ -29,7 +30,8 @@ struct JobResult {
     bool failed = false;
 };
 
-JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font, bool several) {
+JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font,
+                  SharedArchives& archives, bool several) {
     JobResult r;
     auto fail = [&](const std::string& message) {
         r.err += "lumarock-render: " + message + "\n";
@@ -38,7 +40,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
     };
     if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
     std::string bytes, error;
-    if (!read_picture_file(job.input, bytes, error)) return fail(error);
+    if (!read_picture_file(job.input, archives, bytes, error)) return fail(error);
     if (job.unplaced)
         return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
                     "OUT says where");
@@ -147,9 +149,10 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
     Printer printer(jobs.size(), progress);
     std::atomic<size_t> next{0};
     const bool several = jobs.size() > 1;
+    SharedArchives archives;
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
-            printer.done(i, run_job(jobs[i], o, font, several));
+            printer.done(i, run_job(jobs[i], o, font, archives, several));
     };
     size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
                                 : std::max(1u, std::thread::hardware_concurrency());

@@ -41,8 +41,8 @@ bool path_enters_archive(const std::string& path) {
     return split_at_archive(path, archive, inside, st);
 }
 
-bool read_archive_path(const std::string& path, std::size_t largest, std::string& bytes,
-                       std::string& error) {
+bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t largest,
+                       std::string& bytes, std::string& error) {
     std::string archive;
     std::vector<std::string> inside;
     struct stat st;
@@ -50,7 +50,6 @@ bool read_archive_path(const std::string& path, std::size_t largest, std::string
         error = "cannot read " + path + ": no such file";
         return false;
     }
-    ArchiveShelf shelf;
     ArchivePlace place;
     if (!shelf.enter(AT_FDCWD, archive, st, place)) {
         error = "cannot read " + path + ": " + archive + " is not an archive that can be read";
