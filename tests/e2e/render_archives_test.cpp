@@ -1,4 +1,5 @@
-// lumarock-render over archives: one bound on the memory that all workers' archives hold.
+// lumarock-render over archives: packs handed to it and found by -r, their pictures named as
+// paths through them; one bound on the memory that all workers' archives hold.
 #include "e2e/render_tool.h"
 #include "support/archive_maker.h"
 
@@ -38,6 +39,71 @@ long peak_kib(StartedTool& tool, int& status) {
     rusage ru{};
     status = tool.wait(120, &ru);
     return ru.ru_maxrss;
+}
+
+// A pack: pictures in a folder, one at the top, one in an archive inside, and a file that is
+// not a picture.
+struct RenderPack : RenderTool {
+    const std::string a = "\x1b[1;31mA", b = "\x1b[1;32mB", c = "\x1b[1;34mC";
+    void make_pack(const std::string& path) {
+        write(path,
+              make_archive(ArchiveKind::Zip,
+                           {{"SUB/A.ANS", a},
+                            {"b.ans", b},
+                            {"NOTE.TXT", "no picture"},
+                            {"INNER.TGZ", make_archive(ArchiveKind::TarGz, {{"C.ANS", c}})}}));
+    }
+};
+
+TEST_F(RenderPack, InfoDescribesEveryPictureInAPack) {
+    make_pack("PACK.ZIP");
+    CommandResult r = run("--info PACK.ZIP");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> files;
+    for (size_t at = 0; (at = r.out.find("{\"file\":\"", at)) != std::string::npos; ++at)
+        files.push_back(r.out.substr(at + 9, r.out.find('"', at + 9) - at - 9));
+    EXPECT_EQ(files, (std::vector<std::string>{"PACK.ZIP/INNER.TGZ/C.ANS", "PACK.ZIP/SUB/A.ANS",
+                                               "PACK.ZIP/b.ans"}));
+    // The same lines as for each member named on its own.
+    CommandResult one = run("--info PACK.ZIP/INNER.TGZ/C.ANS PACK.ZIP/SUB/A.ANS PACK.ZIP/b.ans");
+    EXPECT_EQ(r.out, one.out);
+}
+
+TEST_F(RenderPack, ImagesOfAPackGoUnderTheDirectoryGivenAsPathsThroughIt) {
+    make_pack("PACK.ZIP");
+    make_pack("tree/x/P.ZIP");
+    write("tree/D.ANS", "d");
+    for (auto [name, bytes] : {std::pair{"A.ANS", a}, {"B.ANS", b}, {"C.ANS", c}})
+        write(std::string("files/") + name, bytes);
+    ASSERT_EQ(run("-d files files/A.ANS files/B.ANS files/C.ANS").status, 0);
+
+    ASSERT_EQ(run("-d out PACK.ZIP").status, 0);
+    ASSERT_EQ(run("-r -d copy tree").status, 0);
+    for (auto [image, same] : {std::pair{"out/PACK.ZIP/SUB/A.ANS.png", "A"},
+                               {"out/PACK.ZIP/b.ans.png", "B"},
+                               {"out/PACK.ZIP/INNER.TGZ/C.ANS.png", "C"},
+                               {"copy/x/P.ZIP/SUB/A.ANS.png", "A"},
+                               {"copy/x/P.ZIP/INNER.TGZ/C.ANS.png", "C"}}) {
+        SCOPED_TRACE(image);
+        ASSERT_TRUE(fs::exists(dir / image));
+        EXPECT_EQ(slurp(dir / image), slurp(dir / "files" / (std::string(same) + ".ANS.png")));
+    }
+    EXPECT_TRUE(fs::exists(dir / "copy/D.ANS.png"));
+
+    // Without -d the images of a pack have no place: given, it fails; found by -r, it is said
+    // and left out.
+    CommandResult given = run("PACK.ZIP");
+    EXPECT_EQ(given.status, 1);
+    EXPECT_NE(given.err.find("PACK.ZIP is an archive: the images of its pictures need -d DIR"),
+              std::string::npos)
+        << given.err;
+    CommandResult walked = run("-r tree");
+    EXPECT_EQ(walked.status, 0) << walked.err;
+    EXPECT_NE(walked.err.find("tree/x/P.ZIP: pictures inside an archive"), std::string::npos)
+        << walked.err;
+    EXPECT_TRUE(fs::exists(dir / "tree/D.ANS.png"));
+    EXPECT_EQ(run("--dump PACK.ZIP").status, 1);
+    EXPECT_FALSE(fs::exists(dir / "PACK.ZIP.png"));
 }
 
 TEST_F(RenderTool, OneMemoryBoundHoldsForAllWorkers) {

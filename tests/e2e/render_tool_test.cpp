@@ -323,10 +323,16 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_FALSE(fs::exists(dir / "PLAIN.ANS.png"));
 
-    CommandResult failing = run("--info NONE.ANS PLAIN.ANS");
+    // A picture it cannot take still has its line, so that a catalogue stays complete.
+    write("BIG.ANS", std::string(65001, 'x'));
+    CommandResult failing = run("--info NONE.ANS BIG.ANS PLAIN.ANS");
     EXPECT_EQ(failing.status, 1);
     EXPECT_NE(failing.err.find("cannot read NONE.ANS"), std::string::npos);
-    EXPECT_EQ(failing.out.find("{\"file\":\"PLAIN.ANS\""), 0u);
+    EXPECT_NE(failing.err.find("BIG.ANS is 65001 bytes"), std::string::npos);
+    EXPECT_EQ(failing.out.substr(0, failing.out.find("{\"file\":\"PLAIN.ANS\"")),
+              "{\"file\":\"NONE.ANS\",\"error\":\"cannot read NONE.ANS: no such file\"}\n"
+              "{\"file\":\"BIG.ANS\",\"error\":\"BIG.ANS is 65001 bytes; a picture may have at "
+              "most 65000\"}\n");
 }
 
 // On a terminal: binary output is refused with 2, and a batch shows its progress.

@@ -1,6 +1,7 @@
 // lumarock-render: pictures as Lumarock prepares them, written as PNG images in the VGA's font
 // and palette, described as JSON lines for a catalogue, or dumped as the raw cells tests compare.
 #include "image_file.h"
+#include "pack_pictures.h"
 #include "picture_image.h"
 #include "picture_prep.h"
 #include "picture_source.h"
@@ -10,6 +11,7 @@
 #include "report_text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -32,6 +34,8 @@ int failure(const std::string& message) {
 }
 
 int write_dump(const std::string& input) {
+    if (has_pack_name(input) && std::filesystem::is_regular_file(input))
+        return failure(input + " is an archive; --dump takes one picture");
     std::string bytes, error;
     SharedArchives archives;
     if (!read_picture_file(input, archives, bytes, error)) return failure(error);
@@ -67,9 +71,10 @@ int main(int argc, char** argv) {
     VgaFont font;
     std::string error;
     if (options.mode == RenderMode::Images && !image_font(font, error)) return failure(error);
-    const std::vector<RenderJob> jobs = list_jobs(options);
+    SharedArchives archives;
+    const std::vector<RenderJob> jobs = list_jobs(options, archives);
     if (jobs.empty()) return failure("no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
     if (options.mode == RenderMode::Images) remove_temporaries_on_signals();
-    return run_batch(jobs, options, font, progress) > 0 ? 1 : 0;
+    return run_batch(jobs, options, font, archives, progress) > 0 ? 1 : 0;
 }

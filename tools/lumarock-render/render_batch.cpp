@@ -3,6 +3,7 @@
 #include "render_batch.h"
 
 #include "image_file.h"
+#include "json_text.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
@@ -36,8 +37,16 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
     auto fail = [&](const std::string& message) {
         r.err += "lumarock-render: " + message + "\n";
         r.failed = true;
+        // A catalogue keeps a line for every picture, those it cannot describe too.
+        if (o.mode == RenderMode::Info)
+            r.out = "{\"file\":" + json_host_text(job.input) +
+                    ",\"error\":" + json_host_text(message) + "}\n";
         return r;
     };
+    if (job.note) {
+        r.err = "lumarock-render: " + job.failure + "\n";
+        return r;
+    }
     if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
     std::string bytes, error;
     if (!read_picture_file(job.input, archives, bytes, error)) return fail(error);
@@ -144,15 +153,32 @@ class Printer {
 
 } // namespace
 
+// The order the workers take the jobs in: as given, but the members of each archive listed for
+// the call in the archive's own order, so that a solid archive is read in one pass.
+std::vector<size_t> reading_order(const std::vector<RenderJob>& jobs) {
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t from = 0; from < jobs.size();) {
+        size_t to = from + 1;
+        while (to < jobs.size() && jobs[from].archive && jobs[to].archive == jobs[from].archive)
+            ++to;
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                         order.begin() + static_cast<std::ptrdiff_t>(to),
+                         [&](size_t a, size_t b) { return jobs[a].ordinal < jobs[b].ordinal; });
+        from = to;
+    }
+    return order;
+}
+
 int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const VgaFont& font,
-              bool progress) {
+              SharedArchives& archives, bool progress) {
     Printer printer(jobs.size(), progress);
+    const std::vector<size_t> order = reading_order(jobs);
     std::atomic<size_t> next{0};
     const bool several = jobs.size() > 1;
-    SharedArchives archives;
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            printer.done(i, run_job(jobs[i], o, font, archives, several));
+        for (size_t k = next++; k < jobs.size(); k = next++)
+            printer.done(order[k], run_job(jobs[order[k]], o, font, archives, several));
     };
     size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
                                 : std::max(1u, std::thread::hardware_concurrency());

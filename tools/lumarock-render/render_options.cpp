@@ -26,12 +26,18 @@ Where the images go:
   -o OUT           -> OUT, for a single picture; -o - writes it to standard
                       output
   PACK.ZIP/PIC.ANS -> a member of an archive: needs -d DIR or -o OUT
+  PACK.ZIP         -> every picture in the archive (and in archives inside it):
+                      with -d DIR, DIR/PACK.ZIP/PATH/PIC.ANS.png, PATH its place
+                      in the archive; with -r, the archives under DIR given too
+                      (DIR/WHERE/PACK.ZIP/PATH/PIC.ANS.png; without -d they are
+                      left out, and said so)
 
 Options:
   -o, --output OUT       the image of the one picture given
   -d, --output-dir DIR   put the images in DIR, keeping the pictures' names
   -r, --recursive        render every picture under each DIR given: the files
-                         whose names end in .ans, in any case
+                         whose names end in .ans, in any case, and those in
+                         the archives there
   -j, --jobs N           N pictures at a time (default: one per core)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
@@ -39,7 +45,8 @@ Options:
                          tinfos, comments; null without a SAUCE record),
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
-                         reports; no images are written
+                         reports; for a picture that cannot be read or is
+                         too large, file and error; no images are written
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
