@@ -107,6 +107,9 @@ TEST_F(RenderPack, ImagesOfAPackGoUnderTheDirectoryGivenAsPathsThroughIt) {
 }
 
 TEST_F(RenderTool, OneMemoryBoundHoldsForAllWorkers) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine: peaks say nothing";
+#endif
     // Archives inside a pack, each of 60 MiB (a picture and stored padding) that must be held
     // whole to be opened: a worker each, and the pack small.
     constexpr int kArchives = 10;

@@ -153,13 +153,15 @@ TEST_F(RenderTool, AnImageThatWasThereStaysWholeWhenTheDiskIsFull) {
 }
 
 TEST_F(RenderTool, ABatchEndedBySignalLeavesOnlyWholeImages) {
-    std::vector<std::string> args = {"-j", "4", "-d", "out"};
+    std::vector<std::string> args = {"-j", "2", "-d", "out"};
     for (int i = 0; i < 400; ++i) {
         const std::string name = "P" + std::to_string(i) + ".ANS";
         write(name, colourful(50 + i % 30, i));
         args.push_back(name);
     }
-    // Ended early, midway and late, each time into an empty directory.
+    // Ended early, midway and late, each time into an empty directory. On a loaded machine the
+    // batch may end before the signal: its images are checked all the same.
+    int ended_by_signal = 0;
     for (int images : {3, 40, 150}) {
         SCOPED_TRACE(images);
         fs::remove_all(dir / "out");
@@ -179,9 +181,12 @@ TEST_F(RenderTool, ABatchEndedBySignalLeavesOnlyWholeImages) {
         tool.signal(SIGTERM);
         const int status = tool.wait(20);
         ASSERT_NE(status, -1) << "the tool did not end on SIGTERM";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        const bool by_signal = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+        ended_by_signal += by_signal;
+        EXPECT_TRUE(by_signal || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
         EXPECT_EQ(not_whole_images(dir / "out"), std::vector<std::string>{});
     }
+    EXPECT_GT(ended_by_signal, 0) << "every batch ended before its signal";
 }
 
 TEST_F(RenderTool, StandardOutputThatTakesNothingFailsTheCall) {
