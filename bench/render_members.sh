@@ -9,16 +9,8 @@
 # Usage: bench/render_members.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build}"
-tool="$build/lumarock-render"
-corpus="$top/../shared/corpus"
-. "$top/bench/bounded.sh"
-
-[ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 1; }
-[ -d "$corpus" ] || { echo "skipped: no corpus at $corpus" >&2; exit 0; }
-for cmd in bsdtar hyperfine python3; do
-    command -v "$cmd" >/dev/null || { echo "needs $cmd (scripts/setup installs it)" >&2; exit 1; }
-done
+. "$top/bench/render_setup.sh"
+needs bsdtar hyperfine python3
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
