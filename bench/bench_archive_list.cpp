@@ -1,10 +1,16 @@
 // Archives as directories on the real filesystem: the file list's rebuild inside a ZIP of 1000
 // pictures against the same 1000 files unpacked (target: at most 2x, with the archive's index
 // built anew each time and kept), and entering a 50 MB pack of 2000 members as Enter does it:
-// change of directory, rebuild and the first fill step, the archive never seen before
-// (target: at most 300 ms).
+// change of directory, rebuild and the first fill step, the archive never seen before, as a
+// ZIP, a tar.gz (solid: listing it decompresses it whole) and a 7z (target: at most 300 ms
+// each). Beside them, every member of each pack read through one shelf in the archive's order,
+// as a tool reads a whole pack (reported, against entering it: a solid archive read in one pass
+// costs about one entry more).
 #include "browser/file_list.h"
+#include "platform/dos/archive/archive_path.h"
+#include "platform/dos/archive/archive_shelf.h"
 #include "platform/dos/host/host_dos.h"
+#include "platform/runtime/time_zone.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
 #include "support/test_program.h"
@@ -27,6 +33,16 @@ namespace fs = std::filesystem;
 constexpr int kListed = 1000;
 constexpr int kPackMembers = 2000;
 constexpr std::size_t kPackBytes = 50u << 20;
+
+struct Pack {
+    const char* name;
+    ArchiveKind kind;
+};
+constexpr Pack kPacks[] = {
+    {"BIG.ZIP", ArchiveKind::Zip},
+    {"BIG.TGZ", ArchiveKind::TarGz},
+    {"BIG.7Z", ArchiveKind::SevenZip},
+};
 
 std::string picture(int n) {
     std::string body;
@@ -60,7 +76,8 @@ struct Fixture {
             std::snprintf(name, sizeof name, "N%04d.ANS", n);
             members.push_back({name, data + "\x1a" + "SAUCE00Noise" + std::string(116, ' ')});
         }
-        write_file((dir / "BIG.ZIP").string(), make_archive(ArchiveKind::Zip, members));
+        for (const Pack& pack : kPacks)
+            write_file((dir / pack.name).string(), make_archive(pack.kind, members));
     }
     ~Fixture() { fs::remove_all(dir); }
 };
@@ -110,12 +127,14 @@ void BM_ListZipFresh(benchmark::State& state) {
 
 void BM_EnterPack(benchmark::State& state) {
     fixture();
+    const Pack& pack = kPacks[state.range(0)];
+    state.SetLabel(pack.name);
     for (auto _ : state) {
         state.PauseTiming();
         auto dos = host_dos();
         auto t = std::make_unique<TestProgram>(dos.get());
         state.ResumeTiming();
-        if (dos->change_dir("BIG.ZIP") != 0) state.SkipWithError("the pack does not open");
+        if (dos->change_dir(pack.name) != 0) state.SkipWithError("the pack does not open");
         update_file_list(t->p(), 1);
         prefill_descriptions(t->p());
         if (t->p().list.count != kPackMembers + 1 || t->p().list.fill_next != 1)
@@ -123,15 +142,34 @@ void BM_EnterPack(benchmark::State& state) {
     }
 }
 
+void BM_ReadPackMembers(benchmark::State& state) {
+    fixture();
+    const Pack& pack = kPacks[state.range(0)];
+    state.SetLabel(pack.name);
+    const std::string path = (fixture().dir / pack.name).string();
+    for (auto _ : state) {
+        ArchiveShelf shelf;
+        std::vector<std::string> members;
+        std::string bytes, error;
+        if (!list_archive_members(shelf, path, members, error) || members.size() != kPackMembers)
+            state.SkipWithError("the pack does not list");
+        for (const std::string& m : members)
+            if (!read_archive_path(shelf, m, kPackBytes, bytes, error))
+                state.SkipWithError("a member does not read");
+    }
+}
+
 BENCHMARK(BM_ListUnpacked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListZip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListUnpackedFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListZipFresh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnterPack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EnterPack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadPackMembers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // as the programs do at their start
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -144,9 +182,17 @@ int main(int argc, char** argv) {
         std::printf(
             "ZIP / unpacked rebuild of %d pictures, first time: %.2fx (target: at most 2x)\n",
             kListed, t["BM_ListZipFresh"] / t["BM_ListUnpackedFresh"]);
-    if (t.count("BM_EnterPack/iterations:5"))
-        std::printf("entering a 50 MB pack of %d members: %.1f ms (target: at most 300 ms)\n",
-                    kPackMembers, t["BM_EnterPack/iterations:5"]);
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "BM_EnterPack/" + std::to_string(i) + "/iterations:5";
+        if (t.count(name))
+            std::printf("entering a 50 MB pack of %d members as %s: %.1f ms (target: at most "
+                        "300 ms)\n",
+                        kPackMembers, kPacks[i].name, t[name]);
+        std::string read = "BM_ReadPackMembers/" + std::to_string(i) + "/iterations:3";
+        if (t.count(read))
+            std::printf("every member of the 50 MB pack %s read in archive order: %.1f ms\n",
+                        kPacks[i].name, t[read]);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,8 @@
 // entry is described (target: under 1 s), and how soon a key pressed during the fill is
 // answered (target: within a frame or two). The same over a ZIP of the same 4000 pictures,
 // stored in another order than their names' (target: at most 1.5 s), and over a tar.gz of
-// them, which is read in order (reported).
+// them, which is read in order (reported). Beside each fill's wall time its CPU time, which the
+// program's own pacing (frames, sleeps) does not hide.
 #include "browser/file_list.h"
 #include "platform/clock.h"
 #include "platform/devices/frame_clock.h"
@@ -12,6 +13,7 @@
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
 #include "platform/runtime/run_error.h"
+#include "platform/runtime/time_zone.h"
 #include "program/program.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -31,6 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPictures = 4000;
+
+int64_t process_cpu_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 std::string sauce_record(int n) {
     char title[36], author[21];
@@ -74,6 +83,7 @@ class FillFrontend : public Frontend {
     Program* p = nullptr;
     bool shown = false;
     int64_t shown_at = 0, key_at = 0, answered_at = 0, done_at = 0;
+    int64_t shown_cpu = 0, done_cpu = 0; // the process's CPU time then
     uint64_t frames_to_answer = 0, key_frame = 0;
     uint64_t frames = 0;
 
@@ -102,6 +112,7 @@ class FillFrontend : public Frontend {
         }
         if (!done_at && p->list.fill_done) {
             done_at = now;
+            done_cpu = process_cpu_ns();
             machine_input(m, key_press(pc_key(Key::Escape)));
             machine_input(m, key_release(pc_key(Key::Escape)));
         }
@@ -110,10 +121,14 @@ class FillFrontend : public Frontend {
 
 } // namespace
 
+struct Worst {
+    double wall_s = 0, cpu_s = 0;
+};
+
 // Three runs of the program from start-up in `cwd`, entering `archive` first if given; the
-// worst time from the first show until the fill was done.
-double fill_runs(const fs::path& cwd, const char* archive) {
-    double worst = 0;
+// worst time from the first show until the fill was done, in wall time and in CPU time.
+Worst fill_runs(const fs::path& cwd, const char* archive) {
+    Worst worst;
     for (int run = 1; run <= 3; ++run) {
         HostDosOptions options;
         options.cwd = cwd.string();
@@ -131,6 +146,7 @@ double fill_runs(const fs::path& cwd, const char* archive) {
         start_up(p);
         fe.shown = true;
         fe.shown_at = clock_now(m.clock);
+        fe.shown_cpu = process_cpu_ns();
         int described_at_show = p.list.fill_next;
         main_loop(p);
 
@@ -140,28 +156,35 @@ double fill_runs(const fs::path& cwd, const char* archive) {
                 p.list.entries[i]->description[0] == 'P')
                 ++described;
         double fill_s = (fe.done_at - fe.shown_at) / 1e9;
+        double cpu_s = (fe.done_cpu - fe.shown_cpu) / 1e9;
         double key_ms = (fe.answered_at - fe.key_at) / 1e6;
-        worst = std::max(worst, fill_s);
+        worst.wall_s = std::max(worst.wall_s, fill_s);
+        worst.cpu_s = std::max(worst.cpu_s, cpu_s);
         std::printf("%s run %d: start-up to first show %.3f s (%d entries, %d described then); "
-                    "first show to fill_done %.3f s (target: under 1 s), %d of %d pictures "
-                    "described; Down answered after %.2f ms, %llu frame(s) (target: 1 or 2)\n",
+                    "first show to fill_done %.3f s, %.3f s of CPU (target: under 1 s), %d of %d "
+                    "pictures described; Down answered after %.2f ms, %llu frame(s) (target: 1 "
+                    "or 2)\n",
                     archive ? archive : "directory", run, (fe.shown_at - t0) / 1e9, p.list.count,
-                    described_at_show, fill_s, described, kPictures, key_ms,
+                    described_at_show, fill_s, cpu_s, described, kPictures, key_ms,
                     static_cast<unsigned long long>(fe.frames_to_answer));
     }
     return worst;
 }
 
 int main() {
+    name_the_time_zone(); // as the programs do at their start
     fs::path dir = make_pictures();
     std::printf("%d pictures with SAUCE records in a temporary directory and in a ZIP\n",
                 kPictures);
-    double worst = fill_runs(dir, nullptr);
-    double zip = fill_runs(dir / "PACK", "PACK.ZIP");
-    double tgz = fill_runs(dir / "PACK", "PACK.TGZ");
-    std::printf("worst fill: %.3f s\n", worst);
-    std::printf("worst fill in a ZIP: %.3f s (target: at most 1.5 s)\n", zip);
-    std::printf("worst fill in a tar.gz: %.3f s\n", tgz);
+    Worst worst = fill_runs(dir, nullptr);
+    Worst zip = fill_runs(dir / "PACK", "PACK.ZIP");
+    Worst tgz = fill_runs(dir / "PACK", "PACK.TGZ");
+    std::printf("worst fill: %.3f s\n", worst.wall_s);
+    std::printf("worst fill in a ZIP: %.3f s (target: at most 1.5 s)\n", zip.wall_s);
+    std::printf("worst fill in a tar.gz: %.3f s\n", tgz.wall_s);
+    std::printf("worst fill CPU: %.3f s\n", worst.cpu_s);
+    std::printf("worst fill CPU in a ZIP: %.3f s\n", zip.cpu_s);
+    std::printf("worst fill CPU in a tar.gz: %.3f s\n", tgz.cpu_s);
     fs::remove_all(dir);
     return 0;
 }

@@ -4,6 +4,7 @@
 // wrote meanwhile. Targets: under 1 s, and under 3 s.
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +19,7 @@ double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-std::unique_ptr<PtyRun> start(const std::string& binary, const TempDir& dir) {
+std::unique_ptr<PtyRun> start(const std::string& binary, const TempTree& dir) {
     std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
     auto pty = std::make_unique<PtyRun>(binary, dir.path);
     if (!pty->started() || !pty->read_until_text("ALPHA.ANS", 10000)) return nullptr;
@@ -28,9 +29,9 @@ std::unique_ptr<PtyRun> start(const std::string& binary, const TempDir& dir) {
 } // namespace
 
 int main() {
-    const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+    const std::string binary = built_binary("lumarock-tty");
     {
-        TempDir dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");
@@ -51,7 +52,7 @@ int main() {
                     ms_since(t0));
     }
     {
-        TempDir dir;
+        TempTree dir;
         auto pty = start(binary, dir);
         if (!pty) {
             std::printf("lumarock-tty did not show its list\n");

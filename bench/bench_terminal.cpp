@@ -180,7 +180,7 @@ int64_t cpu_ticks(int pid) {
 void BM_IdleCpu(benchmark::State& state) {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     const std::string binary = (exe.parent_path().parent_path() / "lumarock-tty").string();
-    TempDir dir;
+    TempTree dir;
     TmuxSession t(binary, dir.path);
     if (!t.started() || !t.wait_for_text("...Lumarock v2.0...") || !TmuxSession::wait_until([&] {
             return t.capture().find("...Lumarock v2.0...") == std::string::npos;

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     s.attribute = static_cast<uint8_t>((take8(data, size) & ~0x08) | s.bold_bit);
     const uint8_t stale = take8(data, size);
 
-    const std::size_t n = size < kLoadBufferSize - 1 ? size : kLoadBufferSize - 1;
+    const std::size_t largest = kLargestPicture;
+    const std::size_t n = size < largest ? size : largest;
     p.load_buffer[n] = stale;
     interpret_bytes(p, data, n);
 

@@ -1,5 +1,6 @@
 // Arbitrary bytes from the terminal, cut into reads at arbitrary points and times: the key
-// decoder never crashes or hangs, and once the Escape timeout has passed nothing stays pending.
+// decoder and the replies read from the same tokens never crash or hang, nothing kept grows past
+// the longest reply, and once the Escape timeout has passed nothing stays pending.
 #include "frontend/terminal/input/key_decoder.h"
 
 #include <cstddef>
@@ -24,11 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         i += n;
         now += step;
         key_decoder_tick(d, now, out);
-        if (d.pending.size() > 4 * kMaxSequence) std::abort();
+        if (d.pending.size() > kMaxControlString + 16) std::abort();
     }
     key_decoder_tick(d, now + kEscapeTimeoutNs, out);
     if (!d.pending.empty()) std::abort();
     for (const KeyEvent& e : out)
-        if (e.kind > KeyEvent::KittyReply) std::abort();
+        if (e.kind > KeyEvent::CtrlBreak) std::abort();
+    const TerminalAnswers& a = d.answers;
+    if (a.cell_width < 0 || a.cell_height < 0 || a.text_width < 0 || a.text_height < 0)
+        std::abort();
     return 0;
 }

@@ -24,7 +24,7 @@ constexpr int kMaxDigits = 255;
 // The picture's last index plus one. The loader admits at most 65000 bytes; the cut keeps the
 // one-byte look-ahead of next_byte inside the load buffer whatever load_length holds.
 uint16_t data_end(const Program& p) {
-    return std::min<uint16_t>(p.load_length, kLoadBufferSize - 1);
+    return std::min<uint16_t>(p.load_length, kLargestPicture);
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this

@@ -3,6 +3,7 @@
 #include "browser/drives.h"
 
 #include "browser/file_list.h"
+#include "platform/devices/ports.h"
 #include "platform/regs.h"
 #include "program/program.h"
 #include "screen/text_utils.h"
@@ -101,7 +102,7 @@ const char* drive_kind_text(uint8_t kind) {
 
 void detect_drives(Program& p) {
     p.drives.drive_count = 0;
-    uint8_t equipment = p.m.segment(0x0040)[0x10];
+    uint8_t equipment = p.m.segment(segment::kBiosData)[bios_data::kEquipmentWord];
     int floppies = ((equipment >> 6) & 3) + 1;
     for (int d = 1; d <= floppies; ++d) examine_drive(p, static_cast<uint8_t>(d), kFloppy);
     for (int d = 3; d <= 26; ++d) examine_drive(p, static_cast<uint8_t>(d), kHardDisk);

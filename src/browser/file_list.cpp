@@ -51,7 +51,7 @@ bool take_result(Program& p, const Dta& dta) {
         extension.assign(name.substr(dot, 4));
     }
     if ((dta.attr & 0x20) && upcase_cp437(extension) == ".ANS" &&
-        static_cast<int32_t>(dta.size) <= 65000) {
+        static_cast<int32_t>(dta.size) <= kLargestPicture) {
         if (!append_entry(p, name, entry_kind::kPicture)) return false;
     }
     if ((dta.attr & 0x10) && name != ".") {

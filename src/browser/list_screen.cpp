@@ -1,6 +1,7 @@
 // Drawing the visible rows of the file list into the list image and showing it.
 #include "browser/list_screen.h"
 
+#include "platform/devices/ports.h"
 #include "program/program.h"
 #include "screen/text_utils.h"
 #include "screen/video_kit.h"
@@ -57,5 +58,14 @@ void draw_file_list(Program& p, uint8_t full) {
         list.cursor = 0;
     }
     wait_vertical_retrace(p);
-    std::memcpy(p.m.segment(0xB800), p.list_screen, 4000);
+    copy_list_screen_to_video(p);
+}
+
+void copy_list_screen_to_video(Program& p) {
+    std::memcpy(p.m.segment(segment::kColourText), p.list_screen, kListScreenSize);
+}
+
+void draw_selection_bar(Program& p, uint16_t segment, uint8_t background) {
+    select_target_screen(p, segment);
+    set_background_run(p, 3, p.list.cursor + kFirstListRow, 76, background);
 }

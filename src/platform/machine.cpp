@@ -4,6 +4,7 @@
 #include "platform/dos/dos_backend.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/frontend_port.h"
+#include "platform/runtime/console.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,15 @@ void pump(Machine& m, bool now_anyway) {
     m.last_pump = now;
     if (m.frontend) m.frontend->pump(m);
     keyboard_tick(m.keyboard, clock_now(m.clock));
+}
+
+// When a pending Ctrl-Break is acted on if the program has not done so itself, or INT64_MAX.
+int64_t break_deadline(const Keyboard& k) {
+    return k.break_flag ? k.break_at + kBreakGraceNs : INT64_MAX;
+}
+
+void act_on_late_break(Machine& m) {
+    if (clock_now(m.clock) >= break_deadline(m.keyboard)) con_check_break(m);
 }
 
 void interrupt_10h(Machine& m, Regs& r) {
@@ -115,7 +125,8 @@ bool machine_update_frames(Machine& m) {
             // The display of the next frame begins: the preset row scan written during the
             // retrace applies to it.
             f.in_retrace = false;
-            m.crtc.latched_preset = m.crtc.reg[crtc_reg::kPresetRowScan] & 0x1F;
+            m.crtc.latched_preset =
+                m.crtc.reg[crtc_reg::kPresetRowScan] & crtc_bits::kPresetRowScanMask;
             present(m);
             changed = true;
         }
@@ -133,13 +144,15 @@ bool machine_update_frames(Machine& m) {
 void Machine::poll(int64_t deadline) {
     bool changed = machine_update_frames(*this);
     pump(*this, false);
+    act_on_late_break(*this);
     if (changed || activity != activity_at_last_poll) {
         activity_at_last_poll = activity;
         idle_polls = 0;
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard)});
+    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard),
+                               break_deadline(keyboard)});
     if (target > clock_now(clock)) {
         if (frontend) {
             frontend->wait(*this, target);
@@ -151,24 +164,25 @@ void Machine::poll(int64_t deadline) {
     }
     machine_update_frames(*this);
     pump(*this, true);
+    act_on_late_break(*this);
 }
 
 uint8_t Machine::in8(uint16_t port) {
     switch (port) {
-        case 0x3DA: {
+        case port::kInputStatus1: {
             poll();
             if (!frames.in_retrace) return 0x00;
             frames.retrace_seen = true;
-            return 0x09;
+            return input_status1::kVerticalRetrace | input_status1::kDisplayDisabled;
         }
-        case 0x60:
+        case port::kKeyboardData:
             full_screen_view = true;
             poll();
             return keyboard.port60;
-        case 0x3D4: return crtc.index;
-        case 0x3D5: return crtc_read(crtc);
-        case 0x3C8: return dac.write_index;
-        case 0x3C9: return dac_read_data(dac);
+        case port::kCrtcIndex: return crtc.index;
+        case port::kCrtcData: return crtc_read(crtc);
+        case port::kDacWriteIndex: return dac.write_index;
+        case port::kDacData: return dac_read_data(dac);
         default: return 0xFF;
     }
 }
@@ -176,24 +190,24 @@ uint8_t Machine::in8(uint16_t port) {
 void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
     switch (port) {
-        case 0x3D4: crtc.index = value; break;
-        case 0x3D5:
+        case port::kCrtcIndex: crtc.index = value; break;
+        case port::kCrtcData:
             if (crtc.index == crtc_reg::kPresetRowScan ||
                 crtc.index == crtc_reg::kStartAddressHigh ||
                 crtc.index == crtc_reg::kStartAddressLow)
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;
-        case 0x3C7: dac_set_read_index(dac, value); break;
-        case 0x3C8: dac_set_write_index(dac, value); break;
-        case 0x3C9: dac_write_data(dac, value); break;
+        case port::kDacReadIndex: dac_set_read_index(dac, value); break;
+        case port::kDacWriteIndex: dac_set_write_index(dac, value); break;
+        case port::kDacData: dac_write_data(dac, value); break;
         default: break;
     }
 }
 
 uint8_t* Machine::segment(uint16_t seg) {
-    if (seg == 0xB800) return vram.bytes.data();
-    if (seg == 0x0040) return bios.bytes.data();
+    if (seg == segment::kColourText) return vram.bytes.data();
+    if (seg == segment::kBiosData) return bios.bytes.data();
     return nullptr;
 }
 

@@ -2,7 +2,9 @@
 // frontend, and gives the program what a DOS program has: ports, segments, interrupts, DOS.
 // Every port read, key test and delay is a polling point: frames are presented at each retrace,
 // input is taken in and the keyboard's typematic runs, and after a run of polls with nothing
-// else happening the Machine sleeps until the next input, key repeat or frame edge.
+// else happening the Machine sleeps until the next input, key repeat or frame edge. A Ctrl-Break
+// that the program leaves alone for kBreakGraceNs (it waits without a console call) is acted on
+// at a polling point as the console would, so that Ctrl-C ends the program on every screen.
 #pragma once
 
 #include "platform/clock.h"
@@ -24,6 +26,8 @@
 #include <cstdint>
 
 class DosBackend;
+
+constexpr int64_t kBreakGraceNs = 250000000;
 
 struct Machine {
     Clock clock;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-constexpr int kLoadBufferSize = 65001;
+// The largest picture the program lists and loads, in bytes.
+constexpr int kLargestPicture = 65000;
+
+constexpr int kLoadBufferSize = kLargestPicture + 1;
 constexpr int kRenderBufferSize = 64000;
 constexpr int kListScreenSize = 4000;
 

@@ -19,9 +19,9 @@ inline size_t png_nibble_stride(int width) {
 }
 
 // Encodes a 4-bit palette image into png, its rows (png_nibble_stride(width) bytes each) asked
-// of `row` in order, so that the whole image need never be held. Unfiltered rows and the
-// fastest deflate level: text pictures repeat whole scan lines, which deflate finds without
-// the filters' help, and the pixels are the same at any level.
+// of `row` in order. Unfiltered rows: text pictures repeat whole scan lines, which deflate finds
+// without the filters' help. Images of up to tens of MiB are compressed whole; a taller one
+// streams, so that the whole of it need never be held.
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error);

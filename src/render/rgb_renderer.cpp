@@ -5,6 +5,8 @@
 #include "platform/frame.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -112,46 +114,51 @@ void draw_cells(const uint8_t* cells, int rows, const VgaFont& font, const Palet
     }
 }
 
-void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
-    Dac dac;
-    dac_default(dac);
-    draw_cells(cells, rows, font, xrgb_palette(text_palette(dac.rgb.data())), out);
+const std::array<uint32_t, 16>& default_text_palette() {
+    static const std::array<uint32_t, 16> palette = [] {
+        Dac dac;
+        dac_default(dac);
+        return text_palette(dac.rgb.data());
+    }();
+    return palette;
 }
 
-void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
-                          uint32_t (&palette)[16]) {
-    Dac dac;
-    dac_default(dac);
-    const std::array<uint32_t, 16> colours = text_palette(dac.rgb.data());
-    for (int i = 0; i < 16; ++i) palette[i] = colours[i];
-    // Eight glyph bits to eight nibble masks, the leftmost pixel in the highest nibble.
-    static const auto kSpread = [] {
-        std::array<uint32_t, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            for (int x = 0; x < 8; ++x)
-                if (b >> x & 1) t[b] |= 0xFu << (28 - 4 * x);
-        return t;
-    }();
+void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out) {
+    draw_cells(cells, rows, font, xrgb_palette(default_text_palette()), out);
+}
+
+void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out) {
+    for (int ch = 0; ch < 256; ++ch)
+        for (int line = 0; line < kGlyphHeight; ++line) {
+            const uint16_t bits = glyph_line(font, static_cast<uint8_t>(ch), line);
+            uint64_t mask = 0;
+            for (int x = 0; x < kGlyphWidth; ++x)
+                if (bits >> x & 1) mask |= uint64_t{0xF} << (32 - 4 * x);
+            out.line[ch][line] = mask;
+        }
+}
+
+void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,
+                          uint8_t* packed) {
+    constexpr uint64_t kNine = 0xFFFFFFFFFull;       // nine pixels of 4 bits
+    constexpr uint64_t kEveryPixel = 0x111111111ull; // a colour number in each of them
+    static_assert(kScreenColumns % 2 == 0 && kGlyphWidth == 9);
+    static_assert(std::endian::native == std::endian::little);
     for (int row = 0; row < rows; ++row) {
         const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
         for (int line = 0; line < kGlyphHeight; ++line) {
-            // The cells' nine pixels of 4 bits each are shifted through an accumulator and
-            // leave it a byte (two pixels) at a time.
-            uint64_t acc = 0;
-            int bits_held = 0;
-            for (int col = 0; col < kScreenColumns; ++col) {
-                const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
-                const uint32_t fg = attr & 0x0Fu, bg = (attr >> 4) & 0x07u;
-                const uint16_t bits = glyph_line(font, ch, line);
-                const uint32_t mask = kSpread[bits & 0xFF];
-                const uint32_t eight = (mask & fg * 0x11111111u) | (~mask & bg * 0x11111111u);
-                const uint64_t nine = static_cast<uint64_t>(eight) << 4 | (bits >> 8 ? fg : bg);
-                acc = acc << 36 | nine;
-                bits_held += 36;
-                while (bits_held >= 8) {
-                    bits_held -= 8;
-                    *packed++ = static_cast<uint8_t>(acc >> bits_held);
+            // Two cells are 72 bits: nine bytes, written as a big-endian word and a byte.
+            for (int col = 0; col < kScreenColumns; col += 2, packed += 9) {
+                uint64_t two[2];
+                for (int i = 0; i < 2; ++i) {
+                    const uint8_t ch = text[(col + i) * 2], attr = text[(col + i) * 2 + 1];
+                    const uint64_t mask = glyphs.line[ch][line];
+                    two[i] = (mask & (attr & 0x0Fu) * kEveryPixel) |
+                             (~mask & kNine & (attr >> 4 & 0x07u) * kEveryPixel);
                 }
+                const uint64_t high = __builtin_bswap64(two[0] << 28 | two[1] >> 8);
+                std::memcpy(packed, &high, 8);
+                packed[8] = static_cast<uint8_t>(two[1]);
             }
         }
     }

@@ -31,7 +31,18 @@ void render_text_rows(const uint8_t* text, uint32_t first_cell, int rows,
 // Draws rows×80 cells (character, attribute) in the default palette, blinking cells in their
 // visible phase and no cursor: 720 × rows*16 pixels into out.
 void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vector<uint32_t>& out);
-// The same as a 4-bit image, two pixels a byte with the left one in the high nibble, as PNG
-// palette images store them: rows*16 scan lines of 360 bytes into packed.
-void render_cells_nibbles(const uint8_t* cells, int rows, const VgaFont& font, uint8_t* packed,
-                          uint32_t (&palette)[16]);
+// The 16 colours of the default palette, in which render_cells and render_cells_nibbles draw.
+const std::array<uint32_t, 16>& default_text_palette();
+
+// Each glyph's scan lines as masks of its nine pixels, four bits a pixel (the first pixel in bits
+// 35-32), for drawing cells as 4-bit rows: made once for a font.
+struct NibbleGlyphs {
+    uint64_t line[256][kGlyphHeight];
+};
+void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out);
+
+// The same as render_cells as a 4-bit image in the default palette, two pixels a byte with the
+// left one in the high nibble, as PNG palette images store them: rows*16 scan lines of 360 bytes
+// into packed.
+void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,
+                          uint8_t* packed);

@@ -1,7 +1,7 @@
-// The VGA font's glyphs as rasterised when the project was built, so that a short-lived tool
-// need not start fontconfig and FreeType; false when the font was not there to bake.
+// The VGA font's glyphs as baked from fonts-pc and checked in (baked/vga_font_baked.cpp), so
+// that a short-lived tool need not start fontconfig and FreeType, and every build draws alike.
 #pragma once
 
 #include "render/vga_font.h"
 
-bool vga_font_baked(VgaFont& font);
+void vga_font_baked(VgaFont& font);

@@ -1,6 +1,7 @@
 // The video kit: retrace wait, palette fade and text output into an 80x25 cell image.
 #include "screen/video_kit.h"
 
+#include "platform/devices/ports.h"
 #include "program/program.h"
 
 #include <array>
@@ -11,18 +12,18 @@ uint8_t* screen_at_segment(Program& p, uint16_t segment) {
 }
 
 void wait_vertical_retrace(Program& p) {
-    while (p.m.in8(0x3DA) & 0x08) {
+    while (p.m.in8(port::kInputStatus1) & input_status1::kVerticalRetrace) {
     }
-    while (!(p.m.in8(0x3DA) & 0x08)) {
+    while (!(p.m.in8(port::kInputStatus1) & input_status1::kVerticalRetrace)) {
     }
 }
 
 void fade_palette_to(Program& p, const uint8_t* target) {
     std::array<uint8_t, 768> work{};
-    p.m.out8(0x3C7, 0);
-    for (int i = 0; i < 384; ++i) work[i] = p.m.in8(0x3C9);
+    p.m.out8(port::kDacReadIndex, 0);
+    for (int i = 0; i < 384; ++i) work[i] = p.m.in8(port::kDacData);
     wait_vertical_retrace(p);
-    for (int i = 384; i < 768; ++i) work[i] = p.m.in8(0x3C9);
+    for (int i = 384; i < 768; ++i) work[i] = p.m.in8(port::kDacData);
     bool changed = true;
     while (changed) {
         changed = false;
@@ -35,11 +36,11 @@ void fade_palette_to(Program& p, const uint8_t* target) {
                 changed = true;
             }
         }
-        p.m.out8(0x3C8, 0);
+        p.m.out8(port::kDacWriteIndex, 0);
         wait_vertical_retrace(p);
-        for (int i = 0; i < 384; ++i) p.m.out8(0x3C9, work[i]);
+        for (int i = 0; i < 384; ++i) p.m.out8(port::kDacData, work[i]);
         wait_vertical_retrace(p);
-        for (int i = 384; i < 768; ++i) p.m.out8(0x3C9, work[i]);
+        for (int i = 384; i < 768; ++i) p.m.out8(port::kDacData, work[i]);
     }
 }
 

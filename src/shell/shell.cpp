@@ -4,6 +4,7 @@
 #include "browser/drives.h"
 #include "browser/file_list.h"
 #include "browser/list_screen.h"
+#include "platform/devices/ports.h"
 #include "platform/regs.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/current_directory.h"
@@ -63,17 +64,13 @@ uint8_t* allocate(Program& p, std::size_t n) {
     return block;
 }
 
-void copy_list_screen_to_video(Program& p) {
-    std::memcpy(p.m.segment(0xB800), p.list_screen, 4000);
-}
-
 } // namespace
 
 void allocate_buffers(Program& p) {
-    p.load_buffer = allocate(p, 65001);
-    p.render_buffer = allocate(p, 64000);
-    std::memset(p.render_buffer, 0, 64000);
-    p.list_screen = allocate(p, 4000);
+    p.load_buffer = allocate(p, kLoadBufferSize);
+    p.render_buffer = allocate(p, kRenderBufferSize);
+    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    p.list_screen = allocate(p, kListScreenSize);
 }
 
 void start_up(Program& p) {
@@ -101,8 +98,7 @@ void prefill_descriptions(Program& p) {
 
 void show_list(Program& p) {
     draw_file_list(p, 1);
-    select_target_screen(p, kListScreenSegment);
-    set_background_run(p, 3, p.list.cursor + 8, 76, 0x10);
+    draw_selection_bar(p, kListScreenSegment, kBarOn);
     copy_list_screen_to_video(p);
 }
 
@@ -113,8 +109,7 @@ void fill_pass(Program& p) {
     update_file_list(p, 0);
     if (p.list.fill_next < p.list.top + 25) {
         draw_file_list(p, 0);
-        select_target_screen(p, 0xB800);
-        set_background_run(p, 3, p.list.cursor + 8, 76, 0x10);
+        draw_selection_bar(p, segment::kColourText, kBarOn);
     }
 }
 

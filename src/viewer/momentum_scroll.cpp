@@ -3,8 +3,10 @@
 // view with the arrow keys, lets it glide and slows it by friction.
 #include "viewer/momentum_scroll.h"
 
+#include "platform/devices/ports.h"
 #include "platform/runtime/console.h"
 #include "program/program.h"
+#include "program/scan_codes.h"
 #include "screen/markup.h"
 #include "viewer/scroll_position.h"
 
@@ -12,42 +14,43 @@
 
 namespace {
 
-constexpr uint8_t kScanEscape = 0x01;
-constexpr uint8_t kScanEnd = 0x4F;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanKeypad5 = 0x4C;
+// Bytes of text memory and of RenderBuffer: a row of 80 cells, a screen of 25 rows, the window
+// of 125 rows and the step by which it moves.
+constexpr int kRowBytes = 160;
+constexpr int kScreenBytes = 25 * kRowBytes;
+constexpr int kWindowBytes = 125 * kRowBytes;
+constexpr int kStepBytes = kWindowStepRows * kRowBytes;
 
 uint8_t* video(Program& p) {
-    return p.m.segment(0xB800);
+    return p.m.segment(segment::kColourText);
 }
 
 // The view's top has passed row 100 of the window: the window moves 100 rows down the picture.
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p), video(p) + 16000, 4000);
+    std::memcpy(video(p), video(p) + kStepBytes, kScreenBytes);
     v.position = v.velocity + scroll_acceleration;
-    set_scroll_position(p, static_cast<uint16_t>(v.position / 512));
-    v.window_row = static_cast<uint16_t>(v.window_row + 100);
-    std::memcpy(video(p), p.render_buffer + v.window_row * 160, 20000);
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
+    v.window_row = static_cast<uint16_t>(v.window_row + kWindowStepRows);
+    std::memcpy(video(p), p.render_buffer + v.window_row * kRowBytes, kWindowBytes);
 }
 
 // The view's top has passed above row 0 of the window: the window moves 100 rows up.
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p) + 16000, video(p), 4000);
-    v.position = v.velocity + 819200 + scroll_acceleration; // 819200: 1600 scan lines
-    set_scroll_position(p, static_cast<uint16_t>(v.position / 512));
-    v.window_row = static_cast<uint16_t>(v.window_row - 100);
-    std::memcpy(video(p), p.render_buffer + v.window_row * 160, 16000);
+    std::memcpy(video(p) + kStepBytes, video(p), kScreenBytes);
+    v.position = v.velocity + kWindowStepScanLines * kUnitsPerScanLine + scroll_acceleration;
+    set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
+    v.window_row = static_cast<uint16_t>(v.window_row - kWindowStepRows);
+    std::memcpy(video(p), p.render_buffer + v.window_row * kRowBytes, kStepBytes);
 }
 
 // Keeps the view's top row at most rendered_rows - 25, pulling an overshoot back. A picture of
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
 void bottom_stop(Program& p) {
     ViewerState& v = p.viewer;
-    int32_t limit = v.position / 8192 + v.window_row + 25;
-    if (p.rendered_rows < limit && v.frame_scancode != kScanUp) {
+    int32_t limit = v.position / kUnitsPerRow + v.window_row + 25;
+    if (p.rendered_rows < limit && v.frame_scancode != scan::kUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
         if (v.position < 0) v.position = 0;
@@ -63,18 +66,18 @@ bool scroll_frame(Program& p) {
         v.pause_counter = v.pause_counter + 1;
     }
     if (con_key_pressed(p.m)) con_read_key(p.m);
-    v.frame_scancode = p.m.in8(0x60);
+    v.frame_scancode = p.m.in8(port::kKeyboardData);
     uint8_t key = v.frame_scancode;
 
     // These steps use the scan line of the previous frame.
-    if (key == kScanDown && v.scan_line < 1600 && v.velocity < 10000) {
+    if (key == scan::kDown && v.scan_line < kWindowStepScanLines && v.velocity < kTopSpeed) {
         v.velocity += scroll_acceleration;
     }
-    if (key == kScanUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -10000) {
+    if (key == scan::kUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -kTopSpeed) {
         v.velocity -= scroll_acceleration;
     }
-    if (key == kScanKeypad5) v.velocity = 0;
-    if (v.scan_line >= 1600) {
+    if (key == scan::kKeypad5) v.velocity = 0;
+    if (v.scan_line >= kWindowStepScanLines) {
         forward_window_step(p);
     } else {
         bottom_stop(p);
@@ -82,17 +85,17 @@ bool scroll_frame(Program& p) {
     if (v.scan_line < 0 && v.window_row > 0) backward_window_step(p);
 
     // Friction.
-    if (key != kScanUp && v.velocity < 0) v.velocity += scroll_acceleration;
-    if (key != kScanDown && v.velocity > 0) v.velocity -= scroll_acceleration;
+    if (key != scan::kUp && v.velocity < 0) v.velocity += scroll_acceleration;
+    if (key != scan::kDown && v.velocity > 0) v.velocity -= scroll_acceleration;
 
     v.position += v.velocity;
     if (v.position < 0 && v.window_row == 0) {
         v.position = 0;
         v.velocity = 0;
     }
-    v.scan_line = v.position / 512;
+    v.scan_line = v.position / kUnitsPerScanLine;
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
-    return key == kScanEscape || key == kScanEnd;
+    return key == scan::kEscape || key == scan::kEnd;
 }
 
 void scroll_picture(Program& p) {
@@ -101,15 +104,15 @@ void scroll_picture(Program& p) {
     v.position = 0;
     v.scan_line = 0;
     v.window_row = 0;
-    std::memcpy(video(p), p.render_buffer, 20000);
+    std::memcpy(video(p), p.render_buffer, kWindowBytes);
     hide_cursor(p);
     if (p.rendered_rows < 25) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
         // that make code again and ends after its first frame.
         uint8_t scancode;
         do {
-            scancode = p.m.in8(0x60);
-        } while (scancode != kScanEscape && scancode != kScanEnd);
+            scancode = p.m.in8(port::kKeyboardData);
+        } while (scancode != scan::kEscape && scancode != scan::kEnd);
     }
     while (!scroll_frame(p)) {
     }

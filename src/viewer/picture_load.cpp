@@ -7,7 +7,6 @@
 namespace {
 
 constexpr uint8_t kOpenReadOnly = 0;
-constexpr uint32_t kLargestPicture = kLoadBufferSize - 1; // 65000
 
 } // namespace
 
@@ -20,7 +19,7 @@ bool load_picture(Program& p, PString name) {
 
     // The list admits only pictures of at most 65000 bytes; a file that has grown past that
     // since the list was built is refused, not cut, and load_length keeps its last value.
-    if (size > kLargestPicture) {
+    if (size > static_cast<uint32_t>(kLargestPicture)) {
         p.m.dos.close(handle);
         return false;
     }

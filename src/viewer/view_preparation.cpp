@@ -40,7 +40,7 @@ bool prepare_view(Program& p) {
 
 void interpret_bytes(Program& p, const uint8_t* bytes, std::size_t size) {
     empty_render_buffer(p);
-    const std::size_t n = std::min<std::size_t>(size, kLoadBufferSize - 1);
+    const std::size_t n = std::min<std::size_t>(size, kLargestPicture);
     if (n > 0) std::memcpy(p.load_buffer, bytes, n);
     p.load_length = static_cast<uint16_t>(n);
     interpret_loaded(p);

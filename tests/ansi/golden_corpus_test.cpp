@@ -90,12 +90,11 @@ void report_failure(const char* file, const std::vector<uint8_t>& dump) {
     const int rows = kRenderBufferSize / 160;
     VgaFont font;
     std::string error;
-    if (vga_font_baked(font)) {
-        std::vector<uint32_t> pixels;
-        render_cells(dump.data(), rows, font, pixels);
-        write_png((dir / (std::string(file) + ".png")).string(), pixels.data(), kScreenWidth,
-                  rows * kGlyphHeight, error);
-    }
+    vga_font_baked(font);
+    std::vector<uint32_t> pixels;
+    render_cells(dump.data(), rows, font, pixels);
+    write_png((dir / (std::string(file) + ".png")).string(), pixels.data(), kScreenWidth,
+              rows * kGlyphHeight, error);
     const int rendered = dump[kRenderBufferSize] | (dump[kRenderBufferSize + 1] << 8);
     std::printf("%s: rendered_rows %d; dump and image in %s\n", file, rendered, dir.c_str());
 }

@@ -3,6 +3,7 @@
 // among the directories, Enter opens them, their pictures show their SAUCE titles and view
 // exactly as the same file on disk, ".." comes back onto the archive's row, the corrupt one is
 // survived, Escape ends with 0, and nothing on disk has changed.
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
 
@@ -41,55 +42,22 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> snapshot(const f
     return out;
 }
 
-// The list as the pane shows it: the name in columns 4 to 15 of screen rows 8 to 22.
-std::vector<std::string> list_names(TmuxSession& t) {
-    std::vector<std::string> names;
-    std::vector<std::string> lines = pane_lines(t.capture());
-    for (int r = 7; r < 22 && r < static_cast<int>(lines.size()); ++r) {
-        std::string name;
-        int column = 0;
-        for (unsigned char c : lines[r]) {
-            if ((c & 0xC0) != 0x80) ++column; // a character starts
-            if (column >= 4 && column <= 15) name += static_cast<char>(c);
-        }
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        names.push_back(name);
-    }
-    return names;
-}
-
-int row_of(TmuxSession& t, const std::string& name) {
-    std::vector<std::string> names = list_names(t);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
-// The list row that the cursor bar is on: the one whose third column has the blue background.
-int bar_row(TmuxSession& t) {
-    std::vector<std::string> lines = pane_lines(t.capture(true));
-    for (int r = 7; r < 22 && r < static_cast<int>(lines.size()); ++r)
-        for (const char* blue : {"[48;5;19m", "[48;2;0;0;170m", "[44m"})
-            if (lines[r].find(blue) != std::string::npos) return r - 7;
-    return -1;
-}
-
-// Moves the cursor bar onto the row named `name`. The keys go one at a time, so that none is
-// taken for a held key that repeats.
+// Moves the cursor bar onto the row named `name`. The keys go one at a time, each once the bar
+// has taken the one before, so that none is taken for a held key that repeats.
 void move_to(TmuxSession& t, const std::string& name) {
-    int from = bar_row(t), to = row_of(t, name);
-    ASSERT_GE(from, 0) << t.capture();
-    ASSERT_GE(to, 0) << name << "\n" << t.capture();
-    for (int i = from; i != to; i += to > from ? 1 : -1) {
+    const PaneView start = read_pane(t);
+    const int from = start.bar, to = start.row_of(name);
+    ASSERT_GE(from, 0) << start.text;
+    ASSERT_GE(to, 0) << name << "\n" << start.text;
+    for (int i = from; i != to;) {
         t.send_keys(to > from ? "Down" : "Up");
-        sleep_ms(150);
+        i += to > from ? 1 : -1;
+        ASSERT_TRUE(TmuxSession::wait_until([&] { return read_pane(t).bar == i; })) << t.capture();
     }
-    sleep_ms(100);
-    ASSERT_EQ(bar_row(t), to) << t.capture();
 }
 
 TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
-    TempDir dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     const std::string pic = picture("Zipped Art", "Packer");
     std::string nested =
@@ -114,9 +82,10 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
     // The archives are directories: listed above the pictures, in name order.
-    std::vector<std::string> top = list_names(t);
-    int art = row_of(t, "ART.ZIP"), broken_row = row_of(t, "BROKEN.ZIP"),
-        more = row_of(t, "MORE.TGZ"), disk_pic = row_of(t, "PIC.ANS");
+    const PaneView listed = read_pane(t);
+    const std::vector<std::string> top = listed.names;
+    int art = listed.row_of("ART.ZIP"), broken_row = listed.row_of("BROKEN.ZIP"),
+        more = listed.row_of("MORE.TGZ"), disk_pic = listed.row_of("PIC.ANS");
     ASSERT_GE(art, 0) << t.capture();
     EXPECT_EQ(broken_row, art + 1) << t.capture();
     EXPECT_EQ(more, art + 2) << t.capture();
@@ -126,8 +95,7 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     move_to(t, "PIC.ANS");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("row 11")) << t.capture();
-    sleep_ms(300);
-    const std::string on_disk = visible_cells(t.capture(true));
+    const std::string on_disk = steady_cells(t);
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
 
@@ -136,12 +104,11 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("NEST.ZIP")) << t.capture();
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
-    EXPECT_EQ(row_of(t, "BROKEN.ZIP"), -1) << t.capture();
+    EXPECT_EQ(read_pane(t).row_of("BROKEN.ZIP"), -1) << t.capture();
     move_to(t, "PIC.ANS");
     t.send_keys("Enter");
-    ASSERT_TRUE(t.wait_for_text("row 11")) << t.capture();
-    sleep_ms(300);
-    EXPECT_EQ(visible_cells(t.capture(true)), on_disk);
+    EXPECT_TRUE(TmuxSession::wait_until([&] { return visible_cells(t.capture(true)) == on_disk; }))
+        << t.capture();
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("Zipped Art")) << t.capture();
 
@@ -152,12 +119,14 @@ TEST(ArchiveE2e, ArchivesOpenAsDirectoriesInTheRealTerminal) {
     move_to(t, "..");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("NEST.ZIP")) << t.capture();
-    EXPECT_EQ(bar_row(t), row_of(t, "NEST.ZIP")) << t.capture();
+    const PaneView back = read_pane(t);
+    EXPECT_EQ(back.bar, back.row_of("NEST.ZIP")) << back.text;
     move_to(t, "..");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_text("BROKEN.ZIP")) << t.capture();
-    EXPECT_EQ(list_names(t), top);
-    EXPECT_EQ(bar_row(t), art) << t.capture();
+    const PaneView out = read_pane(t);
+    EXPECT_EQ(out.names, top);
+    EXPECT_EQ(out.bar, art) << out.text;
     t.send_keys("Enter"); // the bar is on ART.ZIP: Enter opens it again
     ASSERT_TRUE(t.wait_for_text("NEST.ZIP")) << t.capture();
     move_to(t, "..");

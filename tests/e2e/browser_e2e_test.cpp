@@ -1,6 +1,7 @@
 // The browser on the real binary in a real terminal (tmux) over a real directory tree: the rows
 // in order, the bar following the arrows and page keys, into a directory and back with ".."
 // keeping the place, and Escape ending with 0 and the terminal restored.
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -18,72 +19,13 @@ namespace {
 
 const std::string kCommand = lumarock_in_terminal();
 
-// The characters of a UTF-8 line, one string each.
-std::vector<std::string> glyphs(const std::string& line) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < line.size();) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(line.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-// The pane line of the first list row: screen row 8 (on 24 rows the screen's first row is not
-// shown, and it is the pane's seventh).
-constexpr int kFirstListLine = 7;
-
-// The names on the 15 list rows (columns 4 to 15), trimmed.
-std::vector<std::string> visible_names(const std::string& pane, int first = kFirstListLine) {
-    std::vector<std::string> rows = pane_lines(pane), names;
-    for (int r = first; r < first + 15; ++r) {
-        std::string name;
-        if (r < static_cast<int>(rows.size())) {
-            std::vector<std::string> g = glyphs(rows[r]);
-            for (int c = 3; c < 15 && c < static_cast<int>(g.size()); ++c) name += g[c];
-        }
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        names.push_back(name);
-    }
-    return names;
-}
-
-// The list row (0 to 14) whose line sets a background other than black: the bar; -1 if none.
-int bar_row(const std::string& coloured_pane, int first = kFirstListLine) {
-    std::vector<std::string> rows = pane_lines(coloured_pane);
-    static const std::regex sgr("\x1b\\[([0-9;]*)m");
-    for (int r = first; r < first + 15 && r < static_cast<int>(rows.size()); ++r) {
-        for (std::sregex_iterator it(rows[r].begin(), rows[r].end(), sgr), end; it != end; ++it) {
-            std::vector<int> v;
-            std::stringstream ps((*it)[1].str());
-            for (std::string part; std::getline(ps, part, ';');)
-                v.push_back(part.empty() ? 0 : std::stoi(part));
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (v[i] == 48 && i + 2 < v.size() && v[i + 1] == 5) {
-                    if (v[i + 2] != 0 && v[i + 2] != 16) return r - first;
-                    i += 2;
-                } else if (v[i] == 48 && i + 4 < v.size() && v[i + 1] == 2) {
-                    if (v[i + 2] || v[i + 3] || v[i + 4]) return r - first;
-                    i += 4;
-                } else if (v[i] == 38 && i + 1 < v.size()) {
-                    i += v[i + 1] == 5 ? 2 : 4;
-                } else if ((v[i] >= 41 && v[i] <= 47) || (v[i] >= 101 && v[i] <= 107)) {
-                    return r - first;
-                }
-            }
-        }
-    }
-    return -1;
-}
-
 void write_file(const fs::path& p, std::size_t size) {
     std::ofstream(p, std::ios::binary) << std::string(size, 'a');
 }
 
 class BrowserE2e : public ::testing::Test {
   protected:
-    TempDir dir;
+    TempTree dir;
     std::vector<std::string> all; // the whole list as it must be, drive rows first
     int drives = 0;
 
@@ -109,9 +51,7 @@ class BrowserE2e : public ::testing::Test {
             want.push_back(top + r < static_cast<int>(all.size()) ? all[top + r] : "");
         }
         bool ok = TmuxSession::wait_until(
-            [&] {
-                return visible_names(t.capture()) == want && bar_row(t.capture(true)) == cursor;
-            },
+            [&] { return list_names(t.capture()) == want && bar_row(t.capture(true)) == cursor; },
             5000);
         EXPECT_TRUE(ok) << what << "\n" << t.capture() << "bar on row " << bar_row(t.capture(true));
     }
@@ -121,12 +61,12 @@ TEST_F(BrowserE2e, RowsBarDirectoriesAndEscape) {
     TmuxSession t(kCommand, dir.path);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(TmuxSession::wait_until([&] {
-        std::vector<std::string> v = visible_names(t.capture());
+        std::vector<std::string> v = list_names(t.capture());
         return std::find(v.begin(), v.end(), "..") != v.end();
     })) << t.capture();
 
     // Whatever drives this machine has come first; everything after them is known.
-    std::vector<std::string> first = visible_names(t.capture());
+    std::vector<std::string> first = list_names(t.capture());
     drives = static_cast<int>(std::find(first.begin(), first.end(), "..") - first.begin());
     all.assign(first.begin(), first.begin() + drives);
     for (const char* n : {"..", "ALPHA", "BETA", "PACK1", "ARTWIT~1.ANS"}) all.push_back(n);
@@ -174,7 +114,7 @@ TEST_F(BrowserE2e, On80x24TheFramesTopRowGoesAndBelowThatAMessageTakesNoKeys) {
     ASSERT_TRUE(t.started());
     const int first = kFirstListLine - 1;
     ASSERT_TRUE(TmuxSession::wait_until([&] {
-        std::vector<std::string> v = visible_names(t.capture(), first);
+        std::vector<std::string> v = list_names(t.capture(), first);
         return std::find(v.begin(), v.end(), "ALPHA") != v.end();
     })) << t.capture();
     // The logo from its first row, the list rows, the frame's foot, screen row 24 and the

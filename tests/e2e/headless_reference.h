@@ -12,6 +12,7 @@
 #include "program/program.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "support/temp_tree.h"
 #include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ inline Frame headless_list_frame(const std::filesystem::path& dir) {
 
 // A picture's cells as the viewer has them after the interpretation (400 rows of 80).
 inline std::vector<uint8_t> interpreted_cells(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = read_file(file);
     auto s = std::make_unique<StartedProgram>(StartedProgramOptions{.with_frontend = false});
     Program& p = s->p();
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

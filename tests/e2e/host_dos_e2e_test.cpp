@@ -5,6 +5,7 @@
 // the program with 0.
 #include "e2e/ordinary_user.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 #include "support/deep_tree.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,13 @@ namespace {
 // A directory too deep for tmux to start in is reached from `dir` through `below`, in pieces
 // that the kernel takes.
 struct ProgramRun {
-    TempDir work; // the copy of the binary for the ordinary user
+    TempTree work; // the copy of the binary for the ordinary user
     std::unique_ptr<TmuxSession> tmux;
 
     explicit ProgramRun(const fs::path& dir, bool ordinary_user = false,
                         const std::string& below = "") {
         bool as_other = ordinary_user && ::geteuid() == 0;
-        std::string bin = as_other ? binary_for_ordinary_user(work.path)
-                                   : std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        std::string bin = as_other ? binary_for_ordinary_user(work.path) : built_binary("lumarock");
         // env changes directory by the relative piece itself (a shell's cd would join it to
         // the whole path first).
         std::string cd;
@@ -91,7 +91,7 @@ class HostDosE2e : public ::testing::Test {
         for (const auto& e : fs::recursive_directory_iterator(dir.path, ec))
             fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
-    TempDir dir;
+    TempTree dir;
 };
 
 // As many home directories are: SHARED can be passed but not listed by others. Its ART lists,

@@ -5,6 +5,8 @@
 // and Escape must end it with 0 and the terminal as it was.
 #include "e2e/ordinary_user.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +32,6 @@ void write_file(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string sauce(const std::string& title, const std::string& author) {
     std::string r = "SAUCE00" + (title + std::string(35, ' ')).substr(0, 35) +
                     (author + std::string(20, ' ')).substr(0, 20);
@@ -54,14 +51,14 @@ std::string hostile_picture() {
 // One hostile run: the program started in `dir`, with everything it writes to the terminal
 // copied to a file.
 struct HostileRun {
-    TempDir work; // the pane's private files
+    TempTree work; // the pane's private files
     fs::path output = work.path / "output";
     fs::path go = work.path / "go";
     std::unique_ptr<TmuxSession> tmux;
 
     HostileRun(const fs::path& dir, bool unprivileged = false) {
-        std::string bin = unprivileged ? binary_for_ordinary_user(work.path)
-                                       : std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        std::string bin =
+            unprivileged ? binary_for_ordinary_user(work.path) : built_binary("lumarock");
         std::string as = unprivileged ? kAsOrdinaryUser : "";
         // The program waits for the go file, so that the copy of its output is in place first.
         std::string command = "sh -c \"until [ -e " + go.string() +
@@ -89,7 +86,7 @@ struct HostileRun {
                 return steady;
             },
             3000, 100);
-        return slurp(output);
+        return read_file(output);
     }
 };
 
@@ -340,7 +337,7 @@ class HostileDirectory : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileDirectory, NoHangNoCrashNoRawNameAndEscapeRestores) {
     const HostileCase& c = GetParam();
     if (!tool_exists("tmux")) GTEST_SKIP() << "tmux not installed";
-    TempDir dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     std::vector<std::string> names = c.build(dir.path);
     // Root reads what permissions forbid, so the program then runs as another user.

@@ -3,7 +3,9 @@
 // usage on standard error, 2, and not a byte of screen control to the terminal nor a change to
 // its settings; a directory or a picture given opens the list there.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDir = LUMAROCK_BINARY_DIR;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 struct Case {
     const char* args;
@@ -39,7 +36,7 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
     for (const char* name : {"lumarock", "lumarock-tty"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.args);
-            TempDir dir;
+            TempTree dir;
             fs::create_directory(dir.path / "A");
             fs::create_directory(dir.path / "B");
             // The window launcher with no display: it would take the terminal if it ran.
@@ -57,7 +54,8 @@ TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
                 EXPECT_NE(run.session().capture().find("Try '" + std::string(name) + " --help'"),
                           std::string::npos);
             }
-            EXPECT_EQ(slurp(written).find('\x1b'), std::string::npos) << "screen control written";
+            EXPECT_EQ(read_file(written).find('\x1b'), std::string::npos)
+                << "screen control written";
             EXPECT_TRUE(run.session().restored());
         }
 }
@@ -74,6 +72,18 @@ TEST(LauncherE2e, UsageErrorsGoToStandardErrorAndHelpToStandardOutput) {
     EXPECT_EQ(bad.err.substr(0, 33), "lumarock-tty: unknown option -x\nU");
 }
 
+// With no terminal to run in (and no display), each program says so under its own name, with 1.
+TEST(LauncherE2e, WithoutATerminalEachProgramNamesItself) {
+    for (const char* name : {"lumarock", "lumarock-tty"}) {
+        SCOPED_TRACE(name);
+        Command c({built_binary(name)});
+        c.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+        const CommandResult r = run_command(c);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, std::string(name).size() + 2), std::string(name) + ": ") << r.err;
+    }
+}
+
 // The list's rows show the start directory: its subdirectory INSIDE, not the pane's OUTSIDE.
 void expect_list_of_start(const std::string& args, const fs::path& pane_dir) {
     TmuxSession t("env -u DISPLAY -u WAYLAND_DISPLAY " + kDir + "/lumarock-tty " + args, pane_dir);
@@ -86,7 +96,7 @@ void expect_list_of_start(const std::string& args, const fs::path& pane_dir) {
 }
 
 TEST(LauncherE2e, ADirectoryOrAPictureGivenStartsTheListThere) {
-    TempDir dir;
+    TempTree dir;
     fs::create_directories(dir.path / "ART" / "INSIDE");
     fs::create_directories(dir.path / "OUTSIDE");
     std::ofstream(dir.path / "ART" / "PIC.ANS") << "picture";

@@ -2,6 +2,8 @@
 // read what permissions forbid).
 #pragma once
 
+#include "support/binaries.h"
+
 #include <filesystem>
 #include <string>
 
@@ -13,8 +15,7 @@ inline const char* const kAsOrdinaryUser = "setpriv --reuid=65534 --regid=65534 
 inline std::string binary_for_ordinary_user(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     fs::path copy = dir / "lumarock";
-    fs::copy_file(std::string(LUMAROCK_BINARY_DIR) + "/lumarock", copy,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(built_binary("lumarock"), copy, fs::copy_options::overwrite_existing);
     const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                       fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(copy, open);

@@ -5,10 +5,12 @@
 #include "e2e/headless_reference.h"
 #include "e2e/tmux_session.h"
 #include "e2e/xvfb.h"
+#include "support/binaries.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
 
+#include "support/child_processes.h"
 #include "support/wall_clock.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ bool add_demos(const fs::path& dir) {
 }
 
 TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
-    TempDir dir;
+    TempTree dir;
     if (!add_demos(dir.path)) GTEST_SKIP() << "the demo pictures are missing";
     // Outside tmux's own name the question is asked; tmux answers only the device attributes.
     TmuxSession asked("env -u TMUX TERM=xterm-256color " + lumarock_in_terminal(), dir.path, 100,
@@ -52,7 +54,7 @@ TEST(PixelsE2e, TmuxDoesNotAnswerTheQuestionAndShowsTheCellsAsWithoutIt) {
     ASSERT_TRUE(asked.started() && plain.started());
     for (TmuxSession* t : {&asked, &plain})
         ASSERT_TRUE(t->wait_for_text("TALL.ANS")) << t->capture();
-    sleep_ms(1500); // the descriptions filled in
+    for (TmuxSession* t : {&asked, &plain}) steady_cells(*t); // the descriptions filled in
     EXPECT_TRUE(TmuxSession::wait_until([&] { return asked.capture(true) == plain.capture(true); },
                                         5000, 100))
         << "asked:\n"
@@ -72,7 +74,7 @@ class Kitty {
     static constexpr const char* kTitle = "LumarockInKitty";
 
     Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
-        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+        const std::string binary = built_binary("lumarock-tty");
         const std::string script = "cd '" + dir.string() + "' && '" + binary + "'; echo $? > '" +
                                    exit_file_.string() + "'; exec sleep 60";
         std::vector<std::string> env;
@@ -87,12 +89,14 @@ class Kitty {
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
-        // Bounded by timeout; the font size and window fixed, no decorations, padding or bell.
+        // Bounded by timeout; the font size and window fixed, no decorations, padding or bell. The
+        // window holds the 4:3 picture at a whole factor of 1 (within a few per cent of the
+        // largest), so the terminal shows the image's pixels as they are.
         std::vector<std::string> args = {"timeout",  "-k",   "5",       "120", "kitty",
                                          "--config", "NONE", "--title", kTitle};
         for (const char* o :
              {"font_size=12", "hide_window_decorations=yes", "remember_window_size=no",
-              "initial_window_width=1000", "initial_window_height=800", "window_padding_width=0",
+              "initial_window_width=740", "initial_window_height=580", "window_padding_width=0",
               "cursor_blink_interval=0", "enable_audio_bell=no"}) {
             args.push_back("-o");
             args.push_back(o);
@@ -103,9 +107,10 @@ class Kitty {
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const std::string log = (home / "kitty.log").string();
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
-            setpgid(0, 0);
+            child_process_setup(parent);
             int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = ::open("/dev/null", O_RDONLY);
             if (fd < 0 || null < 0) _exit(126);
@@ -115,12 +120,16 @@ class Kitty {
             execvpe("timeout", argv.data(), envp.data());
             _exit(127);
         }
+        child_process_adopt(pid_);
     }
-    ~Kitty() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+    ~Kitty() { child_process_end(pid_, SIGTERM, 5000); }
+    // kitty's own pid (the child of the timeout that bounds it), 0 until it has started.
+    pid_t pid() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/children");
+        pid_t child = 0;
+        in >> child;
+        return child;
     }
     // The binary's exit code, or -1 when it has not ended within the time.
     int wait_exit(double seconds) const {
@@ -154,12 +163,13 @@ int locate(const std::vector<uint32_t>& shot, int w, int h, const std::vector<ui
     constexpr int kRows = 540, kSlack = 30; // a cell is smaller than the slack
     const int lines_n = static_cast<int>(lines.size());
     const int x_mid = (w - kScreenWidth) / 2, y_mid = (h - kRows) / 2;
-    if (x_mid < kSlack || y_mid < kSlack) return -1;
+    if (x_mid < 0 || y_mid < 0) return -1;
     std::multimap<uint64_t, int> line_at;
     for (int i = 0; i < lines_n; ++i) line_at.emplace(lines[i], i);
     // The left edge: the offset at which most of the middle rows are lines of the picture.
     int best_x = -1, best = 0;
-    for (int x = x_mid - kSlack; x <= x_mid + kSlack; ++x) {
+    for (int x = std::max(0, x_mid - kSlack); x <= std::min(w - kScreenWidth, x_mid + kSlack);
+         ++x) {
         int hits = 0;
         for (int y = h / 2 - 100; y < h / 2 + 100; y += 10)
             hits += line_at.count(
@@ -175,7 +185,7 @@ int locate(const std::vector<uint32_t>& shot, int w, int h, const std::vector<ui
         rows[y] = hash_row(shot.data() + static_cast<size_t>(y) * w + best_x, kScreenWidth);
     int found = -1;
     std::vector<std::pair<int, int>> states, next; // (line, rows shown of it so far)
-    for (int y0 = y_mid - kSlack; y0 <= y_mid + kSlack; ++y0) {
+    for (int y0 = std::max(0, y_mid - kSlack); y0 <= std::min(h - kRows, y_mid + kSlack); ++y0) {
         auto [from, to] = line_at.equal_range(rows[y0]);
         for (auto it = from; it != to; ++it) {
             const int top = it->second;
@@ -217,7 +227,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    TempDir art, home;
+    TempTree art, home;
     if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
 
     const Frame list = headless_list_frame(art.path);
@@ -231,7 +241,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     Kitty kitty(x, art.path, home.path);
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
-        id = x.find_window(Kitty::kTitle);
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;

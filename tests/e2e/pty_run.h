@@ -3,6 +3,8 @@
 // slower than its frames (a stalled ssh, a frozen terminal). The child is killed at the end.
 #pragma once
 
+#include "support/child_processes.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,19 +48,21 @@ class PtyRun {
         winsize ws{};
         ws.ws_col = 80;
         ws.ws_row = 25;
+        const pid_t parent = getpid();
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
+            // A session of its own already (the terminal's), so its own group too.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(125);
             if (chdir(cwd.c_str()) != 0) _exit(126);
             execle(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr), envp.data());
             _exit(127);
         }
+        if (pid_ > 0) child_process_adopt(pid_);
         if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
     ~PtyRun() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0 && !status_) child_process_end(pid_);
         if (master_ >= 0) close(master_);
     }
     PtyRun(const PtyRun&) = delete;
@@ -90,7 +95,11 @@ class PtyRun {
   private:
     bool reaped() {
         int status = 0;
-        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        if (!status_ && child_process_ended(pid_)) {
+            child_process_kill(pid_); // what it left behind in its group
+            waitpid(pid_, &status, 0);
+            status_ = status;
+        }
         return status_.has_value();
     }
     // Reads until done() or the time is up: rate 0 reads nothing, a negative rate everything,

@@ -86,7 +86,8 @@ TEST_F(RenderPack, ImagesOfAPackGoUnderTheDirectoryGivenAsPathsThroughIt) {
                                {"copy/x/P.ZIP/INNER.TGZ/C.ANS.png", "C"}}) {
         SCOPED_TRACE(image);
         ASSERT_TRUE(fs::exists(dir / image));
-        EXPECT_EQ(slurp(dir / image), slurp(dir / "files" / (std::string(same) + ".ANS.png")));
+        EXPECT_EQ(read_file(dir / image),
+                  read_file(dir / "files" / (std::string(same) + ".ANS.png")));
     }
     EXPECT_TRUE(fs::exists(dir / "copy/D.ANS.png"));
 

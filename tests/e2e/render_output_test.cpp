@@ -31,7 +31,7 @@ std::vector<std::string> not_whole_images(const fs::path& dir) {
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
         const std::string name = e.path().filename().string();
-        if (name.size() < 4 || name.substr(name.size() - 4) != ".png" || !whole_png(slurp(e)))
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".png" || !whole_png(read_file(e)))
             bad.push_back(e.path().string());
     }
     return bad;
@@ -58,7 +58,7 @@ bool is_char_device(const fs::path& p) {
 TEST_F(RenderTool, SpecialFilesNamedByOutputAreWrittenAsTheyAre) {
     write("A.ANS", "\x1b[1;36mto a device");
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);
-    const std::string image = slurp(dir / "file.png");
+    const std::string image = read_file(dir / "file.png");
 
     // The full device fails the write, the null device takes it; both stay the devices they are.
     if (mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0 ||
@@ -93,7 +93,7 @@ TEST_F(RenderTool, SpecialFilesNamedByOutputAreWrittenAsTheyAre) {
     c.cwd = dir.string();
     c.stdout_path = (dir / "given.png").string();
     ASSERT_EQ(run_command(c).status, 0);
-    EXPECT_EQ(slurp(dir / "given.png"), image);
+    EXPECT_EQ(read_file(dir / "given.png"), image);
     EXPECT_EQ(not_whole_images(dir), std::vector<std::string>{(dir / "A.ANS").string()});
 }
 
@@ -105,7 +105,7 @@ TEST_F(RenderTool, ASymbolicLinkIsFollowedAndStays) {
     fs::create_symlink("real/target.png", dir / "link.png");
     ASSERT_EQ(run("A.ANS -o link.png").status, 0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
-    EXPECT_EQ(slurp(dir / "real/target.png"), slurp(dir / "file.png"));
+    EXPECT_EQ(read_file(dir / "real/target.png"), read_file(dir / "file.png"));
     EXPECT_EQ(fs::status(dir / "real/target.png").permissions(), fs::perms(0640));
     // A link to nothing is refused, and left as it was.
     fs::create_symlink("real/none.png", dir / "dangling.png");
@@ -136,7 +136,7 @@ TEST_F(RenderTool, AnImageThatWasThereStaysWholeWhenTheDiskIsFull) {
     Mounted disk(dir / "disk", "size=256k");
     if (!disk.ok) GTEST_SKIP() << "cannot mount a small tmpfs here (not root)";
     ASSERT_EQ(run("SMALL.ANS -o disk/image.png").status, 0);
-    const std::string before = slurp(dir / "disk/image.png");
+    const std::string before = read_file(dir / "disk/image.png");
     // The rest of the disk filled.
     const int fd = open((dir / "disk/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
@@ -147,7 +147,7 @@ TEST_F(RenderTool, AnImageThatWasThereStaysWholeWhenTheDiskIsFull) {
     CommandResult r = run("TALL.ANS -o disk/image.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write disk/image.png: No space left"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(dir / "disk/image.png"), before);
+    EXPECT_EQ(read_file(dir / "disk/image.png"), before);
     fs::remove(dir / "disk/filler");
     EXPECT_EQ(not_whole_images(dir / "disk"), std::vector<std::string>{});
 }

@@ -2,7 +2,9 @@
 // a deadline, and a started tool that the test ends (a signal mid-run) with its resource use.
 #pragma once
 
+#include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +22,7 @@ namespace render_tool {
 
 namespace fs = std::filesystem;
 
-inline const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
-
-inline std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline const std::string kTool = built_binary("lumarock-render");
 
 // The tool started in the background, its output thrown away; ended (SIGKILL) with its process
 // group when the object goes, whatever the test did.
@@ -86,18 +81,12 @@ class StartedTool {
 };
 
 struct RenderTool : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        char name[] = "/tmp/lumarock-render-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempTree tree;
+    const fs::path& dir = tree.path;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     fs::path write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
+        return tree.write(name, bytes);
     }
     // The tool run in the directory with the arguments (separated by blanks).
     CommandResult run(const std::string& args) { return run_args(split_words(args)); }

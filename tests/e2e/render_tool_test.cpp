@@ -73,7 +73,7 @@ TEST_F(RenderTool, PngHasTheRowsThePictureReaches) {
     ASSERT_EQ(run("TALL.ANS -o out.png").status, 0);
     for (auto [name, height] : {std::pair{"SHORT.ANS.png", 400u}, std::pair{"out.png", 61u * 16}}) {
         SCOPED_TRACE(name);
-        std::string png = slurp(dir / name);
+        std::string png = read_file(dir / name);
         ASSERT_GE(png.size(), 24u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
         EXPECT_EQ(be32(png, 16), 720u);
@@ -129,9 +129,9 @@ TEST_F(RenderTool, MembersOfArchivesRenderAsTheSameFileOnDisk) {
     EXPECT_NE(beside.err.find("inside an archive"), std::string::npos) << beside.err;
     ASSERT_EQ(run("PIC.ANS").status, 0);
     ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -d out").status, 0);
-    EXPECT_EQ(slurp(dir / "out/PIC.ANS.png"), slurp(dir / "PIC.ANS.png"));
+    EXPECT_EQ(read_file(dir / "out/PIC.ANS.png"), read_file(dir / "PIC.ANS.png"));
     ASSERT_EQ(run("PACK.ZIP/SUB/PIC.ANS -o member.png").status, 0);
-    EXPECT_EQ(slurp(dir / "member.png"), slurp(dir / "PIC.ANS.png"));
+    EXPECT_EQ(read_file(dir / "member.png"), read_file(dir / "PIC.ANS.png"));
 }
 
 TEST_F(RenderTool, HelpVersionAndUsageErrors) {
@@ -252,7 +252,7 @@ TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);
     CommandResult r = run("A.ANS -o -");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, slurp(dir / "file.png"));
+    EXPECT_EQ(r.out, read_file(dir / "file.png"));
     EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
@@ -286,8 +286,8 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
         ASSERT_EQ(run(n + " -o one.png").status, 0);
         std::vector<uint32_t> batch, one;
         int bw = 0, bh = 0, w = 0, h = 0;
-        ASSERT_TRUE(decode_png(slurp(dir / "batch" / (n + ".png")), batch, bw, bh));
-        ASSERT_TRUE(decode_png(slurp(dir / "one.png"), one, w, h));
+        ASSERT_TRUE(decode_png(read_file(dir / "batch" / (n + ".png")), batch, bw, bh));
+        ASSERT_TRUE(decode_png(read_file(dir / "one.png"), one, w, h));
         ASSERT_EQ(bw, w);
         ASSERT_EQ(bh, h);
         EXPECT_TRUE(batch == one);
@@ -311,7 +311,7 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     EXPECT_EQ(r.out, "{\"file\":\"PLAIN.ANS\",\"size\":16,\"sauce\":null,\"rendered_rows\":1,"
                      "\"image_rows\":25,\"reports\":[\"invalid graphics rendition code:22\"]}\n"
                      "{\"file\":\"SAUCED.ANS\",\"size\":" +
-                         std::to_string(slurp(dir / "SAUCED.ANS").size()) +
+                         std::to_string(read_file(dir / "SAUCED.ANS").size()) +
                          ",\"sauce\":{\"version\":\"00\",\"title\":\"Caf\xC3\xA9 \\\"Q\\\" \\\\ "
                          "\xE2\x98\xBA\",\"author\":\"Artist\",\"group\":\"Group\",\"date\":"
                          "\"20261224\",\"file_size\":10,\"data_type\":1,\"file_type\":1,"
@@ -353,7 +353,7 @@ TEST_F(RenderTool, OnATerminal) {
     ASSERT_TRUE(t.started());
     run.release(dir / "terminal");
     EXPECT_EQ(t.wait_exit(), 0);
-    const std::string shown = slurp(dir / "terminal");
+    const std::string shown = read_file(dir / "terminal");
     EXPECT_NE(shown.find("lumarock-render: 40/40 pictures"), std::string::npos) << shown;
     EXPECT_TRUE(fs::exists(dir / "many/P39.ANS.png"));
 }

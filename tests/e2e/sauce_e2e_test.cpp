@@ -164,7 +164,7 @@ TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
     const std::vector<Described> records = corpus_records(corpus);
     if (records.empty()) GTEST_SKIP() << "no picture in the corpus has a SAUCE record";
 
-    TempDir dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     for (const auto& e : fs::directory_iterator(corpus))
         if (e.is_regular_file()) fs::copy_file(e.path(), dir.path / e.path().filename());

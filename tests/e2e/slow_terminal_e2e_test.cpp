@@ -3,6 +3,7 @@
 // without waiting long, and frames are dropped rather than queued, so Escape still ends it soon.
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,12 @@
 
 namespace {
 
-const std::string kTty = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+const std::string kTty = built_binary("lumarock-tty");
 
 // Started in a directory with one picture, the list on the screen, the terminal read until
 // then.
 struct SlowRun {
-    TempDir dir;
+    TempTree dir;
     std::unique_ptr<PtyRun> pty;
     bool up = false;
     SlowRun() {
@@ -33,9 +34,13 @@ struct SlowRun {
     }
 };
 
-TEST(SlowTerminal, SigtermEndsTheProgramWhenTheTerminalStopsReading) {
+// The terminal is handed back even so: what it had not taken is discarded, and once it reads
+// again the last bytes leave the synchronized update, the alternate screen and the hidden cursor
+// and pop the title.
+TEST(SlowTerminal, SigtermEndsTheProgramWhenTheTerminalStopsReadingAndHandsItBack) {
     SlowRun r;
     ASSERT_TRUE(r.up) << r.pty->seen().size() << " bytes read";
+    const std::size_t before = r.pty->seen().size();
     r.flood(); // nothing is read from here on
     kill(r.pty->pid(), SIGTERM);
     // A bound against a hang, far above the time it takes (see bench_slow_terminal).
@@ -43,6 +48,13 @@ TEST(SlowTerminal, SigtermEndsTheProgramWhenTheTerminalStopsReading) {
     ASSERT_TRUE(status.has_value()) << "still running with the terminal not reading";
     ASSERT_TRUE(WIFSIGNALED(*status)) << "exit " << WEXITSTATUS(*status);
     EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    r.pty->read_until_text("\x1b[23;0t", 2000);
+    const std::string out = r.pty->seen().substr(before);
+    const std::size_t last_frame = out.rfind("\x1b[?2026h");
+    for (const char* undo : {"\x1b[?2026l", "\x1b[?1049l", "\x1b[?25h", "\x1b[23;0t"})
+        EXPECT_NE(out.find(undo, last_frame == std::string::npos ? 0 : last_frame),
+                  std::string::npos)
+            << testing::PrintToString(std::string(undo)) << " not after the last frame";
 }
 
 TEST(SlowTerminal, EscapeEndsTheProgramSoonOnATerminalReading20KBAsecond) {

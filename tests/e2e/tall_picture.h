@@ -3,6 +3,7 @@
 // wait until the view comes to rest, the way in and the way out.
 #pragma once
 
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 #include "platform/frame.h"
 #include "support/wall_clock.h"
@@ -71,7 +72,11 @@ inline int rest_row(TmuxSession& t, int timeout_ms = 10000) {
 inline bool open_tall_picture(TmuxSession& t) {
     if (!t.wait_for_text("A tall picture")) return false;
     t.send_keys("End");
-    sleep_ms(200);
+    if (!TmuxSession::wait_until([&] {
+            const PaneView v = read_pane(t);
+            return v.bar >= 0 && v.bar == v.row_of("TALL.ANS");
+        }))
+        return false;
     t.send_keys("Enter");
     return t.wait_for_text("TALL: 230 rows");
 }

@@ -3,6 +3,7 @@
 // screen or the xterm family's modes gets none of them; a locale that is not UTF-8 gets ASCII
 // only. The title names the current directory, harmless whatever the name, and is put back.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTty = std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty";
+const std::string kTty = built_binary("lumarock-tty");
 
 struct RefusedCase {
     const char* name;
@@ -26,7 +27,7 @@ class RefusedTerminal : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTerminal, GetsAClearMessageExit1AndTheTerminalUntouched) {
     const RefusedCase& c = GetParam();
-    TempDir dir;
+    TempTree dir;
     TmuxSession t("env " + std::string(c.env) + " " + kTty, dir.path);
     ASSERT_TRUE(t.started());
     EXPECT_EQ(t.wait_exit(), 1) << t.capture();
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program run with what it writes copied, up to the list and out again with Escape.
 struct CopiedRun {
-    TempDir dir, work;
+    TempTree dir, work;
     std::unique_ptr<GatedRun> gated;
     TmuxSession* t = nullptr;
     std::string pane;      // the list as the pane showed it
@@ -100,7 +101,7 @@ TEST(TerminalCapsE2e, ACLocaleGetsNoByteAbove7FhAndUtf8CanBeForced) {
 
 // Control bytes, ESC, an OSC of its own, DEL, invalid UTF-8 and a C1 control in one name.
 TEST(TerminalTitleE2e, NamesTheDirectoryHarmlesslyFollowsItAndIsPutBack) {
-    TempDir root;
+    TempTree root;
     const std::string hostile = "Art \x1b]2;owned\x07 \x01\x7f \xff\xfe \xc2\x9b end";
     const fs::path start = root.path / hostile;
     fs::create_directories(start / "SUB");

@@ -2,6 +2,8 @@
 // (Escape, Ctrl-C) with their exit codes and the terminal restored; a small terminal's message
 // until it is resized; no terminal at all. Signals and stops have tests of their own.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-const std::string kBinary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+const std::string kBinary = built_binary("lumarock");
 const std::string kSplash = "...Lumarock v2.0...";
 
 // The program run with no display, so that it takes the terminal.
@@ -31,7 +33,7 @@ void expect_splash_then_screen(TmuxSession& t) {
 }
 
 TEST(TerminalE2e, SplashThenScreenAndEscapeEndsWithTheTerminalRestored) {
-    TempDir dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
@@ -41,7 +43,7 @@ TEST(TerminalE2e, SplashThenScreenAndEscapeEndsWithTheTerminalRestored) {
 }
 
 TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
-    TempDir dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path);
     ASSERT_TRUE(t.started());
     expect_splash_then_screen(t);
@@ -51,7 +53,7 @@ TEST(TerminalE2e, CtrlCIsCtrlBreakAndEndsWith255Restored) {
 }
 
 TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {
-    TempDir dir;
+    TempTree dir;
     const auto start = dir.path / "gone";
     std::filesystem::create_directory(start);
     TmuxSession t(command(), start);
@@ -68,7 +70,7 @@ TEST(TerminalE2e, ARunTimeErrorIsReportedOnceOnTheNormalScreen) {
 }
 
 TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
-    TempDir dir;
+    TempTree dir;
     TmuxSession t(command(), dir.path, 60, 20);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("at least 80x24 (now 60x20)")) << t.capture();
@@ -88,10 +90,9 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
 }
 
 TEST(TerminalE2e, WithoutATerminalOrADisplayAClearMessageAndExitCode1) {
-    TempDir dir;
+    TempTree dir;
     // lumarock-tty never opens a window: its message speaks of the terminal only.
-    for (const std::string& binary :
-         {kBinary, std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty"}) {
+    for (const std::string& binary : {kBinary, built_binary("lumarock-tty")}) {
         Command c({binary});
         c.cwd = dir.path.string();
         c.stdout_path = "/dev/null";
@@ -130,7 +131,7 @@ std::string colour_kind(const std::string& pane) {
 // that does not say so, "lrtest-256color" only 8).
 TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTerminal) {
     if (!tool_exists("tic")) GTEST_SKIP() << "tic is not installed";
-    TempDir own;
+    TempTree own;
     ASSERT_FALSE(own.path.empty());
     const auto terminfo = own.path / "terminfo", marker = own.path / "ran";
     std::ofstream(own.path / "lrtest.src") << "lrtest|256 colours,\n\tuse=xterm-256color,\n"
@@ -149,7 +150,7 @@ TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTermin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env);
-        TempDir dir;
+        TempTree dir;
         for (const char* name : {"tput", "infocmp", "tset", "stty", "sh", "bash", "env"}) {
             const auto planted = dir.path / name;
             std::ofstream(planted)
@@ -170,9 +171,7 @@ TEST(TerminalE2e, NoProgramRunsFromTheStartDirectoryAndTheColoursFollowTheTermin
             << pane;
         t.send_keys("Escape");
         EXPECT_EQ(t.wait_exit(), 0);
-        std::ifstream ran(marker);
-        std::string what((std::istreambuf_iterator<char>(ran)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(what, "") << "programs of the start directory ran";
+        EXPECT_EQ(read_file(marker), "") << "programs of the start directory ran";
         std::filesystem::remove(marker);
     }
 }
@@ -183,7 +182,7 @@ namespace {
 
 // A display that names no server: the window cannot open, so the terminal is used, quietly.
 TEST(TerminalE2e, ADisplayThatCannotBeOpenedFallsBackToTheTerminal) {
-    TempDir dir;
+    TempTree dir;
     const std::string err = (dir.path / "stderr").string();
     // The attempt loads SDL, whose libraries keep memory they never free: in a sanitizer build
     // leak detection stays off for this run, as in the window tests.
@@ -195,9 +194,7 @@ TEST(TerminalE2e, ADisplayThatCannotBeOpenedFallsBackToTheTerminal) {
     t.send_keys("Escape");
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(t.restored());
-    std::ifstream in(err);
-    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(said, "");
+    EXPECT_EQ(read_file(err), "");
 }
 
 } // namespace

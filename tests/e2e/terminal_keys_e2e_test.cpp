@@ -33,7 +33,7 @@ class TerminalKeysE2e : public ::testing::Test {
         t = std::make_unique<TmuxSession>(kCommand, dir.path);
         ASSERT_TRUE(t->started());
     }
-    TempDir dir;
+    TempTree dir;
     std::unique_ptr<TmuxSession> t;
 };
 
@@ -105,11 +105,10 @@ TEST_F(TerminalKeysE2e, TheSpaceBarAndKeypad5InEitherNumLockStateStopTheView) {
 TEST_F(TerminalKeysE2e, AltWithALetterIsNotEscapeInTheListOrTheViewer) {
     TmuxSession& t = *this->t;
     ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
-    sleep_ms(300);
-    const std::string list = t.capture();
+    const std::string list = steady_cells(t);
     for (const char* key : {"M-x", "M-a", "M-q"}) t.send_keys(key);
     EXPECT_EQ(t.wait_exit(700), std::nullopt) << "Alt ended the program";
-    EXPECT_EQ(t.capture(), list);
+    EXPECT_EQ(visible_cells(t.capture(true)), list);
 
     ASSERT_TRUE(open_tall_picture(t)) << t.capture();
     for (const char* key : {"M-x", "M-a", "M-q"}) t.send_keys(key);

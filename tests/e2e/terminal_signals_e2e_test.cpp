@@ -3,6 +3,7 @@
 // screen repainted; every signal that ends the program leaves the terminal as it was and ends
 // it with that signal's own status.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ const std::string kSplash = "...Lumarock v2.0...";
 
 // A directory with one picture, whose name shows that the list is on the screen.
 struct ListDir {
-    TempDir dir;
+    TempTree dir;
     ListDir() { std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a"; }
 };
 
@@ -121,8 +122,7 @@ class TerminalEndSignal : public ::testing::TestWithParam<EndCase> {};
 TEST_P(TerminalEndSignal, RestoresTheTerminalAndEndsWithTheSignalsStatus) {
     const EndCase& c = GetParam();
     ListDir list;
-    TmuxSession t("env DISPLAY=:9999 " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock-tty",
-                  list.dir.path);
+    TmuxSession t("env DISPLAY=:9999 " + built_binary("lumarock-tty"), list.dir.path);
     ASSERT_TRUE(t.started());
     expect_list(t);
     ASSERT_GT(t.pid(), 0);

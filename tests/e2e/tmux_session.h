@@ -6,7 +6,10 @@
 // (Ctrl-Z) and brought back with fg.
 #pragma once
 
+#include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/child_processes.h"
+#include "support/temp_tree.h"
 
 #include <atomic>
 #include <chrono>
@@ -73,6 +76,10 @@ class TmuxSession {
         started_ = tmux({"-u", "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),
                          "-y", std::to_string(rows), "-c", dir.string(), pane})
                        .ok();
+        // The server leaves the test's process group as a daemon: its pid is kept to be killed
+        // (and its panes with it) should the test process end before the destructor runs.
+        if (started_) server_ = std::atoi(format("#{pid}").c_str());
+        child_process_adopt(server_);
         if (started_ && shell != Shell::Script) {
             started_ = wait_for_text("$"); // the prompt (the pane drops its trailing space)
             if (started_)
@@ -82,6 +89,7 @@ class TmuxSession {
     }
     ~TmuxSession() {
         run_command({{"tmux", "-L", socket_, "kill-server"}});
+        child_process_forget(server_);
         std::error_code ec;
         std::filesystem::remove_all(files_, ec);
     }
@@ -118,6 +126,11 @@ class TmuxSession {
         std::vector<std::string> args{"send-keys", "-t", "0", "-H"};
         for (std::string& pair : split_words(hex)) args.push_back(pair);
         tmux(args);
+    }
+    // A file's bytes pasted into the pane as they are (no line ends translated).
+    void paste_file(const std::filesystem::path& p) {
+        tmux({"load-buffer", p.string()});
+        tmux({"paste-buffer", "-r", "-t", "0"});
     }
     // Copies every byte that the pane's program writes to the terminal into a file, from now on.
     void pipe_output(const std::filesystem::path& to) {
@@ -175,8 +188,8 @@ class TmuxSession {
         return v;
     }
     // `stty -a` in the pane before the command and after it.
-    std::string stty_before() { return slurp(files_ / "stty.before"); }
-    std::string stty_after() { return slurp(files_ / "stty.after"); }
+    std::string stty_before() { return read_file(files_ / "stty.before"); }
+    std::string stty_after() { return read_file(files_ / "stty.after"); }
     // The terminal is as it was: the normal screen, the cursor shown, the shell's title, the
     // same settings (the size aside, which a test may have changed).
     bool restored() {
@@ -202,30 +215,11 @@ class TmuxSession {
         EXPECT_EQ(r.status, 0) << command_text(argv) << ": " << r.err;
         return r;
     }
-    static std::string slurp(const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
 
     std::string socket_;
     std::filesystem::path files_;
     bool started_ = false;
-};
-
-// A fresh temporary directory for one test, removed at the end. Its name is a valid DOS name,
-// so the program sees it as it is, not through an alias.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lrXXXXXX").string();
-        path = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
+    pid_t server_ = 0;
 };
 
 // A command that waits in the pane until released, so that everything it writes to the
@@ -261,8 +255,7 @@ class GatedRun {
                 return steady;
             },
             3000, 100);
-        std::ifstream in(copy_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return read_file(copy_);
     }
 
   private:
@@ -272,7 +265,7 @@ class GatedRun {
 
 // The lumarock binary as the terminal shows it: with no display named, it cannot choose the window.
 inline std::string lumarock_in_terminal() {
-    return "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+    return "env -u DISPLAY -u WAYLAND_DISPLAY " + built_binary("lumarock");
 }
 
 // A pane captured with its colours, as it looks: each glyph with the colours it shows, so that
@@ -331,6 +324,21 @@ inline std::string visible_cells(const std::string& coloured) {
     }
     out.resize(line_end);
     return out;
+}
+
+// The pane's cells (visible_cells) once they have stopped changing: two captures in a row, a
+// tenth of a second apart, the same (the last capture after ten seconds without that).
+inline std::string steady_cells(TmuxSession& t) {
+    std::string last = visible_cells(t.capture(true));
+    TmuxSession::wait_until(
+        [&] {
+            const std::string now = visible_cells(t.capture(true));
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        10000, 100);
+    return last;
 }
 
 // The lines of a captured pane.

@@ -1,6 +1,7 @@
 // The viewer on the real binary in a real terminal (tmux): Enter on a tall picture shows its
 // first rows, a held Down arrow scrolls it and it glides on after the release, and Escape
 // returns to the list at the same place with the descriptions still there.
+#include "e2e/pane_reader.h"
 #include "e2e/tall_picture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ const std::string kCommand = lumarock_in_terminal();
 
 TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
-    TempDir dir;
+    TempTree dir;
     ASSERT_FALSE(dir.path.empty());
     fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
 
@@ -35,7 +36,8 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     }
     ASSERT_GE(picture_row, 7) << t.capture();
     for (int r = 7; r < picture_row; ++r) t.send_keys("Down");
-    sleep_ms(300);
+    ASSERT_TRUE(TmuxSession::wait_until([&] { return read_pane(t).bar == picture_row - 7; }))
+        << t.capture();
     t.send_keys("Enter");
 
     ASSERT_TRUE(t.wait_for_text("TALL: 230 rows")) << t.capture();
@@ -84,7 +86,7 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
 
 TEST(ViewerE2e, On80x24ThePicturesTopShowsAtTheStartAndItsLastRowAtTheBottomStop) {
     if (!fs::exists(kTallPicture)) GTEST_SKIP() << "demo/TALL.ANS is missing";
-    TempDir dir;
+    TempTree dir;
     fs::copy_file(kTallPicture, dir.path / "TALL.ANS");
     TmuxSession t(kCommand, dir.path, 80, 24);
     ASSERT_TRUE(t.started());

@@ -5,6 +5,8 @@
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
+#include "support/binaries.h"
+#include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/started_program.h"
@@ -20,6 +22,7 @@
 #include "shell/shell.h"
 #include "viewer/view_preparation.h"
 
+#include "support/child_processes.h"
 #include "support/wall_clock.h"
 
 #include <gtest/gtest.h>
@@ -44,29 +47,10 @@ namespace {
 // A temporary directory with the pictures in ART (a DOS name, so the list shows it as it is)
 // and the binary's output in a log beside it.
 struct ArtDir {
-    fs::path root, art, log;
-    ArtDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lrXXXXXX").string();
-        if (!mkdtemp(tmpl.data())) return;
-        root = fs::canonical(tmpl);
-        art = root / "ART";
-        log = root / "lumarock.log";
-        fs::create_directory(art);
-    }
-    ~ArtDir() {
-        std::error_code ec;
-        if (!root.empty()) fs::remove_all(root, ec);
-    }
-    bool add_demo(const char* name) const {
-        const fs::path from = fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name;
-        std::error_code ec;
-        fs::copy_file(from, art / name, ec);
-        return !ec;
-    }
-    std::string log_text() const {
-        std::ifstream in(log);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    TempTree tree;
+    fs::path root = tree.path, art = tree.dir("ART"), log = tree.at("lumarock.log");
+    bool add_demo(const char* name) const { return tree.add_demo(name, "ART"); }
+    std::string log_text() const { return read_file(log); }
 };
 
 // build/lumarock started in a directory with DISPLAY set, its output to a log; killed if the
@@ -74,7 +58,7 @@ struct ArtDir {
 class Lumarock {
   public:
     Lumarock(const ArtDir& dir, const std::string& display) {
-        const std::string binary = std::string(LUMAROCK_BINARY_DIR) + "/lumarock";
+        const std::string binary = built_binary("lumarock");
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
         std::string lsan = "LSAN_OPTIONS=";
@@ -94,8 +78,10 @@ class Lumarock {
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
         const std::string cwd = dir.art.string(), log = dir.log.string();
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            child_process_setup(parent);
             int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = ::open("/dev/null", O_RDONLY);
             if (fd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
@@ -105,17 +91,15 @@ class Lumarock {
             execle(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr), envp.data());
             _exit(127);
         }
+        child_process_adopt(pid_);
     }
     ~Lumarock() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (running()) child_process_end(pid_);
     }
     bool running() {
         if (pid_ <= 0 || exited_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        if (child_process_ended(pid_)) {
+            const int status = child_process_end(pid_);
             exited_ = true;
             code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
@@ -196,8 +180,8 @@ class WindowBinaryE2e : public testing::Test {
         int w = 0, h = 0;
         const auto t0 = WallClock::now();
         while (app.running() && seconds_since(t0) < 15) {
-            // By its class: its title soon names the directory, beyond ASCII.
-            const std::string id = x_.find_window_of_class("lumarock");
+            // Its own, by its pid and class: its title soon names the directory, beyond ASCII.
+            const std::string id = x_.find_window_of(app.pid(), "lumarock");
             if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
             sleep_ms(50);
         }
@@ -279,11 +263,14 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
 
 TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     if (!dir_.add_demo("LOGO.ANS")) GTEST_SKIP() << "demo/LOGO.ANS is missing";
+    const Frame list = headless_list_frame(dir_.art);
     Lumarock app(dir_, x_.display());
     const std::string id = wait_for_window(app);
     ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
                              << "); the binary said: " << dir_.log_text();
-    sleep_ms(800); // past the splash, into the list
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
     ASSERT_TRUE(x_.close_window(id));
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
@@ -375,5 +362,45 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     x_.xdotool("key --window " + id + " Escape");
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
+
+// Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
+// console call: the view of a picture that fits the screen, which reads the keyboard port.
+class WindowCtrlBreakE2e : public WindowBinaryE2e, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
+    std::ofstream(dir_.art / "T.ANS") << "hello\r\n";
+    const Frame list = headless_list_frame(dir_.art);
+    // The view at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at 3 s ends.
+    const Frame view = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs);
+
+    Lumarock app(dir_, x_.display());
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
+    sleep_ms(300); // the view is waiting for its key
+
+    const auto t0 = WallClock::now();
+    if (GetParam())
+        x_.xdotool("key --window " + id + " ctrl+c");
+    else
+        kill(app.pid(), SIGINT);
+    EXPECT_EQ(app.wait_exit(5), 255) << dir_.log_text();
+    EXPECT_LT(seconds_since(t0), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowCtrlBreakE2e, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return i.param ? "CtrlC" : "SigInt";
+                         });
 
 } // namespace

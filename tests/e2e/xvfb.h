@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/bounded_command.h"
+#include "support/child_processes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,10 @@ class Xvfb {
         if (pipe(fds) != 0) return;
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const std::string program = find_program("Xvfb");
+        const pid_t parent = getpid();
         pid_t pid = program.empty() ? -1 : fork();
         if (pid == 0) {
+            child_process_setup(parent);
             close(fds[0]);
             const int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);
@@ -42,6 +45,7 @@ class Xvfb {
                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (pid > 0) child_process_adopt(pid);
         close(fds[1]);
         // The display number, or nothing when the server has not told it within ten seconds.
         std::string number;
@@ -75,6 +79,14 @@ class Xvfb {
     // The id of the window with the given title, or empty.
     std::string find_window(const std::string& title) const {
         const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "$"});
+        return r.out.substr(0, r.out.find('\n'));
+    }
+    // The id of a window of the process with the given pid (by _NET_WM_PID), of the given class
+    // too when one is named, or empty: the window of a program the test started, never another.
+    std::string find_window_of(pid_t pid, const std::string& cls = "") const {
+        std::vector<std::string> argv{"xdotool", "search", "--all", "--pid", std::to_string(pid)};
+        if (!cls.empty()) argv.insert(argv.end(), {"--class", "^" + cls + "$"});
+        const CommandResult r = run(argv);
         return r.out.substr(0, r.out.find('\n'));
     }
     // The id of a window of the given class (WM_CLASS, as a program names its windows), or
@@ -112,15 +124,7 @@ class Xvfb {
         return run_command(c);
     }
     // Ends the server: asked first, killed when it has not gone within five seconds.
-    static void stop(pid_t pid) {
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 500; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-            usleep(10000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    static void stop(pid_t pid) { child_process_end(pid, SIGTERM, 5000); }
 
     pid_t pid_ = -1;
     std::string display_;

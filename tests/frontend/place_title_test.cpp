@@ -1,7 +1,10 @@
 // The title that names the current directory: every harmful byte of a name made harmless, in
-// UTF-8 and in ASCII; and the place followed through the host DOS's changes of directory.
+// UTF-8 and in ASCII; and the place followed through the host DOS's changes of directory, into
+// archives and out of them.
 #include "frontend/title/place_title.h"
 #include "platform/dos/host/host_dos.h"
+#include "support/archive_maker.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,44 @@ TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
     EXPECT_FALSE(place_changed(place, nullptr, path));
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// Inside a pack the title names the way through it, with the names as the archive holds them
+// (an archive inside the pack too), and names the directory again once out of it.
+TEST(PlaceTitle, InsideAPackNamesThePathThroughIt) {
+    TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const std::string root = tree.dir("Art").parent_path().string();
+    const std::string inner = make_archive(ArchiveKind::Zip, {{"IN.ANS", "inner"}});
+    write_file(
+        root + "/Art/Pack.zip",
+        make_archive(ArchiveKind::Zip, {{"Sub Dir/A.ANS", "a"}, {"Sub Dir/More.zip", inner}}));
+    HostDos dos(HostDosOptions{
+        .root = root, .mountinfo = "", .cwd = root + "/Art", .sys = root + "/sys", .floppy = ""});
+    PlaceTracker place;
+    std::string path;
+    ASSERT_TRUE(place_changed(place, &dos, path));
+    const struct {
+        const char* dos_path;
+        std::string shown;
+    } steps[] = {
+        {"PACK.ZIP", root + "/Art/Pack.zip"},
+        {"SUBDIR~1", root + "/Art/Pack.zip/Sub Dir"},
+        {"MORE.ZIP", root + "/Art/Pack.zip/Sub Dir/More.zip"},
+        {"..", root + "/Art/Pack.zip/Sub Dir"},
+        {"\\ART\\PACK.ZIP", root + "/Art/Pack.zip"},
+        {"..", root + "/Art"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_EQ(dos.change_dir(step.dos_path), 0) << step.dos_path;
+        ASSERT_TRUE(place_changed(place, &dos, path)) << step.dos_path;
+        EXPECT_EQ(path, step.shown) << step.dos_path;
+        EXPECT_EQ(place_title(path, true), "Lumarock \u2014 " + step.shown);
+    }
+    // A drive selected again keeps its place inside the pack.
+    ASSERT_EQ(dos.change_dir("PACK.ZIP\\SUBDIR~1"), 0);
+    dos.select_drive(dos.current_drive());
+    EXPECT_EQ(dos.current_host_path(), root + "/Art/Pack.zip/Sub Dir");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The VGA font: found through fontconfig, rasterised so that glyphs sit on their cells, and a
 // clear error when it is not installed.
 #include "render/vga_font.h"
+#include "render/vga_font_baked.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,16 @@ TEST(VgaFont, MissingFontNamesThePackage) {
     EXPECT_NE(error.find("Px IBM VGA9"), std::string::npos) << error;
     EXPECT_NE(error.find("fonts-pc"), std::string::npos) << error;
     EXPECT_EQ(lit_pixels(font, 0xDB), 0);
+}
+
+// The glyphs checked in are the installed font's glyphs as rasterised now: a change of fonts-pc
+// or of the rasterisation shows here, and is taken in with the bake-vga-font target.
+TEST(VgaFont, BakedGlyphsAreTheInstalledFontsGlyphs) {
+    VgaFont installed;
+    std::string error;
+    if (!vga_font_load(installed, error)) GTEST_SKIP() << error;
+    VgaFont baked;
+    vga_font_baked(baked);
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(baked.glyphs[c], installed.glyphs[c]) << "character " << c;
 }

@@ -2,6 +2,8 @@
 // the bytes written for it: they reproduce the frame, hold no control byte, and say nothing for
 // an unchanged screen.
 #include "frontend/terminal/cells/cell_diff.h"
+#include "frontend/terminal/cells/colour_depth.h"
+#include "frontend/terminal/tty/terminfo.h"
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
 #include "support/terminal_screen_model.h"
@@ -220,6 +222,31 @@ TEST(TerminalColourDepth, ChosenFromColortermTerminfoAndTerm) {
     EXPECT_EQ(choose_colour_depth(nullptr, 8, "linux"), ColourDepth::Colours16);
     EXPECT_EQ(choose_colour_depth(nullptr, 16777216, "xterm-direct"), ColourDepth::TrueColour);
     EXPECT_EQ(choose_colour_depth("", -1, nullptr), ColourDepth::Colours16);
+}
+
+// GNU screen drops 24-bit colour: inside it the depth is its own entry's, whatever COLORTERM the
+// terminal around it set; tmux passes 24-bit colour on and keeps it, under either TERM it uses.
+TEST(TerminalColourDepth, GnuScreenIsJudgedByItsOwnEntryBeforeAnInheritedColorterm) {
+    struct Case {
+        const char *term, *tmux, *sty;
+        ColourDepth depth;
+    } cases[] = {
+        {"screen", nullptr, "4242.pts-1.host", ColourDepth::Colours16},
+        {"screen.xterm-256color", nullptr, "4242.pts-1.host", ColourDepth::Colours256},
+        {"screen-256color", nullptr, nullptr, ColourDepth::Colours256}, // ssh from inside screen
+        {"screen", "sock,42,0", nullptr, ColourDepth::TrueColour},      // tmux under TERM=screen
+        {"tmux-256color", "sock,42,0", "4242.pts-1.host", ColourDepth::TrueColour},
+        {"screen", "sock,42,0", "4242.pts-1.host", ColourDepth::Colours16}, // either inside
+        {"xterm-256color", nullptr, nullptr, ColourDepth::TrueColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TerminfoFacts entry = read_terminfo(c.term);
+        if (!entry.found) GTEST_SKIP() << "no terminfo entry for " << c.term;
+        EXPECT_EQ(choose_colour_depth("truecolor", entry.colours, c.term,
+                                      inside_gnu_screen(c.term, c.tmux, c.sty)),
+                  c.depth);
+    }
 }
 
 TEST(TerminalColourDepth, NearestColours) {

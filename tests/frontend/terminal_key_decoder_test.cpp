@@ -29,7 +29,7 @@ std::string describe(const std::vector<KeyEvent>& events) {
                       : e.kind == KeyEvent::Repeat    ? "R"
                       : e.kind == KeyEvent::Release   ? "U"
                       : e.kind == KeyEvent::CtrlBreak ? "BRK"
-                                                      : "KITTY",
+                                                      : "?",
                       e.key.make, e.key.extended ? "E" : "", e.key.ch, e.key.scan,
                       e.reports_release ? "*" : "");
         s += buf;
@@ -180,7 +180,67 @@ TEST(TerminalKeyDecoder, RepliesReportsAndGarbageGiveNoKeys) {
     std::string endless = "\x1b[" + std::string(200, '1') + "A";
     EXPECT_EQ(describe(decode(endless + "y")), press(pc_char_key('y')));
     EXPECT_EQ(describe(decode("\xff\x80\xc3")), "");
-    EXPECT_EQ(describe(decode("\x1b[?0u")), "KITTY00/00/00 ");
+    EXPECT_EQ(describe(decode("\x1b[M !!x")), press(pc_char_key('x'))); // an X10 mouse report
+    EXPECT_EQ(describe(decode("\x1b]11;rgb:0/0/0\x07x")), press(pc_char_key('x'))); // OSC
+}
+
+// A bracketed paste and an endless control string are skipped as they come, whatever their
+// size, split anywhere: nothing of them is kept or becomes a key.
+TEST(TerminalKeyDecoder, PastesAndEndlessStringsAreSkippedWithoutBeingKept) {
+    const std::string big(3 << 20, 'p');
+    for (const std::string& start : {std::string("\x1b[200~"), std::string("\x1b]0;")}) {
+        const bool paste = start[1] == '[';
+        KeyDecoder d;
+        std::vector<KeyEvent> out;
+        key_decoder_feed(d, "a" + start, 0, out);
+        for (std::size_t at = 0; at < big.size(); at += 4096) {
+            key_decoder_feed(d, std::string_view(big).substr(at, 4096), 0, out);
+            ASSERT_LE(d.pending.size(), kMaxControlString);
+        }
+        key_decoder_feed(d, paste ? "\x1b[20" : "\x1b", 0, out); // the end split between reads
+        key_decoder_feed(d, paste ? "1~b" : "\\b", 0, out);
+        key_decoder_tick(d, kEscapeTimeoutNs, out);
+        EXPECT_EQ(describe(out), press(pc_char_key('a')) + press(pc_char_key('b'))) << start;
+    }
+}
+
+// The replies to the start-up question and to the keyboard protocol's query are taken out of the
+// input wherever they are cut, and never become keys; the keys between them still do.
+TEST(TerminalReplies, TakenFromAmongTheKeysWhereverTheyAreCut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        TerminalAnswers answers;
+        std::string keys; // decoded on their own, the same events
+    } cases[] = {
+        {"kitty",
+         {"\x1b_Gi=31;OK\x1b\\\x1b[6;19;10t\x1b[4;399;640t\x1b[?62;c"},
+         {false, true, true, 10, 19, 640, 399},
+         ""},
+        {"split anywhere, keys and the keyboard protocol's reply between",
+         {"\x1b[?1u", "a\x1b_Gi=3", "1;OK\x1b", "\\\x1b[6;2", "0;9t\x1b[A\x1b[?62", ";c"},
+         {true, true, true, 9, 20, 0, 0},
+         "a\x1b[A"},
+        {"tmux: only the attributes", {"\x1b[?1;2c"}, {false, false, true, 0, 0, 0, 0}, ""},
+        {"an error for the query",
+         {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c"},
+         {false, false, true, 0, 0, 0, 0},
+         ""},
+        {"another image's OK is not the query's",
+         {"\x1b_Gi=310;OK\x1b\\"},
+         {false, false, false, 0, 0, 0, 0},
+         ""},
+        {"a lone Escape at the end is the key", {"x\x1b"}, {}, "x\x1b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDecoder d;
+        std::vector<KeyEvent> out;
+        for (const std::string& piece : c.pieces) key_decoder_feed(d, piece, 0, out);
+        key_decoder_tick(d, kEscapeTimeoutNs, out);
+        EXPECT_EQ(d.answers, c.answers);
+        EXPECT_EQ(describe(out), describe(decode(c.keys)));
+    }
 }
 
 TEST(TerminalKeyDecoder, KittyProtocolReportsPressRepeatAndRelease) {

@@ -2,14 +2,12 @@
 // commands written rebuilds what the terminal shows, and for every frame of a session (the list,
 // a tall picture scrolled by a held Down through its window steps, blinking cells, the fade at
 // the end) it equals the renderer's frame pixel for pixel; a frame that only scrolls sends no
-// pixels, an unchanged one nothing. Also the picture's place in the terminal's pixels, and the
-// replies to the start-up question picked out of the input.
+// pixels, an unchanged one nothing. Also the picture's place in the terminal's pixels.
 #include "support/kitty_decoder.h"
 
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/terminal/pixels/pixel_fit.h"
 #include "frontend/terminal/pixels/pixel_screen.h"
-#include "frontend/terminal/tty/terminal_probe.h"
 #include "platform/devices/dac.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
@@ -186,16 +184,27 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
         render_frame(*f, font, want.data());
         EXPECT_TRUE(terminal.shown(w, h) == want) << c.what;
     }
+    // A terminal without synchronized updates gets the same picture and no mark of one.
+    view->sync = false;
+    view->valid = false;
+    std::string out;
+    encode_pixels(*view, *f, *r, font, out);
+    EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos);
+    terminal.feed(out);
+    int w = 0, h = 0;
+    EXPECT_TRUE(terminal.shown(w, h) == want);
     EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 
-TEST(TerminalPixels, PictureFitsAt4To3WithWholeFactorsWhereTheyFitAndEndsOnCellEdges) {
+TEST(TerminalPixels, PictureFillsTheTerminalAt4To3AsTheWindowDoesAndEndsOnCellEdges) {
     struct Case {
         PixelGeometry g;
         int width, height;
     } cases[] = {
-        {{100, 40, 10, 20}, 720, 540},   // room for 1×
-        {{160, 60, 10, 20}, 1440, 1080}, // room for 2×
+        {{100, 40, 10, 20}, 1000, 750},  // 1× falls far short: the largest picture
+        {{120, 48, 10, 20}, 1200, 900},  // a kitty window of 1200 × 960
+        {{146, 55, 10, 20}, 1440, 1080}, // 2× within a few per cent of the largest
+        {{160, 60, 10, 20}, 1600, 1200}, // the whole terminal, 4:3
         {{80, 25, 9, 22}, 720, 540},     // just
         {{80, 24, 8, 16}, 512, 384},     // smaller than 720 × 540: scaled down, height bound
         {{40, 50, 9, 18}, 360, 270},     // width bound
@@ -221,68 +230,5 @@ TEST(TerminalPixels, PictureFitsAt4To3WithWholeFactorsWhereTheyFitAndEndsOnCellE
         const int total_w = c.g.cols * c.g.cell_width, total_h = c.g.rows * c.g.cell_height;
         EXPECT_LE(std::abs(2 * f.x + f.width - total_w), c.g.cell_width) << f.x;
         EXPECT_LE(std::abs(2 * f.y + f.height - total_h), c.g.cell_height) << f.y;
-    }
-}
-
-TEST(TerminalProbe, RepliesAreTakenOutOfTheInputAndTheRestGoesToTheKeys) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> pieces;
-        bool graphics, attributes;
-        int cell_w, cell_h, text_w, text_h;
-        std::string rest;
-    } cases[] = {
-        {"kitty",
-         {"\x1b_Gi=31;OK\x1b\\\x1b[6;19;10t\x1b[4;399;640t\x1b[?62;c"},
-         true,
-         true,
-         10,
-         19,
-         640,
-         399,
-         ""},
-        {"split anywhere, keys and the keyboard protocol's reply between",
-         {"\x1b[?1u", "a\x1b_Gi=3", "1;OK\x1b", "\\\x1b[6;2", "0;9t\x1b[A\x1b[?62", ";c"},
-         true,
-         true,
-         9,
-         20,
-         0,
-         0,
-         "\x1b[?1ua\x1b[A"},
-        {"tmux: only the attributes", {"\x1b[?1;2c"}, false, true, 0, 0, 0, 0, ""},
-        {"an error for the query",
-         {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c"},
-         false,
-         true,
-         0,
-         0,
-         0,
-         0,
-         ""},
-        {"a lone Escape at the end waits, then goes to the keys",
-         {"x\x1b"},
-         false,
-         false,
-         0,
-         0,
-         0,
-         0,
-         "x\x1b"},
-        {"another APC is not ours", {"\x1b_Xz\x1b\\"}, false, false, 0, 0, 0, 0, "\x1b_Xz\x1b\\"},
-    };
-    for (const Case& c : cases) {
-        ProbeParser p;
-        std::string rest;
-        for (const std::string& piece : c.pieces) probe_feed(p, piece, rest);
-        probe_finish(p, rest);
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(p.answers.graphics, c.graphics);
-        EXPECT_EQ(p.answers.attributes, c.attributes);
-        EXPECT_EQ(p.answers.cell_width, c.cell_w);
-        EXPECT_EQ(p.answers.cell_height, c.cell_h);
-        EXPECT_EQ(p.answers.text_width, c.text_w);
-        EXPECT_EQ(p.answers.text_height, c.text_h);
-        EXPECT_EQ(rest, c.rest);
     }
 }

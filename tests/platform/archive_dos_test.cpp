@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -152,6 +153,20 @@ TEST_F(ArchiveDosTest, ArchivesThatListAreDirectoriesWithTheirFilesTimes) {
     EXPECT_EQ(dos.open("PACK.ZIP", 0, h), dos_error::kAccessDenied); // a directory now
     EXPECT_EQ(dos.open("FAKE.ZIP", 0, h), 0);
     dos.close(h);
+}
+
+// The time zone is the process's: listing and reading archives leave TZ as they found it.
+TEST_F(ArchiveDosTest, ArchivesLeaveTheTimeZoneToTheProgram) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::unsetenv("TZ");
+    put("ART/PACK.ZIP", make_archive(ArchiveKind::Zip, {{"A.ANS", kPicture}}));
+    HostDos dos = make();
+    EXPECT_EQ(search(dos, "PACK.ZIP\\*.*"), (Names{"./10", "../10", "A.ANS/20"}));
+    uint16_t error = 1;
+    EXPECT_EQ(read_all(dos, "PACK.ZIP\\A.ANS", error), kPicture);
+    EXPECT_EQ(std::getenv("TZ"), nullptr);
+    if (old) ::setenv("TZ", saved.c_str(), 1);
 }
 
 TEST_F(ArchiveDosTest, EnterWalkAndLeaveAnArchive) {

@@ -1,7 +1,8 @@
 // The keyboard's typematic and shortest hold: a held key repeats after 500 ms at 10.9 a second
 // until released, modifiers neither repeat nor stop a repeat, a hold learnt late repeats from
 // its first press and keeps its make code in port 60h as long as the key was down, and a
-// release too soon after its press waits, with what follows it.
+// release too soon after its press waits, with what follows it; a burst beyond what can be held
+// back is dropped without leaving a key down.
 #include "platform/devices/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,31 @@ TEST(Keyboard, AReleaseTooSoonWaitsWithWhatFollowsIt) {
     EXPECT_EQ(r.port60[10 + 2 * hold], 0x9C);
     EXPECT_EQ(r.strokes, (std::vector<int64_t>{10, 10 + hold}));
     EXPECT_TRUE(r.k.waiting.empty());
+}
+
+// A thousand keys at once (a paste, or keys typed ahead while the program was busy): the held-back
+// input stays bounded, the keys that go through are whole taps in order, and a key held before
+// the burst and released after it is released (its typematic stops).
+TEST(Keyboard, ABurstIsBoundedAndLeavesNoKeyDown) {
+    Typing r;
+    r.inputs.push_back({0, key_press(pc_key(Key::Down))});
+    for (int i = 0; i < 1000; ++i) {
+        const PcKey key = pc_char_key(static_cast<char>('a' + i % 26));
+        r.inputs.push_back({5 * kMs, key_press(key)});
+        r.inputs.push_back({5 * kMs, key_release(key)});
+    }
+    r.inputs.push_back({5 * kMs, key_release(pc_key(Key::Down))});
+    r.inputs.push_back({5 * kMs, key_press(pc_key(Key::Escape))}); // dropped: the bound is full
+    r.until(5);
+    // The bound, and the releases of keys down by what it let through (the last tap's, Down's).
+    EXPECT_LE(r.k.waiting.size(), kHeldBackLimit + 2);
+    r.until(3000);
+    EXPECT_FALSE(r.k.repeating);
+    EXPECT_TRUE(r.k.waiting.empty());
+    EXPECT_TRUE(r.k.bound.down.empty());
+    EXPECT_GE(r.port60.back(), 0x80); // a break code last: no key down
+    // Down, then the first taps (the one applied at once and those held back), nothing else.
+    EXPECT_EQ(r.strokes.size(), 1 + 1 + kHeldBackLimit / 2);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // a test failure ("timed out: <command>"), so that a stuck tool can never hang a test.
 #pragma once
 
+#include "support/child_processes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -102,8 +104,8 @@ inline std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // In the child between fork and exec: only calls that are safe there.
 [[noreturn]] inline void start_child(const Command& c, const char* program, char** argv,
-                                     char** envp, int out_fd, int err_fd) {
-    setpgid(0, 0);
+                                     char** envp, int out_fd, int err_fd, pid_t parent) {
+    child_process_setup(parent);
     int in = open(c.stdin_path.c_str(), O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0) _exit(126);
     int out =
@@ -142,10 +144,15 @@ inline CommandResult run_command(const Command& c) {
     }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<int64_t>(c.seconds * 1000));
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        d::start_child(c, program.c_str(), argv.data(), envp.data(), out_pipe[1], err_pipe[1]);
-    if (pid > 0) setpgid(pid, pid);
+        d::start_child(c, program.c_str(), argv.data(), envp.data(), out_pipe[1], err_pipe[1],
+                       parent);
+    if (pid > 0) {
+        setpgid(pid, pid);
+        child_process_adopt(pid);
+    }
     for (int fd : {out_pipe[1], err_pipe[1]})
         if (fd >= 0) close(fd);
     if (pid < 0) {
@@ -183,12 +190,11 @@ inline CommandResult run_command(const Command& c) {
         } else if (n == 0) {
             usleep(5000);
         }
-        exited = waitpid(pid, &status, WNOHANG) == pid;
+        exited = child_process_ended(pid);
     }
+    // Whatever of its group is left (all of it, when it did not end in time) goes with it.
+    status = child_process_end(pid);
     if (!exited) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
         r.timed_out = true;
         ADD_FAILURE() << "timed out: " << command_text(c.argv) << " (deadline "
                       << static_cast<int64_t>(c.seconds * 1000) << " ms)";

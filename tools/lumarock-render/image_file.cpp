@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
-#include <optional>
 #include <pthread.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -24,16 +23,20 @@ constexpr std::size_t kSlots = 1100;
 
 struct TemporarySlot {
     std::atomic<bool> taken{false}; // a worker owns the slot
-    std::atomic<bool> live{false};  // path names a file that may exist
+    std::atomic<int> state{0};      // kNone, kMaking or kMade
     char path[PATH_MAX];
 };
+constexpr int kNone = 0, kMaking = 1, kMade = 2;
 TemporarySlot temporaries[kSlots];
 std::atomic<unsigned long> temporary_count{0};
+std::atomic<bool> ending{false}; // a signal is ending the process
 
-// Holds a slot for one temporary file; the path is not kept where it is too long for a slot.
+// A slot for one temporary file. The signal handler waits for a file being made (one open) and
+// removes those made; once it has begun, no more are made. Signals are blocked in the worker
+// while it makes one, so that the handler never waits for its own thread.
 class TemporaryName {
   public:
-    explicit TemporaryName(const std::string& path) {
+    TemporaryName() {
         for (TemporarySlot& s : temporaries) {
             bool expected = false;
             if (s.taken.compare_exchange_strong(expected, true)) {
@@ -41,25 +44,47 @@ class TemporaryName {
                 break;
             }
         }
-        if (!slot_ || path.size() >= sizeof slot_->path) return;
-        std::memcpy(slot_->path, path.c_str(), path.size() + 1);
-        slot_->live.store(true);
     }
     ~TemporaryName() {
         if (!slot_) return;
-        slot_->live.store(false);
+        slot_->state.store(kNone);
         slot_->taken.store(false);
     }
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
+
+    // Creates the file; -1 with errno set when it cannot (ECANCELED once a signal is ending the
+    // process).
+    int make(const std::string& path) {
+        const bool kept = slot_ && path.size() < sizeof slot_->path;
+        if (kept) {
+            std::memcpy(slot_->path, path.c_str(), path.size() + 1);
+            slot_->state.store(kMaking);
+        }
+        if (ending.load()) {
+            if (kept) slot_->state.store(kNone);
+            errno = ECANCELED;
+            return -1;
+        }
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        const int err = errno;
+        if (kept) slot_->state.store(fd >= 0 ? kMade : kNone);
+        errno = err;
+        return fd;
+    }
 
   private:
     TemporarySlot* slot_ = nullptr;
 };
 
 extern "C" void remove_temporaries_and_end(int sig) {
-    for (TemporarySlot& s : temporaries)
-        if (s.live.load()) ::unlink(s.path);
+    ending.store(true);
+    for (TemporarySlot& s : temporaries) {
+        while (s.state.load() == kMaking) {
+        }
+        if (s.state.load() == kMade) ::unlink(s.path);
+    }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -105,20 +130,18 @@ bool replace_whole(const std::string& shown, const std::string& target, int mode
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string temp;
     int fd = -1, err = 0;
-    // The name is held before a signal can end the process with the file there.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (int sig : kEndingSignals) sigaddset(&ending, sig);
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    TemporaryName held;
+    sigset_t ending_signals, before;
+    sigemptyset(&ending_signals);
+    for (int sig : kEndingSignals) sigaddset(&ending_signals, sig);
+    pthread_sigmask(SIG_BLOCK, &ending_signals, &before);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = dir + ".lumarock-render-" + std::to_string(::getpid()) + "-" +
                std::to_string(temporary_count++) + ".part";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = held.make(temp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) err = errno;
-    std::optional<TemporaryName> held;
-    if (fd >= 0) held.emplace(temp);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
         error = failed(shown, err);

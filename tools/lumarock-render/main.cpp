@@ -10,6 +10,9 @@
 #include "render_options.h"
 #include "report_text.h"
 
+#include "platform/runtime/time_zone.h"
+#include "render/vga_font_baked.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -53,6 +56,7 @@ int write_dump(const std::string& input) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // before any thread: the render workers read archives
     RenderOptions options;
     std::string message;
     switch (parse_render_options(argc, argv, options, message)) {
@@ -68,9 +72,10 @@ int main(int argc, char** argv) {
             " is binary and standard output is a terminal; redirect it");
     if (options.mode == RenderMode::Dump) return write_dump(options.inputs.front());
 
+    // The images are drawn in the baked font: the tool never starts fontconfig and FreeType,
+    // whose loading alone would take much of a short run's time.
     VgaFont font;
-    std::string error;
-    if (options.mode == RenderMode::Images && !image_font(font, error)) return failure(error);
+    if (options.mode == RenderMode::Images) vga_font_baked(font);
     SharedArchives archives;
     const std::vector<RenderJob> jobs = list_jobs(options, archives);
     if (jobs.empty()) return failure("no pictures (.ans files) found");

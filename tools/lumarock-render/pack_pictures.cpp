@@ -1,41 +1,13 @@
-// Walking a pack's listing: its directories, and archives inside it as directories too.
+// A pack's pictures from the archive room's listing of its members (in the archive's order,
+// archives inside it in their place), sorted by path for the call's output.
 #include "pack_pictures.h"
 
 #include "render_jobs.h"
 
 #include "platform/dos/archive/archive_names.h"
+#include "platform/dos/archive/archive_path.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-namespace {
-
-void walk(ArchiveShelf& shelf, const ArchivePlace& place, const std::string& prefix,
-          std::vector<PackPicture>& out) {
-    const ArchiveIndex& index = *place.index;
-    const ArchiveDir& dir = index.dirs[place.dir];
-    for (const HostNameTable::Entry& e : dir.entries) {
-        if (e.dos.empty()) continue; // without a DOS name it cannot be reached
-        const uint32_t child = dir.children.at(e.host);
-        const std::string path = prefix + e.host;
-        if (child & ArchiveDir::kDirBit) {
-            walk(shelf, ArchivePlace{place.index, child & ~ArchiveDir::kDirBit}, path + "/", out);
-            continue;
-        }
-        if (is_archive_name(e.host)) {
-            ArchivePlace inner = place;
-            uint32_t file = 0;
-            std::string dos;
-            if (shelf.step(inner, e.host, file, dos, true) == ArchiveShelf::Step::Dir)
-                walk(shelf, inner, path + "/", out);
-            continue;
-        }
-        if (has_picture_extension(e.host))
-            out.push_back({path, index.id, index.files[child].ordinal});
-    }
-}
-
-} // namespace
+#include <algorithm>
 
 bool has_pack_name(const std::string& path) {
     return is_archive_name(std::string_view(path).substr(path.rfind('/') + 1));
@@ -43,11 +15,18 @@ bool has_pack_name(const std::string& path) {
 
 bool list_pack_pictures(SharedArchives& archives, const std::string& path,
                         std::vector<PackPicture>& out) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    std::lock_guard<std::mutex> g(archives.lock);
-    ArchivePlace root;
-    if (!archives.shelf.enter(AT_FDCWD, path, st, root)) return false;
-    walk(archives.shelf, root, "", out);
+    std::vector<std::string> members;
+    std::string error;
+    uint64_t pack = 0;
+    {
+        std::lock_guard<std::mutex> g(archives.lock);
+        if (!list_archive_members(archives.shelf, path, members, error)) return false;
+        pack = ++archives.packs;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (has_picture_extension(members[i]))
+            out.push_back({members[i].substr(path.size() + 1), pack, static_cast<uint32_t>(i)});
+    std::sort(out.begin(), out.end(),
+              [](const PackPicture& a, const PackPicture& b) { return a.inside < b.inside; });
     return true;
 }

@@ -11,8 +11,8 @@
 
 struct PackPicture {
     std::string inside;   // the path inside the pack, names as the archive stores them
-    uint64_t archive = 0; // the listing that holds it (the pack's, or an inner archive's)
-    uint32_t ordinal = 0; // its header's place in that archive
+    uint64_t archive = 0; // the pack it is in, one number for each pack listed in the call
+    uint32_t ordinal = 0; // its place in the pack's order (archives inside it in their place)
 };
 
 // Whether the file's name is that of an archive (.ZIP, .LZH, .TAR.GZ, ...).

@@ -3,26 +3,29 @@
 
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
-#include "render/vga_font_baked.h"
 
-bool image_font(VgaFont& font, std::string& error) {
-    if (vga_font_baked(font)) return true;
-    error = "the VGA font (\"Px IBM VGA9\", package fonts-pc) was not installed when this "
-            "program was built; install it and build again";
-    return false;
-}
+#include <algorithm>
+#include <memory>
 
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
                  std::string& error) {
-    // One character row of scan lines at a time: a few KiB, reused, in place of the whole image.
+    // The font's glyphs as 4-bit masks, made once for every picture this thread draws.
+    thread_local const VgaFont* glyphs_of = nullptr;
+    thread_local std::unique_ptr<NibbleGlyphs> glyphs;
+    if (!glyphs || glyphs_of != &font) {
+        if (!glyphs) glyphs = std::make_unique<NibbleGlyphs>();
+        nibble_glyphs(font, *glyphs);
+        glyphs_of = &font;
+    }
+    // One character row of scan lines at a time, drawn as the encoder asks for its first line.
     const size_t stride = png_nibble_stride(kScreenWidth);
     std::vector<uint8_t> lines(stride * kGlyphHeight);
     uint32_t palette[16];
-    render_cells_nibbles(pic.cells.data(), 1, font, lines.data(), palette);
+    std::copy(default_text_palette().begin(), default_text_palette().end(), palette);
     auto row = [&](int y) {
-        if (y > 0 && y % kGlyphHeight == 0)
+        if (y % kGlyphHeight == 0)
             render_cells_nibbles(pic.cells.data() + static_cast<size_t>(y / kGlyphHeight) * 160, 1,
-                                 font, lines.data(), palette);
+                                 *glyphs, lines.data());
         return lines.data() + static_cast<size_t>(y % kGlyphHeight) * stride;
     };
     return encode_png_nibbles(kScreenWidth, picture_rows(pic) * kGlyphHeight, palette, row, png,

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-// The font the images are drawn in: the one baked in at build time. The tool never starts
-// fontconfig and FreeType, whose loading alone would take much of a short run's time.
-bool image_font(VgaFont& font, std::string& error);
-
 // The picture's rows (picture_rows) drawn as a 4-bit palette PNG, blinking cells in their
 // visible phase. False with a message in error when it cannot be encoded.
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,

@@ -37,7 +37,7 @@ void prepare_picture(const std::string& bytes, PreparedPicture& out) {
     std::string transcript;
     s.m.console.transcript = &transcript;
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()),
-                    std::min(bytes.size(), kLargestPicture));
+                    std::min(bytes.size(), static_cast<std::size_t>(kLargestPicture)));
     s.m.console.transcript = nullptr;
 
     out.cells.assign(p.render_buffer, p.render_buffer + kRenderBufferSize);

@@ -2,6 +2,8 @@
 // headless Machine, then the viewer's steps up to and including the interpretation.
 #pragma once
 
+#include "program/buffers.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +13,6 @@ struct PreparedPicture {
     uint16_t rendered_rows = 0;
     std::vector<std::string> reports; // the console's messages, one a line, code page 437 bytes
 };
-
-// The largest picture the program loads.
-constexpr std::size_t kLargestPicture = 65000;
 
 // Interprets the bytes (at most kLargestPicture of them) as the viewer does right after start-up.
 void prepare_picture(const std::string& bytes, PreparedPicture& out);

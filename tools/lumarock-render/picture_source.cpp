@@ -1,14 +1,18 @@
 // Reading pictures from files and from members of archives.
 #include "picture_source.h"
 
-#include "picture_prep.h"
-
 #include "platform/dos/archive/archive_path.h"
+#include "program/buffers.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+namespace {
+// The program's bound on a picture, as a size.
+constexpr std::size_t kLargest = kLargestPicture;
+} // namespace
 
 bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
                        std::string& error) {
@@ -18,7 +22,7 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
     // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
     if ((ec || !fs::exists(st)) && path_enters_archive(path)) {
         std::lock_guard<std::mutex> g(archives.lock);
-        return read_archive_path(archives.shelf, path, kLargestPicture, bytes, error);
+        return read_archive_path(archives.shelf, path, kLargest, bytes, error);
     }
     if (ec || !fs::exists(st)) {
         error = "cannot read " + path + ": no such file";
@@ -34,9 +38,9 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
         error = "cannot read " + path + ": " + ec.message();
         return false;
     }
-    if (size > kLargestPicture) {
+    if (size > kLargest) {
         error = path + " is " + std::to_string(size) + " bytes; a picture may have at most " +
-                std::to_string(kLargestPicture);
+                std::to_string(kLargest);
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -45,16 +49,16 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
         return false;
     }
     // Read one byte more than allowed, to notice a file that grew since its size was taken.
-    bytes.assign(kLargestPicture + 1, '\0');
+    bytes.assign(kLargest + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         error = "cannot read " + path + ": read error";
         return false;
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kLargestPicture) {
-        error = path + " is larger than the " + std::to_string(kLargestPicture) +
-                " bytes a picture may have";
+    if (bytes.size() > kLargest) {
+        error =
+            path + " is larger than the " + std::to_string(kLargest) + " bytes a picture may have";
         return false;
     }
     return true;

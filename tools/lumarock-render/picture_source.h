@@ -4,6 +4,7 @@
 
 #include "platform/dos/archive/archive_shelf.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -12,10 +13,11 @@
 struct SharedArchives {
     std::mutex lock;
     ArchiveShelf shelf;
+    uint64_t packs = 0; // packs listed so far
 };
 
 // Reads a picture file whole, or a member of an archive named as a path through it
 // ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
-// kLargestPicture gives false with a message in error.
+// kLargestPicture (the program's own bound) gives false with a message in error.
 bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
                        std::string& error);

@@ -10,8 +10,6 @@
 #include "picture_source.h"
 #include "report_text.h"
 
-#include "platform/dos/archive/archive_reader.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -183,7 +181,6 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
     size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
                                 : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, jobs.size());
-    name_the_time_zone_once(); // before the workers: it may set TZ
     std::vector<std::thread> threads;
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work(); // the main thread is a worker too

@@ -17,8 +17,8 @@ struct RenderJob {
     std::string failure;   // set when the job cannot run (a directory without -r, a clash)
     bool unplaced = false; // a member of an archive without -d or -o: its image has no place
     bool note = false;     // `failure` is only said: the job is left out, the call does not fail
-    uint64_t archive = 0;  // a member of an archive listed for the call: that listing's id
-    uint32_t ordinal = 0;  // and its header's place there
+    uint64_t archive = 0;  // a member of a pack listed for the call: that pack's number
+    uint32_t ordinal = 0;  // and its place in the pack's own order
 };
 
 // Whether a file name ends in .ans, in any case.

@@ -1,13 +1,17 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "frontend/terminal/terminal_frontend.h"
 
+#include "frontend/terminal/cells/cell_painter.h"
+#include "frontend/terminal/pixels/pixel_painter.h"
 #include "frontend/terminal/tty/terminal_probe.h"
 #include "frontend/terminal/tty/terminal_sequences.h"
+#include "frontend/terminal/tty/tty_output.h"
 #include "frontend/terminal/tty/tty_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +42,6 @@ bool input_ready() {
 
 } // namespace
 
-std::string too_small_message(int cols, int rows) {
-    return "Please make the terminal at least 80x24 (now " + std::to_string(cols) + "x" +
-           std::to_string(rows) + ")";
-}
-
 TerminalFrontend::~TerminalFrontend() {
     stop();
 }
@@ -55,49 +54,92 @@ bool TerminalFrontend::start(std::string& error) {
         return false;
     }
     if (!tty_enter(error)) return false;
-    // Each step undoes itself on the way out, the last first.
-    if (caps_.title) tty_add_step(seq::kTitlePush, seq::kTitlePop);
-    if (!caps_.alt_on.empty())
-        tty_add_step(caps_.alt_on, caps_.alt_off);
-    else
-        tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
-    tty_add_step(seq::kCursorHide, seq::kCursorShow);
+    // Each step undoes itself on the way out, the last first; a terminal whose own strings do
+    // not fit goes without what they are for.
+    if (caps_.title && !tty_add_step(seq::kTitlePush, seq::kTitlePop)) caps_.title = false;
+    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
+        (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
+    (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
     // A frame cut short may leave a scroll region, a held update and its colours behind.
-    tty_add_step("", std::string(seq::kScrollRegionReset) + (caps_.sync ? seq::kSyncEnd : "") +
-                         seq::kPenReset);
-    if (caps_.keyboard_query) tty_write(seq::kKeyboardQuery);
-    view_ = TermView{};
-    view_.depth = detect_colour_depth();
-    view_.sync = caps_.sync;
-    view_.ascii = !caps_.utf8;
-    choose_pixels();
-    update_size();
+    (void)tty_add_step("", std::string(seq::kScrollRegionReset) +
+                               (caps_.sync ? seq::kSyncEnd : "") + seq::kPenReset);
+    if (caps_.keyboard_query) out_.bytes += seq::kKeyboardQuery;
+    env_ = painter_environment();
+    bool graphics = false;
+    if (painter_asks(env_, caps_, graphics)) {
+        out_.bytes += probe_question(graphics);
+        wait_for_answers(kProbeTimeoutMs);
+    }
+    use_painter();
     return true;
 }
 
-// Pixels where the terminal speaks the graphics protocol (or LUMAROCK_PIXELS=1 says so) and the
-// VGA font is there; cells otherwise, and without asking at all for LUMAROCK_PIXELS=0, outside
-// the xterm family, or inside tmux and screen, which do not pass the protocol through and take
-// the question for a title.
-void TerminalFrontend::choose_pixels() {
-    const char* setting = std::getenv("LUMAROCK_PIXELS");
-    const std::string mode = setting ? setting : "";
-    const char* term = std::getenv("TERM");
-    const bool multiplexer =
-        std::getenv("TMUX") ||
-        (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
-    if (mode == "0" || (mode != "1" && (multiplexer || !caps_.keyboard_query))) return;
-    answers_ = probe_terminal(mode != "1", kProbeTimeoutMs, early_input_);
-    if (mode != "1" && !answers_.graphics) return;
-    font_ = std::make_unique<VgaFont>();
-    std::string error;
-    if (!vga_font_load(*font_, error)) {
-        font_.reset();
+// The painter that the terminal's answers so far call for (cells where the VGA font is missing),
+// drawing the newest frame from scratch when it changes.
+void TerminalFrontend::use_painter() {
+    replies_seen_ = decoder_.replies;
+    PainterKind kind = choose_painter(env_, caps_, decoder_.answers);
+    if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
+    if (painter_ && kind == painter_kind_) {
+        update_size();
         return;
     }
-    pixels_ = true;
-    // The images go on every way out, an image cut short ended first.
-    tty_add_step("", "\x1b\\" + pixel_images_delete());
+    if (kind == PainterKind::Pixels) {
+        auto font = std::make_unique<VgaFont>();
+        std::string error;
+        // The images go on every way out, an image cut short ended first.
+        if (vga_font_load(*font, error) && tty_add_step("", "\x1b\\" + pixel_images_delete())) {
+            painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
+        } else {
+            pixels_failed_ = true;
+            kind = PainterKind::Cells;
+        }
+    }
+    if (kind == PainterKind::Cells && !painter_) {
+        TermView view;
+        view.depth = detect_colour_depth();
+        view.sync = caps_.sync;
+        view.ascii = !caps_.utf8;
+        painter_ = std::make_unique<CellPainter>(view);
+    }
+    painter_kind_ = kind;
+    update_size();
+}
+
+// Sends what is queued and reads the terminal's input until the device attributes arrive (the
+// last of the answers) or the time is up; keys typed meanwhile are kept for the first pump.
+void TerminalFrontend::wait_for_answers(int timeout_ms) {
+    const int64_t until = tty_deadline_in(timeout_ms);
+    while (!decoder_.answers.attributes && !hung_up_) {
+        if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
+        const int64_t left = until - tty_deadline_in(0);
+        if (left <= 0) break;
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0},
+                         {output_busy(out_) ? tty_output_fd() : -1, POLLOUT, 0}};
+        timespec timeout{static_cast<time_t>(left / 1000000000),
+                         static_cast<long>(left % 1000000000)};
+        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
+        // Keys typed meanwhile beyond what the keyboard could hold back are dropped.
+        if (fds[0].revents & POLLIN)
+            read_input(0, early_events_, [this] {
+                if (early_events_.size() > kHeldBackLimit) early_events_.resize(kHeldBackLimit);
+            });
+    }
+}
+
+// Decodes what the terminal has sent: keys to events, replies to the decoder's answers;
+// after_each_piece is called after each piece read.
+void TerminalFrontend::read_input(int64_t now, std::vector<KeyEvent>& events,
+                                  const std::function<void()>& after_each_piece) {
+    char buf[4096];
+    while (input_ready()) {
+        // Interrupted: the signal is answered at the next pump, the input read then.
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) break;
+        key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now, events);
+        after_each_piece();
+        if (n < static_cast<ssize_t>(sizeof buf)) break;
+    }
 }
 
 void TerminalFrontend::stop() {
@@ -105,59 +147,42 @@ void TerminalFrontend::stop() {
     tty_leave();
 }
 
+// The terminal's size in cells and the pixels of a cell (as the terminal told them, else the text
+// area's over the cells), to the painter; the newest frame drawn anew.
 void TerminalFrontend::update_size() {
-    int c, r;
-    if (tty_size(c, r)) {
-        cols_ = c;
-        rows_ = r;
+    const TtySize size = tty_size();
+    const TerminalAnswers& a = decoder_.answers;
+    PixelGeometry g;
+    if (size.cols > 0) {
+        g.cols = size.cols;
+        g.rows = size.rows;
     }
-    view_.valid = false;
-    pixel_view_.valid = false;
-    // The cell's pixels as the terminal told them, else the text area's over the cells.
-    PixelGeometry& g = pixel_view_.geometry;
-    g.cols = cols_;
-    g.rows = rows_;
-    int w = answers_.text_width, h = answers_.text_height;
-    if (answers_.cell_width > 0 && answers_.cell_height > 0) {
-        g.cell_width = answers_.cell_width;
-        g.cell_height = answers_.cell_height;
-    } else if (tty_pixel_size(w, h) || (w > 0 && h > 0)) {
-        g.cell_width = std::max(1, w / std::max(1, cols_));
-        g.cell_height = std::max(1, h / std::max(1, rows_));
+    int w = size.width, h = size.height;
+    if (w == 0 || h == 0) {
+        w = a.text_width;
+        h = a.text_height;
+    }
+    if (a.cell_width > 0 && a.cell_height > 0) {
+        g.cell_width = a.cell_width;
+        g.cell_height = a.cell_height;
+    } else if (w > 0 && h > 0) {
+        g.cell_width = std::max(1, w / std::max(1, g.cols));
+        g.cell_height = std::max(1, h / std::max(1, g.rows));
     } else {
         g.cell_width = 8; // what a terminal that does not tell most likely has
         g.cell_height = 16;
     }
-    message_shown_ = false;
+    painter_->resize(g);
+    frame_waiting_ = have_frame_ || !can_show();
 }
 
 void TerminalFrontend::present(Machine& m, const Frame& f) {
     if (hung_up_ || !tty_active()) return;
     note_place(m);
-    if (pixels_) {
-        // A terminal that has not taken the last frame yet skips this one; the next present
-        // (a retrace later) brings the newest.
-        const OutputState state = output_flush(out_);
-        if (state == OutputState::Gone) hung_up_ = true;
-        if (state != OutputState::Done) return;
-        add_waiting_title();
-        screen_readout(f, readout_);
-        encode_pixels(pixel_view_, f, readout_, *font_, out_.bytes);
-        if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
-        return;
-    }
-    screen_from_frame(f, view_.depth, next_);
-    // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
-    // first row; at its bottom stop the 25th row is the one below the picture), any other
-    // screen its foot (the list's status line; its frame's top border goes).
-    next_first_row_ = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
-    next_waiting_ = true;
+    newest_ = f;
+    have_frame_ = true;
+    frame_waiting_ = true;
     send_newest();
-}
-
-// Cells that cannot show the screen: the message is shown in its place (pixels fit any size).
-bool TerminalFrontend::too_small() const {
-    return !pixels_ && (cols_ < kCellColumns || rows_ < kCellRows - 1);
 }
 
 void TerminalFrontend::note_place(Machine& m) {
@@ -173,19 +198,14 @@ void TerminalFrontend::add_waiting_title() {
     title_waiting_ = false;
 }
 
-// Sends the rest of the frame on its way; once the terminal has taken it, the newest screen.
+// Sends the rest of the frame on its way; once the terminal has taken it, the newest frame (the
+// ones between are never drawn, so a slow terminal gets no backlog).
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
-    if (state == OutputState::Done && !pixels_) { // pixels: each present sends its own frame
+    if (state == OutputState::Done) {
         add_waiting_title();
-        if (too_small()) {
-            if (!message_shown_)
-                encode_message(view_, cols_, too_small_message(cols_, rows_), out_.bytes);
-            message_shown_ = true;
-        } else if (next_waiting_) {
-            encode_screen(view_, cols_, rows_, next_, out_.bytes, next_first_row_);
-        }
-        next_waiting_ = false;
+        if (frame_waiting_) painter_->paint(newest_, out_.bytes);
+        frame_waiting_ = false;
         state = output_flush(out_);
     }
     if (state == OutputState::Gone) hung_up_ = true;
@@ -203,8 +223,8 @@ void TerminalFrontend::suspend(Machine& m, int sig) {
 void TerminalFrontend::taken_again(bool taken) {
     if (!taken) tty_end_by_signal(SIGHUP); // the terminal cannot be had again
     output_drop(out_);
+    painter_->invalidate();
     update_size();
-    next_waiting_ = true;
     title_waiting_ = !title_.empty();
     send_newest();
 }
@@ -223,45 +243,46 @@ void TerminalFrontend::pump(Machine& m) {
     send_newest();
 
     const int64_t now = clock_now(m.clock);
-    events_.clear();
-    if (!early_input_.empty()) { // what came in while the start waited for the terminal
-        key_decoder_feed(decoder_, early_input_, now, events_);
-        early_input_.clear();
-    }
-    char buf[4096];
-    while (input_ready()) {
-        // Interrupted: the signal is answered at the next pump, the input read then.
-        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) break;
-        key_decoder_feed(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), now,
-                         events_);
-        if (n < static_cast<ssize_t>(sizeof buf)) break;
-    }
-    key_decoder_tick(decoder_, now, events_);
-
-    inputs_.clear();
     bool stop_asked = false;
+    events_.clear();
+    events_.swap(early_events_); // what came in while the start waited for the terminal
+    take_events(m, now, stop_asked);
+    // Each piece read goes to the Machine before the next is read, so that a paste never piles
+    // up here (the keyboard drops what it cannot hold).
+    read_input(now, events_, [&] { take_events(m, now, stop_asked); });
+    key_decoder_tick(decoder_, now, events_);
+    // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
+    if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
+        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
+        keyboard_refused_ = !decoder_.kitty;
+    }
+    // A later answer: pixels may take over, the sizes of the cells be told.
+    if (decoder_.replies != replies_seen_) use_painter();
+    take_events(m, now, stop_asked);
+
+    if (!can_show()) key_hold_release(hold_, inputs_);
+    key_hold_tick(hold_, now, inputs_);
+    for (const KeyInput& in : inputs_) machine_input(m, in);
+    inputs_.clear();
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+}
+
+// The decoder's events to the Machine through the hold; Ctrl-Z kept here.
+void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    inputs_.clear();
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
             stop_asked = true;
             continue;
         }
-        if (e.kind == KeyEvent::KittyReply) {
-            if (!decoder_.kitty) {
-                tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
-                decoder_.kitty = true;
-            }
-            continue;
-        }
         // Keys are not acted on while the screen cannot be shown; releases still go through,
         // and Ctrl-C still ends the program.
-        if (too_small() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
+        if (!can_show() && e.kind != KeyEvent::Release && e.kind != KeyEvent::CtrlBreak) continue;
         key_hold_event(hold_, e, now, inputs_);
     }
-    if (too_small()) key_hold_release(hold_, inputs_);
-    key_hold_tick(hold_, now, inputs_);
+    events_.clear();
     for (const KeyInput& in : inputs_) machine_input(m, in);
-    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+    inputs_.clear();
 }
 
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {

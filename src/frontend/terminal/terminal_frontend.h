@@ -5,18 +5,17 @@
 // all, when continued.
 #pragma once
 
-#include "frontend/terminal/cells/cell_diff.h"
 #include "frontend/terminal/input/key_decoder.h"
 #include "frontend/terminal/input/key_hold.h"
-#include "frontend/terminal/pixels/pixel_screen.h"
+#include "frontend/terminal/painter.h"
+#include "frontend/terminal/painter_choice.h"
 #include "frontend/terminal/tty/terminal_caps.h"
 #include "frontend/terminal/tty/terminal_output.h"
-#include "frontend/terminal/tty/terminal_probe.h"
 #include "frontend/title/place_title.h"
-#include "platform/devices/screen_readout.h"
+#include "platform/frame.h"
 #include "platform/frontend_port.h"
-#include "render/vga_font.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,39 +34,37 @@ class TerminalFrontend : public Frontend {
     void wait(Machine& m, int64_t deadline_ns) override;
 
   private:
-    void choose_pixels();
+    void use_painter();
+    void wait_for_answers(int timeout_ms);
+    void read_input(int64_t now, std::vector<KeyEvent>& events,
+                    const std::function<void()>& after_each_piece);
     void update_size();
-    bool too_small() const;
+    bool can_show() const { return painter_->can_show(); }
     void note_place(Machine& m);
     void send_newest();
     void add_waiting_title();
     void suspend(Machine& m, int sig);
     void taken_again(bool taken);
+    void take_events(Machine& m, int64_t now, bool& stop_asked);
 
     TerminalCaps caps_;
-    TermView view_;
-    TermScreen next_;
-    bool next_waiting_ = false; // next_ is newer than what the terminal was sent
-    int next_first_row_ = 0;    // and the first of its rows that the terminal shows
+    PainterEnvironment env_;
+    std::unique_ptr<Painter> painter_;
+    PainterKind painter_kind_ = PainterKind::Cells;
+    bool pixels_failed_ = false; // the VGA font for pixels could not be had
+    uint32_t replies_seen_ = 0;  // the decoder's replies the painter was chosen after
+    Frame newest_;               // the newest frame
+    bool have_frame_ = false;
+    bool frame_waiting_ = false; // newest_ is newer than what the terminal was sent
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
+    std::vector<KeyEvent> early_events_; // typed while the start waited for the terminal
     std::vector<KeyInput> inputs_;
     PendingOutput out_;
     PlaceTracker place_;
-    std::string title_;          // the sequence that sets the title to the current directory
-    bool title_waiting_ = false; // and it goes out with the next frame
-    int cols_ = 80, rows_ = 25;
-    bool message_shown_ = false;
-    // The screen as pixels, in terminals that draw them.
-    bool pixels_ = false;
-    TerminalAnswers answers_;
-    PixelView pixel_view_;
-    ScreenReadout readout_;
-    std::unique_ptr<VgaFont> font_;
-    std::string early_input_;
+    std::string title_;             // the sequence that sets the title to the current directory
+    bool title_waiting_ = false;    // and it goes out with the next frame
+    bool keyboard_refused_ = false; // the keyboard protocol's step could not be set up
     bool hung_up_ = false;
 };
-
-// The line shown in place of the screen while the terminal is smaller than 80×24.
-std::string too_small_message(int cols, int rows);

@@ -3,7 +3,8 @@
 // waits for the display: present() leaves the newest frame in a mailbox, pump() gives the
 // Machine the key presses and releases that arrived, wait() sleeps until a key or the deadline. So
 // the display shows, at each of its refreshes, the latest frame the Machine completed, whole (no
-// tearing), while the Machine keeps its own 70 Hz retraces.
+// tearing), while the Machine keeps its own 70 Hz retraces. SIGINT is Ctrl-Break, as in the
+// terminal: blocked in every thread of the frontend and taken by a thread of its own.
 #include "frontend/window/window_frontend.h"
 
 #include "frontend/title/place_title.h"
@@ -18,10 +19,12 @@
 #include "render/vga_font.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +38,6 @@
 
 namespace {
 
-constexpr const char* kFontErrorMark = "fonts-pc";
-
 // What the display thread hands over: a key, or the window's close.
 struct Input {
     KeyInput key{};
@@ -47,7 +48,8 @@ struct Input {
 struct Mailbox {
     std::mutex lock;
     std::condition_variable input_arrived; // wakes the Machine's thread
-    std::deque<Input> input;
+    std::deque<Input> input;               // bounded as the keyboard bounds what it holds back
+    KeyQueueBound input_bound;
     std::atomic<bool> input_waiting{false};
     // The newest screen to show.
     std::unique_ptr<ScreenReadout> screen = std::make_unique<ScreenReadout>();
@@ -66,15 +68,21 @@ class WindowFrontend : public Frontend {
         }
         wake_display();
         if (display_.joinable()) display_.join();
+        stop_interrupts();
     }
 
-    bool open(std::string& error) {
-        if (!vga_font_load(font_, error)) return false;
+    bool open(WindowOpenError& error) {
+        if (!vga_font_load(font_, error.message)) {
+            error.kind = WindowOpenError::kFont;
+            return false;
+        }
+        start_interrupts(); // before the display thread, which keeps SIGINT blocked too
         std::promise<std::string> opened;
         auto result = opened.get_future();
         display_ = std::thread([this, &opened] { display_thread(opened); });
-        error = result.get();
-        if (!error.empty()) {
+        error.message = result.get();
+        if (!error.message.empty()) {
+            error.kind = WindowOpenError::kDisplay;
             display_.join();
             return false;
         }
@@ -134,9 +142,37 @@ class WindowFrontend : public Frontend {
   private:
     bool closing_ = false; // the window was closed: the program is ending
 
+    // SIGINT taken by sigwait on a thread of its own, where it is not ignored (a background job).
+    void start_interrupts() {
+        struct sigaction old {};
+        if (sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        if (pthread_sigmask(SIG_BLOCK, &set, &mask_before_) != 0) return;
+        interrupts_ = std::thread([this, set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                if (interrupts_end_.load(std::memory_order_acquire)) return;
+                send({ctrl_break_input()});
+            }
+        });
+    }
+
+    void stop_interrupts() {
+        if (!interrupts_.joinable()) return;
+        interrupts_end_.store(true, std::memory_order_release);
+        pthread_kill(interrupts_.native_handle(), SIGINT);
+        interrupts_.join();
+        pthread_sigmask(SIG_SETMASK, &mask_before_, nullptr);
+    }
+
     void send(const Input& in) {
         {
             std::lock_guard<std::mutex> g(box_.lock);
+            if (!in.close && !box_.input_bound.admit(in.key, box_.input.size() >= kHeldBackLimit))
+                return;
             box_.input.push_back(in);
             box_.input_waiting.store(true, std::memory_order_release);
         }
@@ -385,6 +421,9 @@ class WindowFrontend : public Frontend {
     Mailbox box_;
     std::thread display_;
     std::atomic<bool> sdl_ready_{false};
+    std::thread interrupts_;
+    std::atomic<bool> interrupts_end_{false};
+    sigset_t mask_before_{};
     uint32_t wake_event_ = 0;
 
     // The Machine's thread.
@@ -408,12 +447,8 @@ class WindowFrontend : public Frontend {
 
 } // namespace
 
-std::unique_ptr<Frontend> make_window_frontend(std::string& error) {
+std::unique_ptr<Frontend> make_window_frontend(WindowOpenError& error) {
     auto w = std::make_unique<WindowFrontend>();
     if (!w->open(error)) return nullptr;
     return w;
-}
-
-bool window_error_is_font(const std::string& error) {
-    return error.find(kFontErrorMark) != std::string::npos;
 }

@@ -1,28 +1,18 @@
-// How the 720×400 frame fills the window: the 4:3 picture of the CRT (720 × 540 at factor 1) as
-// large as the window holds, centred on black. Where a whole factor k gives that size (to within
-// kWholeSlack), the frame is drawn at k: across, every pixel k times; down, the 400 scan lines
-// spread over 540k rows, each row showing the scan line row * 400 / (540k). Otherwise it is drawn
-// so at the next whole factor up, which stays sharp, and that image is reduced smoothly to the
-// size that fits.
+// How the 720×400 frame fills the window: the screen's 4:3 fit (render/screen_fit.h), and the
+// spreading of the 400 scan lines over 540k rows at the whole factor k, each row showing the scan
+// line row * 400 / (540k).
 #pragma once
+
+#include "render/screen_fit.h"
 
 #include <cstdint>
 
-constexpr int kAspectHeight = 540; // 720 × 540 is 4:3
-
-// A whole factor is taken when its picture falls short of the largest by at most this share
-// (in thousandths of the width): a border of a few pixels rather than a softened image.
-constexpr int kWholeSlack = 30;
-
-struct WindowFit {
-    int factor = 1; // the whole factor the frame is drawn at: 720·factor × 540·factor
-    int x = 0, y = 0, width = 720, height = kAspectHeight; // where it shows, in output pixels
-    // Whether the image at the whole factor is reduced to width × height.
-    bool reduced() const { return width != 720 * factor || height != kAspectHeight * factor; }
-};
+using WindowFit = ScreenFit;
 
 // The fit of the picture in an output of width × height pixels.
-WindowFit window_fit(int width, int height);
+inline WindowFit window_fit(int width, int height) {
+    return screen_fit(width, height);
+}
 
 // The largest whole factor whose picture fits width × height, at least 1: the window's first size.
 int window_whole_factor(int width, int height);

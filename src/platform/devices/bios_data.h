@@ -1,6 +1,8 @@
 // The BIOS data area at segment 0040h (256 bytes); the equipment word stands at offset 10h.
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
 

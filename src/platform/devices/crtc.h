@@ -1,20 +1,10 @@
 // The CRT controller (index port 3D4h, data port 3D5h) and the values latched for display.
 #pragma once
 
+#include "platform/devices/ports.h"
+
 #include <array>
 #include <cstdint>
-
-// The registers that the PC reads or writes beyond mode 3's timing, by their index.
-namespace crtc_reg {
-constexpr uint8_t kPresetRowScan = 0x08;
-constexpr uint8_t kMaxScanLine = 0x09;
-constexpr uint8_t kCursorStart = 0x0A;
-constexpr uint8_t kCursorEnd = 0x0B;
-constexpr uint8_t kStartAddressHigh = 0x0C;
-constexpr uint8_t kStartAddressLow = 0x0D;
-constexpr uint8_t kCursorLocationHigh = 0x0E;
-constexpr uint8_t kCursorLocationLow = 0x0F;
-} // namespace crtc_reg
 
 struct Crtc {
     uint8_t index = 0;

@@ -61,6 +61,7 @@ void apply(Keyboard& k, const KeyInput& in, int64_t now) {
             if (k.repeating && pc_same_key(in.key, k.repeat_key)) k.repeating = false;
             break;
         case KeyInput::CtrlBreak:
+            if (!k.break_flag) k.break_at = now;
             k.break_flag = true;
             keyboard_push(k, KeyStroke{0, 0});
             break;
@@ -68,6 +69,20 @@ void apply(Keyboard& k, const KeyInput& in, int64_t now) {
 }
 
 } // namespace
+
+bool KeyQueueBound::admit(const KeyInput& in, bool full) {
+    if (in.kind == KeyInput::CtrlBreak) return true;
+    auto it = std::find_if(down.begin(), down.end(),
+                           [&](const PcKey& k) { return pc_same_key(k, in.key); });
+    if (in.kind == KeyInput::Release) {
+        if (it == down.end()) return !full;
+        down.erase(it);
+        return true;
+    }
+    if (full) return false;
+    if (it == down.end()) down.push_back(in.key);
+    return true;
+}
 
 bool keyboard_push(Keyboard& k, KeyStroke s) {
     uint8_t next = static_cast<uint8_t>((k.tail + 1) % k.buffer.size());
@@ -95,7 +110,12 @@ void keyboard_flush(Keyboard& k) {
 void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now) {
     if (in.kind == KeyInput::Release && k.repeating && pc_same_key(in.key, k.repeat_key))
         k.repeating = false; // the typematic stops at the release, whenever its code follows
+    if (!k.bound.admit(in, k.waiting.size() >= kHeldBackLimit)) return;
     const Keyboard::Held h{in, now};
+    if (in.kind == KeyInput::CtrlBreak) {
+        apply(k, in, now); // never behind keys that wait
+        return;
+    }
     if (!k.waiting.empty()) {
         k.owed = 0;             // another key: nothing more is owed
         k.waiting.push_back(h); // in order, after what waits

@@ -1,14 +1,17 @@
 // The keyboard: the controller's data port 60h (the last byte the keyboard sent), the BIOS key
 // buffer (15 keystrokes of character code and scan code, as on the PC), the typematic that
-// repeats a held key, and the shortest time a make code stays in port 60h.
+// repeats a held key, the shortest time a make code stays in port 60h, and the bound on input
+// held back for it (a paste or a stuck key never grows memory).
 #pragma once
 
 #include "platform/devices/frame_clock.h"
 #include "platform/frontend_port.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 // The PC's typematic after power-on: first repeat after 500 ms, then 10.9 a second.
 constexpr int64_t kTypematicDelayNs = 500000000;
@@ -17,6 +20,17 @@ constexpr int64_t kTypematicPeriodNs = 91743119;
 // follows, so that a program that samples the port once a frame sees even the shortest tap (a
 // window system can deliver a press and its release together).
 constexpr int64_t kShortestHoldNs = 2 * kFramePeriodNs;
+
+// Input held back at most: the presses and releases of 15 keystrokes, what fills the BIOS buffer.
+// The frontends bound what waits for the Machine's thread the same way.
+constexpr std::size_t kHeldBackLimit = 30;
+
+// Bounds a queue of key input. When it is full a press is dropped, and so is a release, unless
+// its key is down by what was let through, so that no key is left down; Ctrl-Break always goes.
+struct KeyQueueBound {
+    std::vector<PcKey> down; // keys pressed by what was let through and not released
+    bool admit(const KeyInput& in, bool full);
+};
 
 struct KeyStroke {
     uint8_t ch = 0;   // character code; 0 for an extended key
@@ -28,6 +42,7 @@ struct Keyboard {
     std::array<KeyStroke, 16> buffer{}; // a ring with one slot kept free: 15 keystrokes
     uint8_t head = 0, tail = 0;
     bool break_flag = false; // Ctrl-Break seen, not yet acted on
+    int64_t break_at = 0;    // when it was seen
 
     // The typematic repeats the last key pressed (modifiers aside) while it is down.
     bool repeating = false;
@@ -49,7 +64,8 @@ struct Keyboard {
         KeyInput in;
         int64_t arrived;
     };
-    std::deque<Held> waiting;
+    std::deque<Held> waiting; // at most kHeldBackLimit, and the releases of keys down
+    KeyQueueBound bound;
 };
 
 bool keyboard_push(Keyboard& k, KeyStroke s); // false when the buffer is full (key dropped)
@@ -62,6 +78,8 @@ void keyboard_flush(Keyboard& k);
 // break code (make + 80h), once the make code has been in port 60h for kShortestHoldNs and for
 // the time it owes. A press of a key that is down already, telling since when it has been down,
 // only sets its typematic and what it owes by that time. Any further input ends what is owed.
+// Ctrl-Break sets the break flag at once, ahead of input held back; input beyond the bound on
+// what is held back is dropped (KeyQueueBound).
 void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now);
 // Brings the keyboard up to now: held-back input whose time has come, typematic repeats.
 void keyboard_tick(Keyboard& k, int64_t now);

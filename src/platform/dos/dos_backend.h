@@ -67,6 +67,7 @@ class DosBackend {
     virtual uint16_t cdrom_drive_check(uint16_t drive) = 0;
 
     // Not a DOS call: the host's path of the current directory, for showing where the program
-    // is; empty where there is no host behind the drive.
+    // is (inside an archive, the archive file's path and on through it); empty where there is no
+    // host behind the drive.
     virtual std::string current_host_path() const { return {}; }
 };

@@ -75,6 +75,11 @@ template <typename Slot> struct DosHandles {
     }
 };
 
+// A host size as a directory entry holds it: 2 GiB and more as 7FFFFFFFh.
+constexpr uint32_t dos_file_size(uint64_t size) {
+    return size >= 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(size);
+}
+
 // One directory search: its results, made when it starts, and the error that ends it (18, or
 // the error of a directory whose entries could not all be read).
 struct DosSearch {

@@ -61,8 +61,10 @@ void put_char(Machine& m, uint8_t c) {
     ++m.activity;
 }
 
+} // namespace
+
 // Acts on a pending Ctrl-Break: empties the buffer, writes "^C" and a line break, ends the run.
-void check_break(Machine& m) {
+void con_check_break(Machine& m) {
     if (!m.keyboard.break_flag) return;
     m.keyboard.break_flag = false;
     keyboard_flush(m.keyboard);
@@ -70,8 +72,6 @@ void check_break(Machine& m) {
     for (uint8_t c : {'^', 'C', '\r', '\n'}) put_char(m, c);
     program_exit(255);
 }
-
-} // namespace
 
 void console_start(Machine& m) {
     uint16_t loc = crtc_cursor_location(m.crtc);
@@ -104,7 +104,7 @@ void con_goto(Machine& m, int col, int row) {
 }
 
 uint16_t con_write_char(Machine& m, uint8_t c) {
-    check_break(m);
+    con_check_break(m);
     put_char(m, c);
     return 0;
 }
@@ -124,7 +124,7 @@ bool con_key_pressed(Machine& m) {
 }
 
 uint8_t con_read_key(Machine& m) {
-    check_break(m);
+    con_check_break(m);
     if (m.console.pending_scan) {
         m.console.pending_scan = false;
         return m.console.scan;
@@ -132,7 +132,7 @@ uint8_t con_read_key(Machine& m) {
     KeyStroke s;
     while (!keyboard_pop(m.keyboard, s)) m.poll();
     ++m.activity; // a key taken is something happening: a loop emptying the buffer never sleeps
-    check_break(m);
+    con_check_break(m);
     if (s.ch == 0) {
         m.console.pending_scan = true;
         m.console.scan = s.scan;

@@ -32,3 +32,5 @@ bool con_key_pressed(Machine& m);
 uint8_t con_read_key(Machine& m);
 void con_delay(Machine& m, int ms);
 void con_text_mode3(Machine& m);
+// Acts on a pending Ctrl-Break as a key read or write does (nothing when none is pending).
+void con_check_break(Machine& m);

@@ -34,7 +34,15 @@ void append_number(std::string& out, uint32_t v) {
 
 } // namespace
 
-ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term) {
+bool inside_gnu_screen(const char* term, const char* tmux, const char* sty) {
+    if (!term || std::strncmp(term, "screen", 6) != 0) return false;
+    const bool in_tmux = tmux && *tmux;
+    return !in_tmux || (sty && *sty);
+}
+
+ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term,
+                                bool in_gnu_screen) {
+    if (in_gnu_screen) colorterm = nullptr;
     if (colorterm && (!std::strcmp(colorterm, "truecolor") || !std::strcmp(colorterm, "24bit")))
         return ColourDepth::TrueColour;
     if (term && std::strstr(term, "direct")) return ColourDepth::TrueColour;
@@ -44,8 +52,9 @@ ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, con
 }
 
 ColourDepth detect_colour_depth() {
-    return choose_colour_depth(std::getenv("COLORTERM"), detect_terminal_caps().colours,
-                               std::getenv("TERM"));
+    const char* term = std::getenv("TERM");
+    return choose_colour_depth(std::getenv("COLORTERM"), detect_terminal_caps().colours, term,
+                               inside_gnu_screen(term, std::getenv("TMUX"), std::getenv("STY")));
 }
 
 uint32_t xterm256_rgb(int index) {

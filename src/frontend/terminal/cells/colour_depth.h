@@ -8,7 +8,14 @@
 enum class ColourDepth : uint8_t { TrueColour, Colours256, Colours16 };
 
 // colorterm: $COLORTERM; terminfo_colours: terminfo's "colors" (-1 when unknown); term: $TERM.
-ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term);
+// in_gnu_screen: the innermost terminal is GNU screen, which drops 24-bit colour, so a COLORTERM
+// inherited from the terminal it runs in says nothing of it.
+ColourDepth choose_colour_depth(const char* colorterm, int terminfo_colours, const char* term,
+                                bool in_gnu_screen = false);
+// Whether the innermost terminal is GNU screen: TERM names screen (screen, screen.*, screen-*)
+// and no tmux is inside it. tmux sets TMUX and may use the same TERM; where both TMUX and STY are
+// set, which one is inside cannot be told, and screen's rule, the safe one, holds.
+bool inside_gnu_screen(const char* term, const char* tmux, const char* sty);
 // The same for this process's terminal, from its environment and its terminfo entry (read once
 // for the terminal's capabilities).
 ColourDepth detect_colour_depth();

@@ -1,6 +1,8 @@
 // The terminal's key decoder.
 #include "frontend/terminal/input/key_decoder.h"
 
+#include "frontend/terminal/input/input_tokens.h"
+#include "frontend/terminal/input/terminal_replies.h"
 #include "platform/runtime/cp437.h"
 
 #include <array>
@@ -9,18 +11,6 @@
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
-
-// The parameters of one control sequence: up to 8 fields of up to 4 colon-separated numbers.
-struct Params {
-    char marker = 0; // '<', '=', '>' or '?' right after the introducer
-    std::array<std::array<int, 4>, 8> field{};
-    int count = 0;
-    int get(int f, int sub, int otherwise) const {
-        if (f >= count || f >= static_cast<int>(field.size()) || field[f][sub] < 0)
-            return otherwise;
-        return field[f][sub];
-    }
-};
 
 struct Emitter {
     std::vector<KeyEvent>& out;
@@ -198,12 +188,16 @@ void kitty_code(Emitter& e, KeyEvent::Kind kind, int code, int mods, bool report
         character(e, kind, static_cast<uint32_t>(code), mods, reported);
 }
 
-void control_sequence(const KeyDecoder& d, Emitter& e, const Params& p, char final) {
-    if (p.marker == '?' && final == 'u') {
-        e.out.push_back({KeyEvent::KittyReply, {}, false});
+void control_sequence(const KeyDecoder& d, Emitter& e, const InputToken& t) {
+    if (t.marker == '[') { // the Linux console's F1-F5
+        if (t.final >= 'A' && t.final <= 'E')
+            e.key(KeyEvent::Press,
+                  pc_key(static_cast<Key>(static_cast<int>(Key::F1) + t.final - 'A')), false);
         return;
     }
-    if (p.marker) return; // replies and reports this decoder has no use for
+    if (t.marker) return; // replies and reports this decoder has no use for
+    const SequenceParams& p = t.params;
+    const char final = t.final;
     const int mods = p.get(1, 0, 1);
     KeyEvent::Kind kind;
     if (!event_kind(d, p.get(1, 1, 1), kind)) return;
@@ -233,120 +227,16 @@ void single_shift(Emitter& e, char final) {
     }
 }
 
-// Parses the parameters and final byte of CSI or SS3 from s[start]. Returns the length of the
-// whole sequence, 0 when it is not complete yet; a malformed one is reported as its length so
-// far with final set to 0.
-std::size_t parse_sequence(std::string_view s, std::size_t start, Params& p, char& final) {
-    std::size_t i = start;
-    final = 0;
-    if (i < s.size() && s[i] >= '<' && s[i] <= '?') p.marker = s[i++];
-    int sub = 0;
-    bool digits = false;
-    for (auto& f : p.field) f.fill(-1);
-    for (; i < s.size(); ++i) {
-        const uint8_t c = static_cast<uint8_t>(s[i]);
-        if (c >= '0' && c <= '9') {
-            if (p.count == 0) p.count = 1;
-            if (p.count <= 8) {
-                int& v = p.field[p.count - 1][sub];
-                v = v < 0 ? 0 : v;
-                if (v < 1000000) v = v * 10 + (c - '0');
-            }
-            digits = true;
-        } else if (c == ';') {
-            if (p.count == 0) p.count = 1;
-            ++p.count;
-            sub = 0;
-        } else if (c == ':') {
-            if (p.count == 0) p.count = 1;
-            if (sub < 3) ++sub;
-        } else if (c >= 0x3C && c <= 0x3F) {
-            continue; // a private byte in an odd place: kept in the sequence, not used
-        } else if (c == '$' && digits) {
-            final = '$'; // rxvt's shifted keys end in $
-            return i + 1;
-        } else if (c >= 0x20 && c <= 0x2F) {
-            continue; // intermediate bytes
-        } else if (c >= 0x40 && c <= 0x7E) {
-            final = static_cast<char>(c);
-            return i + 1;
-        } else {
-            return i; // a control byte or a high byte inside a sequence: it ends here, unused
-        }
-        if (i - start >= kMaxSequence) {
-            final = 1; // overlong: dropped, and its rest skipped
-            return i + 1;
-        }
+// The keys of one token.
+void keys_of(const KeyDecoder& d, Emitter& e, const InputToken& t) {
+    switch (t.kind) {
+        case InputToken::Byte: plain_byte(e, static_cast<uint8_t>(t.code)); return;
+        case InputToken::Char: character(e, KeyEvent::Press, t.code, 1, false); return;
+        case InputToken::Escape: alt_or_escape(e, static_cast<char>(t.code)); return;
+        case InputToken::Csi: control_sequence(d, e, t); return;
+        case InputToken::Ss3: single_shift(e, t.final); return;
+        default: return; // control strings this decoder has no use for, and what is dropped
     }
-    return 0;
-}
-
-std::size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Decodes one key or sequence at the start of s. Returns the bytes used, or 0 when s holds only
-// the beginning of a sequence and more bytes may follow (never when settle is set).
-std::size_t decode_one(KeyDecoder& d, Emitter& e, std::string_view s, bool settle) {
-    const uint8_t b = static_cast<uint8_t>(s[0]);
-    if (b >= 0x80) {
-        std::size_t n = utf8_length(b);
-        if (n == 0) return 1;
-        for (std::size_t i = 1; i < n; ++i) {
-            if (i >= s.size()) return settle ? 1 : 0;
-            if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return i;
-        }
-        uint32_t cp = b & (0x7F >> n);
-        for (std::size_t i = 1; i < n; ++i) cp = cp << 6 | (static_cast<uint8_t>(s[i]) & 0x3F);
-        character(e, KeyEvent::Press, cp, 1, false);
-        return n;
-    }
-    if (b != kEsc) {
-        plain_byte(e, b);
-        return 1;
-    }
-    if (s.size() < 2) {
-        if (!settle) return 0;
-        plain_byte(e, kEsc);
-        return 1;
-    }
-    const char intro = s[1];
-    if (intro != '[' && intro != 'O') {
-        alt_or_escape(e, intro);
-        return intro >= 0x20 && intro < 0x7F ? 2 : 1;
-    }
-    if (intro == '[' && s.size() >= 3 && s[2] == '[') { // the Linux console's F1-F5
-        if (s.size() < 4) return settle ? s.size() : 0;
-        if (s[3] >= 'A' && s[3] <= 'E')
-            e.key(KeyEvent::Press, pc_key(static_cast<Key>(static_cast<int>(Key::F1) + s[3] - 'A')),
-                  false);
-        return 4;
-    }
-    Params p;
-    char final;
-    std::size_t n = parse_sequence(s, 2, p, final);
-    if (n == 0) {
-        if (!settle && s.size() < kMaxSequence) return 0;
-        if (s.size() == 2) { // ESC [ or ESC O alone: Alt with the character
-            alt_or_escape(e, intro);
-            return 2;
-        }
-        return s.size();
-    }
-    if (final == 0) return n;
-    if (final == 1) {
-        d.discarding = true;
-        return n;
-    }
-    if (intro == '[') {
-        control_sequence(d, e, p, final);
-    } else {
-        single_shift(e, final);
-    }
-    return n;
 }
 
 void decode(KeyDecoder& d, int64_t now, bool settle, std::vector<KeyEvent>& out) {
@@ -354,19 +244,22 @@ void decode(KeyDecoder& d, int64_t now, bool settle, std::vector<KeyEvent>& out)
     std::string_view s = d.pending;
     std::size_t used = 0;
     while (used < s.size()) {
-        if (d.discarding) { // parameter and intermediate bytes up to the final byte
-            const uint8_t c = static_cast<uint8_t>(s[used]);
-            if (c >= 0x20 && c <= 0x3F) {
-                ++used;
-                continue;
-            }
-            d.discarding = false;
-            if (c >= 0x40 && c <= 0x7E) ++used;
+        if (d.skip.mode != InputSkip::None) {
+            used += skip_input(d.skip, s.substr(used));
             continue;
         }
-        std::size_t n = decode_one(d, e, s.substr(used), settle);
-        if (n == 0) break;
-        used += n;
+        const InputToken t = next_input_token(s.substr(used), settle);
+        if (t.kind == InputToken::Incomplete) break;
+        used += t.length;
+        if (t.kind == InputToken::Drop) {
+            d.skip.mode = t.then_skip;
+            continue;
+        }
+        if (take_reply(t, d.answers)) {
+            ++d.replies;
+            continue;
+        }
+        keys_of(d, e, t);
     }
     d.pending.erase(0, used);
     if (!d.pending.empty() && used > 0) d.pending_since = now;

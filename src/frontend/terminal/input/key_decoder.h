@@ -1,8 +1,11 @@
-// The terminal's key decoder: bytes from the terminal in, key events out. Knows the sequences of
-// xterm, the Linux console, tmux/screen and rxvt, and the kitty keyboard protocol; a lone Escape
-// is told apart from the start of a sequence by a short timeout. Pure: no I/O, time is given.
+// The terminal's key decoder: bytes from the terminal in, key events out, and the terminal's
+// replies taken from among them (read from the same tokens). Knows the sequences of xterm, the
+// Linux console, tmux/screen and rxvt, and the kitty keyboard protocol; a lone Escape is told
+// apart from the start of a sequence by a short timeout. Pure: no I/O, time is given.
 #pragma once
 
+#include "frontend/terminal/input/input_tokens.h"
+#include "frontend/terminal/input/terminal_replies.h"
 #include "platform/devices/pc_keys.h"
 
 #include <cstdint>
@@ -11,7 +14,7 @@
 #include <vector>
 
 struct KeyEvent {
-    enum Kind : uint8_t { Press, Repeat, Release, CtrlBreak, KittyReply };
+    enum Kind : uint8_t { Press, Repeat, Release, CtrlBreak };
     Kind kind = Press;
     PcKey key{};
     // The terminal reports this key's release itself (kitty protocol); otherwise a press may be
@@ -21,14 +24,14 @@ struct KeyEvent {
 
 // How long a lone Escape waits for the rest of a sequence.
 constexpr int64_t kEscapeTimeoutNs = 50000000;
-// An unfinished sequence longer than this is dropped.
-constexpr std::size_t kMaxSequence = 64;
 
 struct KeyDecoder {
     std::string pending;       // bytes of a sequence not yet complete
     int64_t pending_since = 0; // when the first of them arrived
     bool kitty = false;        // the kitty protocol is on: CSI sequences carry event types
-    bool discarding = false;   // the rest of an overlong sequence is being skipped
+    InputSkipState skip;       // the rest of something dropped is being skipped
+    TerminalAnswers answers;   // what the terminal's replies said
+    uint32_t replies = 0;      // how many replies came
 };
 
 // Decodes the bytes that arrived at time now; an unfinished sequence at the end is kept.

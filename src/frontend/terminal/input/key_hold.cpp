@@ -53,7 +53,6 @@ void key_hold_event(KeyHold& h, const KeyEvent& e, int64_t now, std::vector<KeyI
         out.push_back(ctrl_break_input());
         return;
     }
-    if (e.kind == KeyEvent::KittyReply) return;
     if (!e.reports_release) {
         inferred(h, e.key, now, out);
         return;

@@ -39,5 +39,7 @@ void kitty_place(std::string& out, const KittyPlacement& p);
 void kitty_delete_placement(std::string& out, uint32_t image, uint32_t placement);
 // Appends the command that removes an image, its placements and its data.
 void kitty_delete_image(std::string& out, uint32_t image);
-// The query: a one-pixel image the terminal loads and answers for without keeping it, id 31.
+// The query: a one-pixel image the terminal loads and answers for without keeping it, id 31,
+// which its reply names first.
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr char kKittyQueryIdKey[] = "i=31";

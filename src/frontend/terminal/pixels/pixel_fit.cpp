@@ -1,11 +1,11 @@
 // The picture's size and place in the terminal's pixels.
 #include "frontend/terminal/pixels/pixel_fit.h"
 
+#include "render/screen_fit.h"
+
 #include <algorithm>
 
 namespace {
-
-constexpr int kWidth = 720, kHeight = 540; // 4:3
 
 // One axis: the picture of `size` pixels in `total` (a whole number of cells of `cell`), its far
 // edge moved to the cell boundary nearest to where centring puts it.
@@ -27,17 +27,11 @@ PixelFit pixel_fit(const PixelGeometry& g) {
     PixelFit f;
     const int cw = std::max(1, g.cell_width), ch = std::max(1, g.cell_height);
     const int total_w = std::max(1, g.cols) * cw, total_h = std::max(1, g.rows) * ch;
-    const int k = std::min(total_w / kWidth, total_h / kHeight);
-    if (k >= 1) {
-        f.width = kWidth * k;
-        f.height = kHeight * k;
-    } else if (total_w * kHeight <= total_h * kWidth) { // the width limits
-        f.width = total_w;
-        f.height = std::max(1, total_w * kHeight / kWidth);
-    } else {
-        f.height = total_h;
-        f.width = std::max(1, total_h * kWidth / kHeight);
-    }
+    // The same 4:3 fit as the window's: a whole factor where it comes within a few per cent of
+    // the largest picture, else the largest picture (the terminal scales the image to it).
+    const ScreenFit fit = screen_fit(total_w, total_h);
+    f.width = std::max(1, fit.width);
+    f.height = std::max(1, fit.height);
     place_axis(f.width, total_w, cw, f.x, f.place.col, f.place.offset_x, f.place.cols);
     place_axis(f.height, total_h, ch, f.y, f.place.row, f.place.offset_y, f.place.rows);
     return f;

@@ -1,7 +1,8 @@
-// Where the 720×400 screen shows in a terminal that draws pixels: at the largest size that fits
-// at the CRT's 4:3 (720k × 540k for a whole factor k where one fits, else scaled down), centred,
-// as a placement whose far edges fall on cell boundaries (the terminal scales an image from its
-// offset in the first cell to the far edges of the last cells).
+// Where the 720×400 screen shows in a terminal that draws pixels: at the CRT's 4:3 as large as
+// the terminal's cells hold, by the window's rule (720k × 540k for a whole factor k where that
+// comes within a few per cent of the largest, else the largest), centred, as a placement whose far
+// edges fall on cell boundaries (the terminal scales an image from its offset in the first cell to
+// the far edges of the last cells).
 #pragma once
 
 #include "frontend/terminal/pixels/kitty_graphics.h"

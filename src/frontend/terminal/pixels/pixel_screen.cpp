@@ -1,6 +1,7 @@
 // Frames to images and placements, sending pixels only when text memory or the colours change.
 #include "frontend/terminal/pixels/pixel_screen.h"
 
+#include "frontend/terminal/tty/terminal_sequences.h"
 #include "platform/frame.h"
 #include "render/rgb_renderer.h"
 
@@ -119,7 +120,7 @@ void changed_rows(const PixelView& v, const Frame& f, uint32_t base, int grid_ro
 void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFont& font,
                    std::string& out) {
     const std::size_t begin = out.size();
-    out += "\x1b[?2026h"; // a synchronised update where the terminal offers one
+    if (v.sync) out += seq::kSyncBegin;
     if (!v.valid) {
         out += "\x1b[?25l\x1b[0m\x1b[48;2;0;0;0m\x1b[2J";
         out += pixel_images_delete();
@@ -180,11 +181,12 @@ void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const V
         place_cover(v, !r.blink_visible, out);
     }
 
-    if (out.size() == begin + 8) {
+    const std::size_t marks = v.sync ? sizeof seq::kSyncBegin - 1 : 0;
+    if (out.size() == begin + marks) {
         out.resize(begin); // nothing but the synchronised-update mark: nothing to write
         return;
     }
-    out += "\x1b[?2026l";
+    if (v.sync) out += seq::kSyncEnd;
 }
 
 std::string pixel_images_delete() {

@@ -26,6 +26,7 @@ constexpr uint32_t kPixelImage = 7641, kPixelBlinkImage = 7642;
 // What the terminal holds, as far as the encoder has written it.
 struct PixelView {
     PixelGeometry geometry;
+    bool sync = true;   // each frame a synchronized update
     bool valid = false; // false: the terminal shows something else; clear it and send anew
 
     enum Kind : uint8_t { None, Rows, Screen };

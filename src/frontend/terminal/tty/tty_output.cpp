@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +105,17 @@ bool tty_output_write_until(const char* bytes, std::size_t length, int64_t deadl
 
 bool tty_output_cut() {
     return cut;
+}
+
+void tty_output_discard_if_stalled() {
+    pollfd p{fd(), POLLOUT, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLOUT)) return;
+    // The terminal may have taken part of a sequence: whatever follows cancels it first.
+    if (tcflush(fd(), TCOFLUSH) == 0) cut = 1;
+}
+
+int tty_output_fd() {
+    return fd();
 }
 
 int64_t tty_deadline_in(int milliseconds) {

@@ -17,7 +17,14 @@ long tty_output_write_some(const char* bytes, std::size_t length);
 // Writes all of the bytes, waiting for room until the monotonic deadline (nanoseconds); false
 // when the terminal is gone or the time ran out.
 bool tty_output_write_until(const char* bytes, std::size_t length, int64_t deadline_ns);
-// Whether the last write stopped inside what it was given (an escape sequence may be open).
+// Whether the last write stopped inside what it was given (an escape sequence may be open), or
+// what the terminal had not taken was discarded since.
 bool tty_output_cut();
+// Where the terminal has no room now (it stopped reading), discards what was written and it has
+// not taken yet (tcflush), so that there is room for the few bytes that give it back. A terminal
+// that reads keeps what it was sent.
+void tty_output_discard_if_stalled();
+// The descriptor the bytes go out through, to wait for room on.
+int tty_output_fd();
 // The deadline that lies the given milliseconds from now.
 int64_t tty_deadline_in(int milliseconds);

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int kMaxSteps = 16;
-constexpr std::size_t kStepBytes = 96;
+constexpr std::size_t kStepBytes = kTtyStepBytes;
+static_assert(kStepBytes <= 255, "a step's lengths are kept in a byte");
 // How long a way out waits for a terminal that does not take its bytes.
 constexpr int kLeaveWaitMs = 500;
 constexpr int kSignalWaitMs = 250;
@@ -75,8 +76,10 @@ void set_modes(const termios& t) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Async-signal-safe: the undo bytes of every step, last first; a cut-off sequence cancelled.
+// Async-signal-safe: the undo bytes of every step, last first (a terminal that stopped reading
+// has what it did not take discarded, and room for them then); a cut-off sequence cancelled.
 void write_undo(int64_t deadline) {
+    tty_output_discard_if_stalled();
     if (tty_output_cut()) tty_output_write_until(seq::kCancel, 1, deadline);
     for (int i = kMaxSteps - 1; i >= 0; --i) {
         const Step& s = g.steps[i];
@@ -114,9 +117,8 @@ void take_again() {
 }
 
 void copy_bytes(char* to, uint8_t& length, std::string_view from) {
-    const std::size_t n = from.size() < kStepBytes ? from.size() : kStepBytes;
-    std::memcpy(to, from.data(), n);
-    length = static_cast<uint8_t>(n);
+    std::memcpy(to, from.data(), from.size());
+    length = static_cast<uint8_t>(from.size());
 }
 
 } // namespace
@@ -187,29 +189,20 @@ bool tty_active() {
     return g.state == Taken;
 }
 
-int tty_add_step(std::string_view setup, std::string_view undo) {
+bool tty_add_step(std::string_view setup, std::string_view undo) {
+    // A sequence is kept whole or not at all: one cut short would leave the terminal inside it.
+    if (setup.size() > kStepBytes || undo.size() > kStepBytes) return false;
     SignalsBlocked blocked;
-    for (int i = 0; i < kMaxSteps; ++i) {
-        Step& s = g.steps[i];
+    for (Step& s : g.steps) {
         if (s.used) continue;
         copy_bytes(s.setup, s.setup_length, setup);
         copy_bytes(s.undo, s.undo_length, undo);
         s.used = true;
         if (g.state == Taken)
             tty_output_write_until(s.setup, s.setup_length, tty_deadline_in(kTakeWaitMs));
-        return i;
+        return true;
     }
-    return -1;
-}
-
-void tty_drop_step(int step) {
-    if (step < 0 || step >= kMaxSteps) return;
-    SignalsBlocked blocked;
-    Step& s = g.steps[step];
-    if (!s.used) return;
-    if (g.state == Taken)
-        tty_output_write_until(s.undo, s.undo_length, tty_deadline_in(kTakeWaitMs));
-    s = Step{};
+    return false;
 }
 
 bool tty_suspend(int sig) {
@@ -267,15 +260,17 @@ void tty_restore_from_signal() {
     g.state = Off;
 }
 
-bool tty_size(int& cols, int& rows) {
+TtySize tty_size() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return false;
-    cols = ws.ws_col;
-    rows = ws.ws_row;
-    return true;
-}
-
-bool tty_write(std::string_view bytes) {
-    return tty_output_write_until(bytes.data(), bytes.size(), tty_deadline_in(kTakeWaitMs));
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    TtySize s;
+    if (ws.ws_col > 0 && ws.ws_row > 0) {
+        s.cols = ws.ws_col;
+        s.rows = ws.ws_row;
+    }
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+        s.width = ws.ws_xpixel;
+        s.height = ws.ws_ypixel;
+    }
+    return s;
 }

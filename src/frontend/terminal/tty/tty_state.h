@@ -9,6 +9,7 @@
 
 #include "frontend/terminal/tty/tty_signals.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,14 @@ void tty_leave();
 // The terminal is taken (and not given back).
 bool tty_active();
 
+// The most bytes a step's setup or undo may have.
+constexpr std::size_t kTtyStepBytes = 96;
 // A setup step: its setup bytes are written now, and again each time the terminal is taken
-// back; its undo bytes on every way out (at most 96 bytes each). Returns the step's number.
-// Any mode that leaves something on the terminal registers one: the keyboard protocol's flags,
-// and a picture mode's images (its undo deletes them; after a stop the frontend repaints all).
-int tty_add_step(std::string_view setup, std::string_view undo);
-// Undoes a step now and forgets it.
-void tty_drop_step(int step);
+// back; its undo bytes on every way out. False, and nothing set up, when either is longer than
+// kTtyStepBytes or every step is in use: the caller goes without what the step was for. Any mode
+// that leaves something on the terminal registers one: the keyboard protocol's flags, and a
+// picture mode's images (its undo deletes them; after a stop the frontend repaints all).
+[[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo);
 
 // Gives the terminal back and stops the process as the signal does; when the process is
 // continued in the foreground, takes the terminal again. False when it cannot be taken again
@@ -41,7 +43,9 @@ bool tty_resume();
 // The same from a signal handler: async-signal-safe, and does nothing when not taken.
 void tty_restore_from_signal();
 
-// The terminal's size in cells; false when it cannot be told.
-bool tty_size(int& cols, int& rows);
-// Writes all of the bytes, waiting a short while at most; false when not all could be written.
-bool tty_write(std::string_view bytes);
+// The terminal's size in cells, and its text area in pixels where it tells them (TIOCGWINSZ).
+struct TtySize {
+    int cols = 0, rows = 0;    // 0 when the terminal does not tell
+    int width = 0, height = 0; // 0 when the terminal does not tell
+};
+TtySize tty_size();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class ArchiveShelf;
 
@@ -12,8 +13,19 @@ class ArchiveShelf;
 bool path_enters_archive(const std::string& path);
 
 // The member's bytes, at most `largest` of them; false with a message in `error` when the path
-// leads to no member, the member is encrypted, damaged or larger than `largest`. The shelf is
-// the caller's, so that archives are listed once for many reads within the shelf's one bound
-// on the memory they hold; it is not locked: one caller at a time.
+// leads to no member, the member is encrypted, damaged or larger than `largest`.
+bool read_archive_path(const std::string& path, std::size_t largest, std::string& bytes,
+                       std::string& error);
+// The same on a shelf that keeps what it opened between calls: every member of an archive read
+// through one shelf pays for one listing of the archive, and members read in the order that
+// list_archive_members gives read a solid archive (tar.gz, 7z) in one pass. A shelf serves one
+// thread at a time.
 bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t largest,
                        std::string& bytes, std::string& error);
+
+// Every member file below `path` (an archive file on the host, or a path through one to a
+// directory or an archive inside it), each as a path through the archive that
+// read_archive_path reads, in the archive's own order; the members of archives inside it in
+// their place, as paths through them. False with a message when `path` is no archive there.
+bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
+                          std::vector<std::string>& members, std::string& error);

@@ -3,6 +3,7 @@
 #include "platform/dos/archive/archive_limits.h"
 #include "platform/dos/archive/archive_names.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_tables.h"
 
 #include <algorithm>
 #include <archive.h>
@@ -15,17 +16,9 @@ constexpr std::size_t kCursors = 4;
 constexpr std::size_t kProbed = 4096;
 constexpr uint32_t kDirBit = ArchiveDir::kDirBit;
 
-int64_t nanoseconds(const timespec& t) {
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 const char* header_path(::archive_entry* e) {
     const char* p = archive_entry_pathname(e);
     return p ? p : archive_entry_pathname_utf8(e);
-}
-
-uint32_t dos_size(uint64_t size) {
-    return size >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<uint32_t>(size);
 }
 
 uint8_t hidden_if_dot(const std::string& host) {
@@ -34,18 +27,15 @@ uint8_t hidden_if_dot(const std::string& host) {
 
 } // namespace
 
-ArchiveShelf::ArchiveShelf() : ledger_(std::make_shared<ArchiveLedger>()) {}
+ArchiveShelf::ArchiveShelf()
+    : ledger_(std::make_shared<ArchiveLedger>()), kept_(archive_limit::kIndexes),
+      cursors_(kCursors) {}
 
 ArchiveShelf::~ArchiveShelf() = default;
 
 std::shared_ptr<const ArchiveIndex> ArchiveShelf::kept(const std::string& key, const HostId& id) {
-    for (Kept& k : kept_) {
-        if (k.key == key && k.id == id) {
-            k.used = ++clock_;
-            return k.index;
-        }
-    }
-    return nullptr;
+    const Kept* k = kept_.find(key);
+    return k && k->id == id ? k->index : nullptr;
 }
 
 std::shared_ptr<const ArchiveIndex> ArchiveShelf::build(ArchiveBytes bytes, std::string key,
@@ -60,17 +50,7 @@ std::shared_ptr<const ArchiveIndex> ArchiveShelf::build(ArchiveBytes bytes, std:
     bool ok = build_archive_index(
         *index, [&](const std::string& dir_key) -> HostNameTable& { return names_[dir_key]; });
     if (!ok) return nullptr;
-    Kept fresh{std::move(key), id, index, ++clock_};
-    auto same =
-        std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.key == fresh.key; });
-    if (same != kept_.end())
-        *same = std::move(fresh);
-    else if (kept_.size() < archive_limit::kIndexes)
-        kept_.push_back(std::move(fresh));
-    else
-        *std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
-            return a.used < b.used;
-        }) = std::move(fresh);
+    kept_.put(key, Kept{id, index});
     return index;
 }
 
@@ -79,8 +59,7 @@ bool ArchiveShelf::is_archive(int base, const std::string& real_path, const stru
     std::string_view name = real_path;
     name = name.substr(name.rfind('/') + 1);
     if (!is_archive_name(name)) return false;
-    HostId id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-              static_cast<uint64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    HostId id = host_file_id(st);
     if (kept(real_path, id)) return true;
     auto it = probed_.find(real_path);
     if (it != probed_.end() && it->second.first == id) return it->second.second;
@@ -96,8 +75,7 @@ bool ArchiveShelf::enter(int base, const std::string& real_path, const struct st
     if (!S_ISREG(st.st_mode)) return false;
     std::string_view name = std::string_view(real_path).substr(real_path.rfind('/') + 1);
     if (!is_archive_name(name)) return false;
-    HostId id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-              static_cast<uint64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    HostId id = host_file_id(st);
     auto index = kept(real_path, id);
     if (!index) {
         auto it = probed_.find(real_path);
@@ -149,7 +127,8 @@ bool ArchiveShelf::nested(const ArchivePlace& place, uint32_t file, ArchivePlace
 }
 
 ArchiveShelf::Step ArchiveShelf::step(ArchivePlace& place, std::string_view dos_name,
-                                      uint32_t& file, std::string& dos, bool host_name) {
+                                      uint32_t& file, std::string& dos, bool host_name,
+                                      std::string* stored) {
     const ArchiveDir& dir = place.index->dirs[place.dir];
     // The table keeps names from earlier listings too: only those in this one count.
     auto here = host_name ? dir.children.find(std::string(dos_name)) : dir.children.end();
@@ -162,6 +141,7 @@ ArchiveShelf::Step ArchiveShelf::step(ArchivePlace& place, std::string_view dos_
     if (!given) return Step::Missing;
     uint32_t child = here->second;
     dos = *given;
+    if (stored) *stored = here->first;
     if (child & kDirBit) {
         place.dir = child & ~kDirBit;
         return Step::Dir;
@@ -192,7 +172,7 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
         } else {
             const ArchiveFile& f = index.files[child];
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kArchive | hidden),
-                                 dos_size(f.size), f.mtime, e.dos});
+                                 dos_file_size(f.size), f.mtime, e.dos});
         }
     }
 }
@@ -202,43 +182,27 @@ uint16_t ArchiveShelf::open(const ArchivePlace& place, uint32_t file,
     return read(place.index, file, out);
 }
 
-const ArchiveMemberData* ArchiveShelf::cached(const MemberKey& key) {
-    auto it = cache_.find(key);
-    if (it == cache_.end()) return nullptr;
-    ages_.splice(ages_.end(), ages_, it->second.age);
-    return it->second.data.get();
+void ArchiveShelf::drop_oldest_cached() {
+    cached_bytes_ -= cache_.take_oldest()->size;
 }
 
 void ArchiveShelf::cache(const MemberKey& key,
                          const std::shared_ptr<const ArchiveMemberData>& data) {
-    if (data->size > archive_limit::kCachedMemberBytes || cache_.count(key)) return;
-    ages_.push_back(key);
-    cache_[key] = Cached{data, std::prev(ages_.end())};
+    if (data->size > archive_limit::kCachedMemberBytes || cache_.contains(key)) return;
+    cache_.put(key, data);
     cached_bytes_ += data->size;
-    while (cached_bytes_ > archive_limit::kCachedBytes && !ages_.empty()) {
-        auto old = cache_.find(ages_.front());
-        cached_bytes_ -= old->second.data->size;
-        cache_.erase(old);
-        ages_.pop_front();
-    }
+    while (cached_bytes_ > archive_limit::kCachedBytes && !cache_.empty()) drop_oldest_cached();
 }
 
 // Frees held bytes for `bytes` more: members in the cache go first, least recently used
-// first, then the images of archives inside archives that nothing else uses.
+// first, then the images of archives inside archives that nothing else uses, least recently
+// used first.
 bool ArchiveShelf::make_room(uint64_t bytes) {
     auto over = [&] { return ledger_->held + bytes > archive_limit::kHeldBytes; };
-    while (over() && !ages_.empty()) {
-        auto old = cache_.find(ages_.front());
-        cached_bytes_ -= old->second.data->size;
-        cache_.erase(old);
-        ages_.pop_front();
-    }
-    while (over()) {
-        auto idle = std::find_if(kept_.begin(), kept_.end(), [](const Kept& k) {
-            return k.index->bytes.image && k.index.use_count() == 1;
-        });
-        if (idle == kept_.end()) break;
-        kept_.erase(idle);
+    while (over() && !cache_.empty()) drop_oldest_cached();
+    while (over() && kept_.erase_oldest_if([](const Kept& k) {
+        return k.index->bytes.image && k.index.use_count() == 1;
+    })) {
     }
     return !over();
 }
@@ -246,8 +210,8 @@ bool ArchiveShelf::make_room(uint64_t bytes) {
 uint16_t ArchiveShelf::read(const std::shared_ptr<const ArchiveIndex>& index, uint32_t file,
                             std::shared_ptr<const ArchiveMemberData>& out) {
     MemberKey key{index->id, file};
-    if (cached(key)) {
-        out = cache_[key].data;
+    if (const auto* kept = cache_.find(key)) {
+        out = *kept;
         return dos_error::kNone;
     }
     const ArchiveFile& f = index->files[file];
@@ -276,22 +240,8 @@ bool ArchiveShelf::read_from_zip_header(const ArchiveIndex& index, const Archive
 }
 
 ArchiveShelf::Cursor& ArchiveShelf::cursor_for(uint64_t index_id) {
-    for (Cursor& c : cursors_)
-        if (c.index_id == index_id) {
-            c.used = ++clock_;
-            return c;
-        }
-    Cursor* slot = nullptr;
-    if (cursors_.size() < kCursors) {
-        slot = &cursors_.emplace_back();
-    } else {
-        slot = &*std::min_element(cursors_.begin(), cursors_.end(),
-                                  [](const Cursor& a, const Cursor& b) { return a.used < b.used; });
-    }
-    *slot = Cursor{};
-    slot->index_id = index_id;
-    slot->used = ++clock_;
-    return *slot;
+    if (Cursor* c = cursors_.find(index_id)) return *c;
+    return cursors_.put(index_id, Cursor{});
 }
 
 // Reads the archive's headers in order from where the cursor stopped (or from the start when
@@ -321,7 +271,7 @@ void ArchiveShelf::read_by_cursor(const std::shared_ptr<const ArchiveIndex>& ind
         if (!keep_passed || other < 0) continue;
         const ArchiveFile& o = index->files[static_cast<uint32_t>(other)];
         MemberKey key{index->id, static_cast<uint32_t>(other)};
-        if (o.encrypted || o.size > archive_limit::kCachedMemberBytes || cache_.count(key) ||
+        if (o.encrypted || o.size > archive_limit::kCachedMemberBytes || cache_.contains(key) ||
             cached_bytes_ + o.size > archive_limit::kCachedBytes || !make_room(o.size))
             continue;
         auto passed = make_member_data(static_cast<uint32_t>(o.size), ledger_);

@@ -6,9 +6,10 @@
 
 #include "platform/dos/archive/archive_index.h"
 #include "platform/dos/archive/archive_member.h"
+#include "platform/dos/host/host_fs.h"
+#include "platform/dos/lru_table.h"
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +42,10 @@ class ArchiveShelf {
     enum class Step { Missing, Dir, File };
     // One DOS name in a directory of an archive: a directory (`place` moves there, into the
     // root of an archive inside this one too) or a member file (`file`). `dos` gets the name
-    // as the directory lists it. With `host_name`, a name as the archive stores it comes first.
+    // as the directory lists it, and `stored` (where given) the name as the archive holds it.
+    // With `host_name`, a name as the archive stores it comes first.
     Step step(ArchivePlace& place, std::string_view dos_name, uint32_t& file, std::string& dos,
-              bool host_name = false);
+              bool host_name = false, std::string* stored = nullptr);
 
     struct Listed {
         uint8_t attr = 0;
@@ -63,28 +65,16 @@ class ArchiveShelf {
     uint64_t held_bytes() const { return ledger_->held; }
 
   private:
-    struct HostId {
-        uint64_t dev = 0, ino = 0, size = 0;
-        int64_t mtime_ns = 0, ctime_ns = 0;
-        bool operator==(const HostId&) const = default;
-    };
+    using HostId = HostFileId; // none for an archive inside another
     struct Kept {
-        std::string key;
         HostId id;
         std::shared_ptr<const ArchiveIndex> index;
-        uint64_t used = 0;
     };
     struct Cursor {
-        uint64_t index_id = 0;
         std::unique_ptr<ArchiveReader> reader;
         uint32_t next = 0; // headers read so far
-        uint64_t used = 0;
     };
     using MemberKey = std::pair<uint64_t, uint32_t>; // index id, file
-    struct Cached {
-        std::shared_ptr<const ArchiveMemberData> data;
-        std::list<MemberKey>::iterator age;
-    };
 
     std::shared_ptr<const ArchiveIndex> kept(const std::string& key, const HostId& id);
     // Lists an archive and keeps its index under `key`; its directories remember their
@@ -103,17 +93,15 @@ class ArchiveShelf {
     Cursor& cursor_for(uint64_t index_id);
     bool make_room(uint64_t bytes);
     void cache(const MemberKey& key, const std::shared_ptr<const ArchiveMemberData>& data);
-    const ArchiveMemberData* cached(const MemberKey& key);
+    void drop_oldest_cached();
 
     std::shared_ptr<ArchiveLedger> ledger_;
-    std::vector<Kept> kept_;
+    LruTable<std::string, Kept> kept_; // by the archive's path, or its place in another
     std::unordered_map<std::string, std::pair<HostId, bool>> probed_;
     std::map<MemberKey, bool> nested_probed_;
-    std::map<MemberKey, Cached> cache_;
-    std::list<MemberKey> ages_; // least recently used first
+    LruTable<MemberKey, std::shared_ptr<const ArchiveMemberData>> cache_;
     uint64_t cached_bytes_ = 0;
-    std::vector<Cursor> cursors_;
+    LruTable<uint64_t, Cursor> cursors_;                   // by index id
     std::unordered_map<std::string, HostNameTable> names_; // by directory key, for the run
     uint64_t next_id_ = 1;
-    uint64_t clock_ = 0;
 };

@@ -4,20 +4,17 @@
 // pieces, so depth does not matter.
 #pragma once
 
-#include "platform/dos/archive/archive_shelf.h"
 #include "platform/dos/dos_backend.h"
-#include "platform/dos/dos_path.h"
+#include "platform/dos/dos_source.h"
 #include "platform/dos/dos_tables.h"
 #include "platform/dos/host/host_drives.h"
-#include "platform/dos/host/host_fs.h"
-#include "platform/dos/host/host_names.h"
+#include "platform/dos/host/host_source.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct HostDosOptions {
@@ -37,11 +34,11 @@ class HostDos : public DosBackend {
     explicit HostDos(HostDosOptions options = {});
 
     const std::vector<HostDrive>& drives() const { return host_drives_; }
-    // The host path of the current directory of the current drive (inside an archive: of the
-    // directory that holds the archive).
+    // The host path of the current directory of the current drive; inside an archive, the
+    // archive file's path and on through it, as "/art/PACK.ZIP/Sub".
     std::string current_host_path() const override;
     // Decompressed archive members held in memory now.
-    uint64_t archive_bytes_held() const { return archives_.held_bytes(); }
+    uint64_t archive_bytes_held() const { return tree_.archives.held_bytes(); }
 
     uint8_t current_drive() override;
     uint8_t select_drive(uint8_t drive) override;
@@ -67,44 +64,23 @@ class HostDos : public DosBackend {
         std::size_t host_parts = 0;       // how many of them are host directories (the rest
                                           // are an archive and directories inside it)
         std::string current_host;         // the host path that those lead to
+        std::string shown;                // the current directory's host path below the root,
+                                          // on through an archive's file inside one
     };
     struct Handle {
-        HostFd fd;
+        std::unique_ptr<DosFile> file;
         uint32_t position = 0;
-        std::shared_ptr<const ArchiveMemberData> member; // a member of an archive, in place of fd
-        bool open() const { return fd.valid() || member; }
-    };
-    // What the backend knows of one host directory, by its host path below the root: the DOS
-    // names it has given there, and its last listing with the directory's times then.
-    struct HostDir {
-        HostNameTable names;
-        bool listed = false;
-        uint64_t dev = 0, ino = 0;
-        int64_t mtime_ns = 0, ctime_ns = 0;
-        std::vector<HostNameTable::Entry> entries;
-        uint64_t used = 0;
+        bool open() const { return file != nullptr; }
     };
     struct Resolved {
         int drive = 0;
-        std::vector<std::string> dos; // DOS names from the drive's root
-        std::string host;             // the host path below the root (of the directory that
-                                      // holds the archive, when the path goes into one)
-        std::size_t host_parts = 0;   // how many of `dos` lead to `host`
-        ArchivePlace archive;         // inside an archive: the directory there
-        int member = -1;              // and the member file named, if one is
+        std::vector<std::string> dos;      // DOS names from the drive's root
+        std::string host;                  // the last host path on the way
+        std::size_t host_parts = 0;        // how many of `dos` lead to `host`
+        std::unique_ptr<DosSource> source; // what the path leads to
     };
 
-    // The entries of a directory (`dir` a descriptor of it, `path` its host path), from its
-    // last listing while the directory has not changed; null and the errno when it cannot be
-    // listed.
-    const std::vector<HostNameTable::Entry>* list(int dir, const std::string& path, int& err);
-    // The host name that a DOS name denotes in the directory `path`: a name given before, else
-    // a name found afresh; null when there is none. The result is 0, or the error of a
-    // directory that cannot be reached or read.
-    uint16_t lookup(const std::string& path, std::string_view dos, const std::string*& host);
-    // The DOS name of an entry of the directory `dir` found by its host name.
-    const std::string& name_of(int dir, const std::string& path, const std::string& host);
-    // Maps DOS components to the host, from the drive's root (or from its current directory
+    // Maps DOS components to sources, from the drive's root (or from its current directory
     // when the path leads through it). `missing_at` is the index of the first component that
     // is not found (or -1); the result is 0 or the error of a directory on the way.
     uint16_t walk(const Drive& d, const std::vector<std::string>& parts, Resolved& out,
@@ -112,26 +88,15 @@ class HostDos : public DosBackend {
     // Parses and maps a path the program gives; `missing_last` is the error for a missing
     // last component (3 for directories, 2 for files).
     uint16_t resolve(std::string_view path, uint16_t missing_last, Resolved& out);
-    // 0 when the directory a path resolved to can be listed, else the error of its listing.
-    // `passable` tells whether the directory could be reached at all.
-    uint16_t readable(const Resolved& r, bool& passable);
     // Moves the drive's current directory up until it is one that can be listed.
     void settle(Drive& d);
-    // The results of a search in a directory of an archive.
-    void offer_archive_dir(const ArchivePlace& place, DosSearch& s, const DosPattern& pattern,
-                           uint8_t attr);
-    uint16_t read_member(Handle& h, uint8_t* buffer, uint16_t count, uint16_t& got);
     void start_in(const std::string& cwd);
 
     HostDosOptions options_;
-    HostFd root_;
+    HostTree tree_;
     std::vector<HostDrive> host_drives_;
     DosDrives<Drive> drives_;
     DosHandles<Handle> handles_;
     DosSearches searches_;
-    std::unordered_map<std::string, HostDir> dirs_;
-    std::vector<std::string> listed_; // the directories whose listing is kept
-    uint64_t clock_ = 0;
     std::string start_host_; // the directory current at start, which can always be returned to
-    ArchiveShelf archives_;
 };

@@ -18,6 +18,20 @@ HostFd& HostFd::operator=(HostFd&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+int64_t nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+HostFileId host_file_id(const struct stat& st) {
+    return HostFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                      nanoseconds(st.st_ctim)};
+}
+
 HostFd open_below(int base, std::string_view path, int flags) {
     if (path.empty()) path = ".";
     HostFd here;

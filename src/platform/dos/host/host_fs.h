@@ -1,7 +1,9 @@
 // The host filesystem below an open directory: descriptors that close themselves, paths of any
-// length opened piece by piece (each piece shorter than PATH_MAX), and the names in a directory.
+// length opened piece by piece (each piece shorter than PATH_MAX), the names in a directory, and
+// what tells a file changed from the one seen before.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -28,6 +30,15 @@ class HostFd {
   private:
     int fd_ = -1;
 };
+
+// A file as last seen: the same identity means the same file unchanged (a directory's times
+// change with its entries).
+struct HostFileId {
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t mtime_ns = 0, ctime_ns = 0;
+    bool operator==(const HostFileId&) const = default;
+};
+HostFileId host_file_id(const struct stat& st);
 
 // Opens `path` (relative to the directory `base`; empty for `base` itself) with `flags`, close-
 // on-exec; invalid with errno set when it cannot be opened.
