@@ -241,7 +241,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     Kitty kitty(x, art.path, home.path);
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
-        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid);
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid, "", Kitty::kTitle);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;

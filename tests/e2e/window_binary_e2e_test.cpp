@@ -9,7 +9,6 @@
 #include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
@@ -20,6 +19,7 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include "support/child_processes.h"
@@ -187,6 +187,10 @@ class WindowBinaryE2e : public testing::Test {
         }
         return "";
     }
+    // The list with the bar on its last entry, after End.
+    Frame list_at_end() const {
+        return headless_frame(dir_.art, {{1500 * kMs, Key::End}}, 2000 * kMs);
+    }
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
                           std::vector<uint32_t>& shot, int& w, int& h) {
@@ -292,7 +296,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     // The picture is the last entry: End, Enter, and the view rests at its top.
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
     x_.xdotool("key --window " + id + " Return");
     int top = -1;
     for (const auto t0 = WallClock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
@@ -384,7 +388,7 @@ TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
     ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
     x_.xdotool("key --window " + id + " Return");
     ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
     sleep_ms(300); // the view is waiting for its key

@@ -76,10 +76,10 @@ TEST(PlaceTitle, AnyBytesComeOutHarmlessAndALongPathKeepsItsEnd) {
 }
 
 TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
-    char tmpl[] = "/tmp/lumarock-title-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
-    fs::create_directories(root + "/Art Pack/Sub Dir");
+    const TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const std::string root = tree.path.string();
+    tree.dir("Art Pack/Sub Dir");
     HostDos dos(HostDosOptions{.root = root,
                                .mountinfo = "",
                                .cwd = root + "/Art Pack",

@@ -8,6 +8,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/host/host_dos.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,8 @@ TEST(ArchiveNames, MemberPathsNeverLeaveTheArchive) {
 class ArchiveDosTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarock-archives-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        fs::create_directories(root_ + "/ART");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        ASSERT_FALSE(tree_.path.empty());
+        tree_.dir("ART");
     }
     std::string path(const std::string& rel) const { return root_ + "/" + rel; }
     void put(const std::string& rel, const std::string& bytes) const {
@@ -84,7 +79,8 @@ class ArchiveDosTest : public ::testing::Test {
                                       .sys = path("sys"),
                                       .floppy = ""});
     }
-    std::string root_;
+    TempTree tree_;
+    std::string root_ = tree_.path.string();
 };
 
 // Every name a search finds with its attribute, as "NAME/attr", or with its size too.

@@ -3,11 +3,11 @@
 // readers of the screen as the program counts its cells.
 #pragma once
 
-#include "frontend/headless/started_program.h"
 #include "platform/dos/dos_backend.h"
 #include "platform/runtime/console.h"
 #include "program/program.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
-#include "frontend/headless/started_program.h"
 #include "program/program.h"
+#include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include <algorithm>

@@ -4,16 +4,11 @@
 #include "frontend/title/place_title.h"
 #include "platform/runtime/cp437.h"
 
-#include <cstdint>
-
 std::string report_lines(const PreparedPicture& pic, const std::string& prefix) {
     std::string text;
     for (const std::string& line : pic.reports) {
         text += prefix;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
+        text += cp437_text_utf8(line);
         text += "\n";
     }
     return text;

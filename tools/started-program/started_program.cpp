@@ -1,5 +1,5 @@
 // A program at its start state on a headless Machine.
-#include "frontend/headless/started_program.h"
+#include "started-program/started_program.h"
 
 #include "platform/runtime/console.h"
 #include "shell/shell.h"
