@@ -69,10 +69,12 @@ TEST_F(RenderPack, InfoDescribesEveryPictureInAPack) {
     EXPECT_EQ(r.out, one.out);
 }
 
-// The extended view's bound and its text files hold for the members of a pack as for files.
+// The extended view's bound, its text files and the drawing programs' formats hold for the
+// members of a pack as for files.
 TEST_F(RenderPack, TheExtendedViewTakesTextFilesAndLargerPicturesInAPack) {
-    write("PACK.ZIP", make_archive(ArchiveKind::Zip,
-                                   {{"BIG.ANS", std::string(70000, 'a')}, {"NOTE.TXT", "text"}}));
+    write("PACK.ZIP", make_archive(ArchiveKind::Zip, {{"BIG.ANS", std::string(70000, 'a')},
+                                                      {"NOTE.TXT", "text"},
+                                                      {"ROW.BIN", std::string(160, '\x1f')}}));
     auto lines = [](const std::string& out) {
         std::vector<std::string> files;
         for (size_t at = 0; (at = out.find("{\"file\":\"", at)) != std::string::npos; ++at)
@@ -86,8 +88,9 @@ TEST_F(RenderPack, TheExtendedViewTakesTextFilesAndLargerPicturesInAPack) {
 
     CommandResult extended = run("--extended --info PACK.ZIP");
     ASSERT_EQ(extended.status, 0) << extended.err;
-    EXPECT_EQ(lines(extended.out),
-              (std::vector<std::string>{"PACK.ZIP/BIG.ANS", "PACK.ZIP/NOTE.TXT"}));
+    EXPECT_EQ(
+        lines(extended.out),
+        (std::vector<std::string>{"PACK.ZIP/BIG.ANS", "PACK.ZIP/NOTE.TXT", "PACK.ZIP/ROW.BIN"}));
     EXPECT_EQ(extended.out.find("\"error\":"), std::string::npos) << extended.out;
 }
 

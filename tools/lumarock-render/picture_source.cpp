@@ -61,3 +61,17 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
     }
     return true;
 }
+
+bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
+                        LoadedPicture& pic, ColourFit& fit, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || !path_enters_archive(path))
+        return load_format_file(path, look, pic, fit, error);
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> g(archives.lock);
+        if (!read_archive_path(archives.shelf, path, kLargestFormatFile, bytes, error))
+            return false;
+    }
+    return load_format_bytes(path, bytes, look, pic, fit, error);
+}

@@ -2,6 +2,8 @@
 // archives that the call's workers share.
 #pragma once
 
+#include "format_image.h"
+
 #include "platform/dos/archive/archive_shelf.h"
 
 #include <cstdint>
@@ -22,3 +24,8 @@ struct SharedArchives {
 // false with a message in error.
 bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
                        std::string& error, bool extended);
+
+// Loads a picture in one of the drawing programs' formats from its file, or from a member of an
+// archive named as a path through it; false with a message in error.
+bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
+                        LoadedPicture& pic, ColourFit& fit, std::string& error);

@@ -2,6 +2,7 @@
 // before it have been written, so that what the tool prints does not depend on the timing.
 #include "render_batch.h"
 
+#include "format_image.h"
 #include "image_file.h"
 #include "json_text.h"
 #include "picture_image.h"
@@ -9,6 +10,8 @@
 #include "picture_prep.h"
 #include "picture_source.h"
 #include "report_text.h"
+
+#include "formats/picture_format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,21 +49,38 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         return r;
     }
     if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
-    std::string bytes, error;
-    if (!read_picture_file(job.input, archives, bytes, error, o.extended)) return fail(error);
-    if (job.unplaced)
+    std::string error;
+    auto unplaced = [&] {
         return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
                     "OUT says where");
-    PreparedPicture pic;
-    prepare_picture(bytes, pic, o.extended);
-    if (o.mode == RenderMode::Info) {
-        r.out = picture_info_json(job.input, bytes, pic) + "\n";
-        return r;
-    }
-    r.err = report_lines(pic, several ? job.input + ": " : "");
+    };
     std::vector<uint8_t> png;
-    if (!picture_png(pic, font, png, error))
-        return fail("cannot render " + job.input + ": " + error);
+    if (o.extended && picture_format_of(job.input)) {
+        // A picture in one of the drawing programs' formats, drawn in its own look.
+        LoadedPicture pic;
+        ColourFit fit;
+        if (!load_format_source(job.input, archives, o.look, pic, fit, error)) return fail(error);
+        if (job.unplaced) return unplaced();
+        if (o.mode == RenderMode::Info) {
+            r.out = format_info_json(job.input, pic, fit) + "\n";
+            return r;
+        }
+        if (!format_png(pic, font, o.look, png, error))
+            return fail("cannot render " + job.input + ": " + error);
+    } else {
+        std::string bytes;
+        if (!read_picture_file(job.input, archives, bytes, error, o.extended)) return fail(error);
+        if (job.unplaced) return unplaced();
+        PreparedPicture pic;
+        prepare_picture(bytes, pic, o.extended);
+        if (o.mode == RenderMode::Info) {
+            r.out = picture_info_json(job.input, bytes, pic) + "\n";
+            return r;
+        }
+        r.err = report_lines(pic, several ? job.input + ": " : "");
+        if (!picture_png(pic, font, png, error))
+            return fail("cannot render " + job.input + ": " + error);
+    }
     if (job.output == "-") {
         r.out.assign(png.begin(), png.end());
         return r;

@@ -1,6 +1,7 @@
 // Listing the pictures and naming their images.
 #include "render_jobs.h"
 
+#include "formats/picture_format.h"
 #include "pack_pictures.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ bool has_picture_extension(const std::string& name, bool extended) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".ans") return true;
-    return extended && (ext == ".asc" || ext == ".nfo" || ext == ".diz" || ext == ".txt");
+    return extended && (ext == ".asc" || ext == ".nfo" || ext == ".diz" || ext == ".txt" ||
+                        picture_format_of(name));
 }
 
 namespace {
