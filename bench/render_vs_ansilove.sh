@@ -7,16 +7,8 @@
 # Usage: bench/render_vs_ansilove.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build}"
-tool="$build/lumarock-render"
-corpus="$top/../shared/corpus"
-. "$top/bench/bounded.sh"
-
-[ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 1; }
-[ -d "$corpus" ] || { echo "skipped: no corpus at $corpus" >&2; exit 0; }
-for cmd in ansilove hyperfine python3; do
-    command -v "$cmd" >/dev/null || { echo "needs $cmd (scripts/setup installs it)" >&2; exit 1; }
-done
+. "$top/bench/render_setup.sh"
+needs ansilove hyperfine python3
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
