@@ -199,7 +199,8 @@ TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
 }
 
 TEST_F(ExtendedBrowse, RightPansAWidePictureToItsRightEdge) {
-    for (int width : {160, 500, 1000}) {
+    // Past 510 cells the line is a multiple of 4 cells: 602 columns are held in 604.
+    for (int width : {160, 500, 602, 1000}) {
         SCOPED_TRACE(width);
         MemoryDos fresh;
         fresh.add_dir("C:\\ART");
@@ -207,11 +208,16 @@ TEST_F(ExtendedBrowse, RightPansAWidePictureToItsRightEdge) {
         ViewerRun run(fresh, wide_picture(40, width));
         run.view(10000 * kMs, Key::Right);
         const ScreenReadout r = run.last_readout();
-        const int line = width; // even widths, multiples of 4 past 510: the picture's width
+        const int line = width == 602 ? 604 : width;
         ASSERT_EQ(r.line_cells, line);
-        const int pixels = static_cast<int>(r.start_address % line) * 9 + r.pan;
-        EXPECT_EQ(pixels, (width - 80) * 9); // the picture's last column at the screen's right
-        EXPECT_EQ(r.at(0, 70).ch, 'M');      // its mark, 10 columns from the right edge
+        const int column = static_cast<int>(r.start_address % line);
+        EXPECT_EQ(column * 9 + r.pan, (width - 80) * 9); // the last column at the screen's right
+        EXPECT_EQ(r.at(0, 70).ch, 'M');                  // its mark, 10 columns from the right edge
+        if (line > width) { // past the picture's last column: empty cells, not the next row's
+            ScreenReadout whole;
+            screen_readout(run.last_frame(), whole, line);
+            EXPECT_EQ(whole.at(0, width - column).ch, 0);
+        }
         EXPECT_EQ(run.t.p().viewer.pan_velocity, 0);
         // The first frames pan by single pixels: a small shift before whole columns.
         EXPECT_NE(run.t.fe.frames.at(20).attribute[0x13], 8);
