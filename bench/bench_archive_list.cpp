@@ -3,9 +3,14 @@
 // built anew each time and kept), and entering a 50 MB pack of 2000 members as Enter does it:
 // change of directory, rebuild and the first fill step, the archive never seen before, as a
 // ZIP, a tar.gz (solid: listing it decompresses it whole) and a 7z (target: at most 300 ms
-// each).
+// each). Beside them, every member of each pack read through one shelf in the archive's order,
+// as a tool reads a whole pack (reported, against entering it: a solid archive read in one pass
+// costs about one entry more).
 #include "browser/file_list.h"
+#include "platform/dos/archive/archive_path.h"
+#include "platform/dos/archive/archive_shelf.h"
 #include "platform/dos/host/host_dos.h"
+#include "platform/runtime/time_zone.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
 #include "support/test_program.h"
@@ -137,15 +142,34 @@ void BM_EnterPack(benchmark::State& state) {
     }
 }
 
+void BM_ReadPackMembers(benchmark::State& state) {
+    fixture();
+    const Pack& pack = kPacks[state.range(0)];
+    state.SetLabel(pack.name);
+    const std::string path = (fixture().dir / pack.name).string();
+    for (auto _ : state) {
+        ArchiveShelf shelf;
+        std::vector<std::string> members;
+        std::string bytes, error;
+        if (!list_archive_members(shelf, path, members, error) || members.size() != kPackMembers)
+            state.SkipWithError("the pack does not list");
+        for (const std::string& m : members)
+            if (!read_archive_path(shelf, m, kPackBytes, bytes, error))
+                state.SkipWithError("a member does not read");
+    }
+}
+
 BENCHMARK(BM_ListUnpacked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListZip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListUnpackedFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListZipFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterPack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadPackMembers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // as the programs do at their start
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -164,6 +188,10 @@ int main(int argc, char** argv) {
             std::printf("entering a 50 MB pack of %d members as %s: %.1f ms (target: at most "
                         "300 ms)\n",
                         kPackMembers, kPacks[i].name, t[name]);
+        std::string read = "BM_ReadPackMembers/" + std::to_string(i) + "/iterations:3";
+        if (t.count(read))
+            std::printf("every member of the 50 MB pack %s read in archive order: %.1f ms\n",
+                        kPacks[i].name, t[read]);
     }
     benchmark::Shutdown();
     return 0;

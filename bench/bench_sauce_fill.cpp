@@ -13,6 +13,7 @@
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
 #include "platform/runtime/run_error.h"
+#include "platform/runtime/time_zone.h"
 #include "program/program.h"
 #include "shell/shell.h"
 #include "support/archive_maker.h"
@@ -171,6 +172,7 @@ Worst fill_runs(const fs::path& cwd, const char* archive) {
 }
 
 int main() {
+    name_the_time_zone(); // as the programs do at their start
     fs::path dir = make_pictures();
     std::printf("%d pictures with SAUCE records in a temporary directory and in a ZIP\n",
                 kPictures);

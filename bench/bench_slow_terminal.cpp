@@ -1,7 +1,9 @@
 // The real lumarock-tty on a terminal slower than its frames (a pseudo-terminal of its own):
 // the time SIGTERM takes to end it while the terminal reads nothing at all, and the time from
 // Escape in the list to its end while the terminal reads 20 KB a second, with the bytes it
-// wrote meanwhile. Targets: under 1 s, and under 3 s.
+// wrote meanwhile; and the time from start to the first list in a terminal that is asked what it
+// can show and never answers. Targets: under 1 s, under 3 s, and at most 400 ms (300 of them the
+// splash).
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
@@ -70,6 +72,24 @@ int main() {
         std::printf(
             "Escape to the end, terminal reading 20 KB/s: %.0f ms (target: under 3000 ms)\n", took);
         std::printf("bytes read from Escape to the end: %zu\n", pty->seen().size() - before);
+    }
+    {
+        TempTree dir;
+        dir.write("ALPHA.ANS", "alpha\x1a");
+        const auto t0 = Clock::now();
+        PtyRun pty(binary, dir.path, "xterm-256color", true);
+        if (!pty.started() || !pty.read_until_text("ALPHA.ANS", 10000)) {
+            std::printf("lumarock-tty did not show its list in a silent terminal\n");
+            return 1;
+        }
+        const double took = ms_since(t0);
+        if (pty.seen().find("\x1b[c") == std::string::npos) {
+            std::printf("lumarock-tty did not ask the terminal\n");
+            return 1;
+        }
+        std::printf("start to first list, terminal never answering: %.0f ms (target: at most 400 "
+                    "ms)\n",
+                    took);
     }
     return 0;
 }

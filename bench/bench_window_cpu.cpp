@@ -48,10 +48,10 @@ int main() {
         return 0;
     }
     setenv("DISPLAY", x.display().c_str(), 1);
-    std::string error;
+    WindowOpenError error;
     auto fe = make_window_frontend(error);
     if (!fe) {
-        std::printf("no window: %s\n", error.c_str());
+        std::printf("no window: %s\n", error.message.c_str());
         return 1;
     }
     Machine m;

@@ -3,11 +3,13 @@
 #include "ansi/interpreter.h"
 
 #include "platform/runtime/console.h"
+#include "program/buffer_growth.h"
 #include "program/hand_offs.h"
 #include "program/program.h"
 #include "screen/markup.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -21,10 +23,11 @@ constexpr uint8_t kBs = 0x08;
 constexpr int kParamSlots = 128;
 constexpr int kMaxDigits = 255;
 
-// The picture's last index plus one. The loader admits at most 65000 bytes; the cut keeps the
-// one-byte look-ahead of next_byte inside the load buffer whatever load_length holds.
-uint16_t data_end(const Program& p) {
-    return std::min<uint16_t>(p.load_length, kLargestPicture);
+// The picture's last index plus one. The loader admits at most the profile's largest picture;
+// the cut keeps the one-byte look-ahead of next_byte inside the load buffer whatever
+// load_length holds.
+uint32_t data_end(const Program& p) {
+    return std::min<uint32_t>(p.load_length, p.load_size - 1);
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
@@ -130,8 +133,39 @@ void sequence_with_parameters(Program& p) {
     next_byte(p);
 }
 
+// ESC [ ? in the extended view: the mode numbers up to h (set) or l (reset), all consumed.
+// Mode 7 is line wrap, mode 33 iCE colours; other modes have no effect. A sequence that ends in
+// anything else is dropped, and that character is left for the next step.
+void private_mode_extended(Program& p) {
+    std::array<uint32_t, 16> modes{};
+    std::size_t count = 1;
+    next_byte(p); // the ?
+    while (is_digit(p.run.current) || p.run.current == ';') {
+        if (past_end(p)) return;
+        if (p.run.current == ';') {
+            if (count < modes.size()) ++count;
+        } else {
+            uint32_t& n = modes[count - 1];
+            n = std::min<uint32_t>(n * 10 + (p.run.current - '0'), 100000);
+        }
+        next_byte(p);
+    }
+    if (past_end(p)) return;
+    const uint8_t final = p.run.current;
+    if (final != 'h' && final != 'l') return;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (modes[i] == 7) p.interp.wrap = final == 'h';
+        if (modes[i] == 33) p.layout.ice = final == 'h';
+    }
+    next_byte(p);
+}
+
 // ESC [ ? : the mode number has no effect; only what the mode syntax takes is consumed.
 void private_mode(Program& p) {
+    if (p.profile.private_modes) {
+        private_mode_extended(p);
+        return;
+    }
     next_byte(p); // the ?
     if (past_end(p)) return;
     uint8_t c = p.run.current;
@@ -201,6 +235,7 @@ void ordinary_input(Program& p) {
     switch (p.run.current) {
         case kLf:
             if (s.cursor_y < s.max_y) ++s.cursor_y;
+            if (p.profile.line_feed_returns) s.cursor_x = s.min_x;
             break;
         case kCr: s.cursor_x = s.min_x; break;
         case kBs:
@@ -221,22 +256,31 @@ void next_byte(Program& p) {
 
 void write_cell(Program& p) {
     InterpreterState& s = p.interp;
-    int64_t offset = int64_t{s.cursor_y} * 160 + int64_t{s.cursor_x} * 2;
+    int64_t offset = int64_t{s.cursor_y} * line_bytes(p.layout) + int64_t{s.cursor_x} * 2;
+    // In the extended view the render buffer grows with the picture, up to its bound.
+    if (p.profile.extended && offset >= 0 && offset + 1 >= p.render_size &&
+        offset + 2 <= p.profile.render_bytes_limit) {
+        reserve_render_buffer(p, static_cast<uint32_t>(offset + 2));
+    }
     // A cell that would fall outside the render buffer (only after a forward move has left the
     // column far beyond the window) is dropped; the cursor still advances and wraps.
-    if (offset >= 0 && offset + 1 < kRenderBufferSize) {
+    if (offset >= 0 && offset + 1 < p.render_size) {
         p.render_buffer[offset] = p.run.current;
         p.render_buffer[offset + 1] = s.attribute;
     }
     if (s.cursor_x < INT32_MAX) ++s.cursor_x;
     if (s.cursor_x > s.max_x) {
+        if (!s.wrap) {
+            s.cursor_x = s.max_x; // line wrap off: the last column is written over
+            return;
+        }
         s.cursor_x = s.min_x;
         if (s.cursor_y < s.max_y) ++s.cursor_y;
     }
 }
 
 void clear_picture(Program& p) {
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    std::memset(p.render_buffer, 0, p.render_size);
     con_clear(p.m);
     hide_cursor(p);
     p.interp.cursor_x = p.interp.min_x;
@@ -265,7 +309,7 @@ void interpret_picture(Program& p) {
         } else {
             ordinary_input(p);
         }
-        int32_t y = p.interp.cursor_y;
-        if (y > p.rendered_rows) p.rendered_rows = static_cast<uint16_t>(std::min(y, 0xFFFF));
+        int64_t y = p.interp.cursor_y;
+        if (y > int64_t{p.rendered_rows}) p.rendered_rows = static_cast<uint32_t>(y);
     }
 }

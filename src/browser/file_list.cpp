@@ -23,6 +23,13 @@ void status(Program& p, const char* markup) {
     write_markup(p, PString(markup));
 }
 
+// .ANS, and in the extended view the text files of a pack as well.
+bool is_picture_extension(const Program& p, const PString& extension) {
+    if (extension == ".ANS") return true;
+    if (!p.profile.text_files) return false;
+    return extension == ".ASC" || extension == ".NFO" || extension == ".DIZ" || extension == ".TXT";
+}
+
 void release_entries(Program& p) {
     for (FileEntry*& slot : p.list.entries) {
         if (slot) {
@@ -50,8 +57,12 @@ bool take_result(Program& p, const Dta& dta) {
     if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
         extension.assign(name.substr(dot, 4));
     }
-    if ((dta.attr & 0x20) && upcase_cp437(extension) == ".ANS" &&
-        static_cast<int32_t>(dta.size) <= kLargestPicture) {
+    // The DOS program compares the size as a signed number (a size past 2 GiB passes); the
+    // extended view takes it as it is.
+    const int64_t size =
+        p.profile.extended ? int64_t{dta.size} : int64_t{static_cast<int32_t>(dta.size)};
+    if ((dta.attr & 0x20) && is_picture_extension(p, upcase_cp437(extension)) &&
+        size <= int64_t{p.profile.largest_picture}) {
         if (!append_entry(p, name, entry_kind::kPicture)) return false;
     }
     if ((dta.attr & 0x10) && name != ".") {

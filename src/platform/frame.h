@@ -2,8 +2,14 @@
 // records it: the text memory and the registers that were in force for that frame.
 #pragma once
 
+#include "platform/devices/attribute_controller.h"
+#include "platform/devices/character_generator.h"
+#include "platform/devices/crtc.h"
+#include "platform/devices/sequencer.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct Frame {
     uint64_t number = 0;
@@ -17,6 +23,20 @@ struct Frame {
     // start address or preset row scan, or read the keyboard controller. Its screen is then a
     // full-screen view (a page it scrolls), not a console screen with a status line at the foot.
     bool full_screen_view = false;
+    // The registers in force, as mode 3 sets them until a program changes them: the CRT
+    // controller's (offset, maximum scan line, vertical display end), the attribute
+    // controller's (palette, mode control, horizontal pixel panning) and the sequencer's
+    // (clocking mode, character map select).
+    std::array<uint8_t, 25> crtc = kCrtcMode3;
+    std::array<uint8_t, 21> attribute = kAttributeMode3;
+    std::array<uint8_t, 5> sequencer = kSequencerMode3;
+    // All 128 KiB of text memory where the graphics controller maps it whole (memory map 00,
+    // A0000h): the scan-out then wraps within its 65536 cells. Null in mode 3's 32 KiB map, where
+    // text holds the memory and addresses wrap within 16384 cells. Shared between frames that
+    // show the same memory.
+    std::shared_ptr<const std::array<uint8_t, 131072>> wide_text;
+    // The character generator's fonts; null: the ROM's 8×16 font.
+    std::shared_ptr<const CharacterMaps> fonts;
 
     // Attribute bit 7 shows the foreground for 16 frames, then hides it for 16.
     bool blink_on() const { return (number / 16) % 2 == 0; }

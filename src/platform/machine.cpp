@@ -5,9 +5,11 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/frontend_port.h"
 #include "platform/runtime/console.h"
+#include "platform/video_bios.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -18,7 +20,19 @@ constexpr int64_t kPumpIntervalNs = 500000;
 void present(Machine& m) {
     Frame& f = m.frame;
     f.number = m.frames.frame;
-    f.text = m.vram.bytes;
+    std::memcpy(f.text.data(), m.vram.bytes.data(), f.text.size());
+    if (graphics_memory_map(m.graphics) == MemoryMap::A0000_128K) {
+        if (!m.wide_text ||
+            std::memcmp(m.wide_text->data(), m.vram.bytes.data(), m.vram.bytes.size()) != 0)
+            m.wide_text = std::make_shared<const std::array<uint8_t, 131072>>(m.vram.bytes);
+        f.wide_text = m.wide_text;
+    } else {
+        f.wide_text.reset();
+    }
+    f.crtc = m.crtc.reg;
+    f.attribute = m.attribute.reg;
+    f.sequencer = m.sequencer.reg;
+    f.fonts = m.characters.maps;
     f.start_address = m.crtc.latched_start;
     f.preset_row_scan = m.crtc.latched_preset;
     f.dac = m.dac.rgb;
@@ -86,13 +100,6 @@ void idle_sleep(Machine& m, int64_t target, int64_t deadline) {
     sleep_until(m, target);
 }
 
-void interrupt_10h(Machine& m, Regs& r) {
-    if (r.ah() == 0x01) { // set cursor type: CH start line (bit 5 hides), CL end line
-        m.crtc.reg[crtc_reg::kCursorStart] = r.ch();
-        m.crtc.reg[crtc_reg::kCursorEnd] = r.cl();
-    }
-}
-
 void interrupt_21h(Machine& m, Regs& r) {
     if (r.ax == 0x4408 || r.ax == 0x4409) {
         if (r.ax == 0x4408) {
@@ -142,6 +149,11 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.frames.origin = clock_now(m.clock);
     video_memory_blank(m.vram);
     crtc_mode3(m.crtc);
+    attribute_controller_mode3(m.attribute);
+    sequencer_mode3(m.sequencer);
+    graphics_controller_mode3(m.graphics);
+    character_generator_mode3(m.characters);
+    m.wide_text.reset();
     dac_default(m.dac);
     bios_data_default(m.bios);
     m.keyboard = Keyboard{};
@@ -205,6 +217,7 @@ uint8_t Machine::in8(uint16_t port) {
     switch (port) {
         case port::kInputStatus1: {
             poll();
+            attribute_controller_reset_flip_flop(attribute);
             if (!frames.in_retrace) return 0x00;
             frames.retrace_seen = true;
             return input_status1::kVerticalRetrace | input_status1::kDisplayDisabled;
@@ -215,6 +228,12 @@ uint8_t Machine::in8(uint16_t port) {
             return keyboard.port60;
         case port::kCrtcIndex: return crtc.index;
         case port::kCrtcData: return crtc_read(crtc);
+        case port::kAttributeController: return attribute.index;
+        case port::kAttributeRead: return attribute_controller_read(attribute);
+        case port::kSequencerIndex: return sequencer.index;
+        case port::kSequencerData: return sequencer_read(sequencer);
+        case port::kGraphicsIndex: return graphics.index;
+        case port::kGraphicsData: return graphics_controller_read(graphics);
         case port::kDacWriteIndex: return dac.write_index;
         case port::kDacData: return dac_read_data(dac);
         default: return 0xFF;
@@ -223,7 +242,11 @@ uint8_t Machine::in8(uint16_t port) {
 
 void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
-    ++register_writes;
+    // Writes to the CRT controller and the DAC, whose state rest compares; the others count as
+    // calls (a program writing them every frame is not at rest).
+    if (port == port::kCrtcIndex || port == port::kCrtcData || port == port::kDacReadIndex ||
+        port == port::kDacWriteIndex || port == port::kDacData)
+        ++register_writes;
     switch (port) {
         case port::kCrtcIndex: crtc.index = value; break;
         case port::kCrtcData:
@@ -233,6 +256,11 @@ void Machine::out8(uint16_t port, uint8_t value) {
                 full_screen_view = true;
             crtc_write(crtc, value);
             break;
+        case port::kAttributeController: attribute_controller_write(attribute, value); break;
+        case port::kSequencerIndex: sequencer.index = value; break;
+        case port::kSequencerData: sequencer_write(sequencer, value); break;
+        case port::kGraphicsIndex: graphics.index = value; break;
+        case port::kGraphicsData: graphics_controller_write(graphics, value); break;
         case port::kDacReadIndex: dac_set_read_index(dac, value); break;
         case port::kDacWriteIndex: dac_set_write_index(dac, value); break;
         case port::kDacData: dac_write_data(dac, value); break;
@@ -241,7 +269,10 @@ void Machine::out8(uint16_t port, uint8_t value) {
 }
 
 uint8_t* Machine::segment(uint16_t seg) {
-    if (seg == segment::kColourText) return vram.bytes.data();
+    // In memory map 00 the CPU sees all 128 KiB at A0000h, B8000h lying 96 KiB into them.
+    const bool whole = graphics_memory_map(graphics) == MemoryMap::A0000_128K;
+    if (seg == segment::kColourText) return vram.bytes.data() + (whole ? 0x18000 : 0);
+    if (seg == segment::kGraphics && whole) return vram.bytes.data();
     if (seg == segment::kBiosData) return bios.bytes.data();
     return nullptr;
 }
@@ -249,7 +280,7 @@ uint8_t* Machine::segment(uint16_t seg) {
 void Machine::intr(uint8_t number, Regs& r) {
     ++activity;
     switch (number) {
-        case 0x10: interrupt_10h(*this, r); break;
+        case 0x10: video_bios(*this, r); break;
         case 0x21: interrupt_21h(*this, r); break;
         case 0x2F: interrupt_2fh(*this, r); break;
         case 0x33: interrupt_33h(*this, r); break;

@@ -9,13 +9,17 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/devices/attribute_controller.h"
 #include "platform/devices/bios_data.h"
+#include "platform/devices/character_generator.h"
 #include "platform/devices/crtc.h"
 #include "platform/devices/dac.h"
 #include "platform/devices/frame_clock.h"
+#include "platform/devices/graphics_controller.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/pc_keys.h"
+#include "platform/devices/sequencer.h"
 #include "platform/devices/video_memory.h"
 #include "platform/dos/dos.h"
 #include "platform/frame.h"
@@ -36,6 +40,10 @@ struct Machine {
     FrameClock frames;
     VideoMemory vram;
     Crtc crtc;
+    AttributeController attribute;
+    Sequencer sequencer;
+    GraphicsController graphics;
+    CharacterGenerator characters;
     Dac dac;
     Keyboard keyboard;
     BiosData bios;
@@ -54,12 +62,16 @@ struct Machine {
     bool interrupts_enabled = true;
     bool full_screen_view = false; // see Frame; cleared by a mode set
     Frame frame; // the frame being presented (reused to avoid a 32 KiB copy on the stack)
+    // The whole text memory as the last frame in memory map 00 showed it, kept while it stays
+    // the same so that frames share it.
+    std::shared_ptr<const std::array<uint8_t, 131072>> wide_text;
 
     uint8_t in8(uint16_t port);
     void out8(uint16_t port, uint8_t value);
-    // B800h: the 32 KiB of text memory; 0040h: the 256 bytes of the BIOS data area.
+    // B800h: the 32 KiB of text memory (in memory map 00, the last 32 KiB of the 128 KiB at
+    // A000h); A000h: all 128 KiB in memory map 00; 0040h: the 256 bytes of the BIOS data area.
     uint8_t* segment(uint16_t seg);
-    void intr(uint8_t number, Regs& r); // interrupts 10h, 21h (IOCTL 44h), 2Fh, 33h
+    void intr(uint8_t number, Regs& r); // interrupts 10h (video_bios.h), 21h (IOCTL 44h), 2Fh, 33h
     void cli() { interrupts_enabled = false; }
     void sti() { interrupts_enabled = true; }
     // A polling point; a sleep it makes ends by the deadline at the latest.

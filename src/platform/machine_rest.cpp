@@ -66,10 +66,9 @@ int64_t rest_next_visible_change(const Machine& m) {
     if (!(cursor_start & 0x20)) {
         period = 8; // the cursor flashes every 8 frames (it may be off the screen: no matter)
     } else {
-        // 26 rows from the start address (a scan-line offset shows part of a 26th).
-        const uint32_t start = crtc_start_address(m.crtc);
-        for (uint32_t cell = 0; cell < 26 * 80; ++cell)
-            if (m.vram.bytes[((start + cell) & 0x3FFF) * 2 + 1] & 0x80) {
+        // Any attribute with bit 7, shown or not (the view may be wider or move): no matter.
+        for (std::size_t i = 1; i < m.vram.bytes.size(); i += 2)
+            if (m.vram.bytes[i] & 0x80) {
                 period = 16; // blinking characters change every 16 frames
                 break;
             }

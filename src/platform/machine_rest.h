@@ -5,6 +5,8 @@
 // went by at once, on its own time, so the program sees every frame at its time as always.
 #pragma once
 
+#include "platform/devices/video_memory.h"
+
 #include <array>
 #include <cstdint>
 
@@ -12,7 +14,7 @@ struct Machine;
 
 struct RestWatch {
     // The state at the last retrace's start.
-    std::array<uint8_t, 32768> text{};
+    decltype(VideoMemory::bytes) text{};
     std::array<uint8_t, 25> crtc{};
     std::array<uint8_t, 768> dac{};
     std::array<uint8_t, 256> bios{};

@@ -6,6 +6,9 @@
 struct Regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
     bool carry = false;
+    // The far pointer ES:BP of the calls that take one (interrupt 10h AX=1100h/1110h: the font
+    // table), as the address of the caller's bytes.
+    const uint8_t* es_bp = nullptr;
 
     uint8_t ah() const { return ax >> 8; }
     uint8_t al() const { return ax & 0xFF; }

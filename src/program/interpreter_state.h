@@ -13,6 +13,7 @@ struct InterpreterState {
     uint8_t attribute = 0x07;
     uint8_t bold_bit = 0;
     int32_t min_x = 0, max_x = 79, min_y = 0, max_y = 255;
+    bool wrap = true; // past the right bound a character goes on in the next row
 };
 
 struct ParamTable {
@@ -26,7 +27,7 @@ struct ParamTable {
 
 // The variables of one interpretation.
 struct InterpretRun {
-    uint16_t read_pos = 0;
+    uint32_t read_pos = 0;
     uint8_t current = 0;
     bool done = false;
 };

@@ -8,7 +8,7 @@ Program::~Program() {
         heap_delete(m.heap, e);
         e = nullptr;
     }
-    heap_free(m.heap, load_buffer, kLoadBufferSize);
-    heap_free(m.heap, render_buffer, kRenderBufferSize);
+    heap_free(m.heap, load_buffer, load_size);
+    heap_free(m.heap, render_buffer, render_size);
     heap_free(m.heap, list_screen, kListScreenSize);
 }

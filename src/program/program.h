@@ -8,6 +8,7 @@
 #include "program/drive_table.h"
 #include "program/file_entries.h"
 #include "program/interpreter_state.h"
+#include "program/profile.h"
 #include "program/sauce_record.h"
 #include "program/video_kit_state.h"
 #include "program/viewer_state.h"
@@ -16,13 +17,15 @@
 #include <string>
 
 struct Program {
-    explicit Program(Machine& machine) : m(machine) {}
+    explicit Program(Machine& machine, const Profile& view = {}) : m(machine), profile(view) {}
     // The end of the program gives its blocks back to the heap.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     Machine& m;
+    Profile profile;
+    PictureLayout layout;
     VideoKit kit;
     FileList list;
     DriveTable drives;
@@ -30,13 +33,15 @@ struct Program {
     InterpreterState interp;
     ParamTable params;
     InterpretRun run;
-    uint16_t rendered_rows = 0;
+    uint32_t rendered_rows = 0;
     ViewerState viewer;
 
-    uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes
-    uint16_t load_length = 0;
-    uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes
-    uint8_t* list_screen = nullptr;   // ListScreen: 4000 bytes
+    uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
+    uint32_t load_length = 0;
+    uint32_t load_size = kLoadBufferSize;
+    uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes, more in the extended view
+    uint32_t render_size = kRenderBufferSize;
+    uint8_t* list_screen = nullptr; // ListScreen: 4000 bytes
 
     std::string start_dir; // drive, ":", "\" and the path current at start-up, kept whole
     PString focus_name;

@@ -21,4 +21,21 @@ struct ViewerState {
     uint16_t window_row = 0;
     uint8_t frame_scancode = 0;
     volatile uint32_t pause_counter = 0;
+    // The window of the picture in text memory: its rows, the rows a window step moves, and the
+    // bytes of one picture row (and of one text memory line) -- 125, 100 and 160 for 80 columns.
+    uint16_t window_rows = 125;
+    uint16_t window_step = 100;
+    uint32_t line_bytes = 160;
+    // Where the window is (B800h, 32 KiB; or A000h, all 128 KiB of text memory), the scan lines
+    // of a character row and the rows on the screen (16 and 25 in mode 3's font).
+    uint16_t text_segment = 0xB800;
+    uint32_t text_bytes = 32768;
+    uint8_t cell_height = 16;
+    uint8_t screen_rows = 25;
+    // The pan across a picture wider than the screen, in the same units as the vertical scroll
+    // (1/512 of a pixel), up to pan_limit pixels; a character is glyph_width pixels wide.
+    int32_t pan_velocity = 0;
+    int32_t pan_position = 0;
+    int32_t pan_limit = 0;
+    uint8_t glyph_width = 9;
 };

@@ -2,6 +2,7 @@
 // The window, the tools and the reference frames of tests all draw through it.
 #pragma once
 
+#include "platform/devices/font_catalogue.h"
 #include "platform/devices/screen_readout.h"
 #include "render/vga_font.h"
 
@@ -14,12 +15,19 @@ struct Frame;
 constexpr int kScreenWidth = 80 * kGlyphWidth;   // 720
 constexpr int kScreenHeight = 25 * kGlyphHeight; // 400
 
-// Draws the frame into pixels (kScreenWidth × kScreenHeight): 25 rows of 16 scan lines from the
-// start address, the first cut by the preset row scan and the 26th showing below; blinking
-// foregrounds in the frame's blink phase; the hardware cursor when it is on and on screen.
+// Draws the frame into pixels (kScreenWidth × kScreenHeight in mode 3; the read-out's
+// pixel_width() × kScreenHeight in general, 640 wide with 8-dot characters): 25 rows of 16 scan
+// lines from the start address (or as many of the character height as fill the screen), the
+// first cut by the preset row scan and the next showing below; blinking foregrounds in the
+// frame's blink phase, or bright backgrounds where blink is disabled; the logical line's cells
+// shifted left by the pixel panning; the glyphs of the character generator's maps; the
+// hardware cursor when it is on and on screen.
 void render_frame(const Frame& f, const VgaFont& font, uint32_t* pixels);
 // The same from a frame's read-out.
 void render_readout(const ScreenReadout& r, const VgaFont& font, uint32_t* pixels);
+// Whether the read-out is in mode 3's shape (80 cells of 9×16 in a logical line of 80, 400
+// lines, the ROM font, blink, no panning, 32 KiB of text), which render_text_rows draws too.
+bool render_mode3(const ScreenReadout& r);
 
 // Draws rows of 80 cells of text memory (32 KiB), the first row at the cell address first_cell
 // (addresses wrap within the 16384 cells), in the given colours and blink phase, without the
@@ -46,3 +54,28 @@ void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out);
 // into packed.
 void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,
                           uint8_t* packed);
+
+// How cells are drawn outside a frame (the render tool, tests): rows of `columns` cells, iCE
+// (attribute bit 7 a bright background, not blink), characters of 8 or 9 dots (the ninth as the
+// VGA's line graphics), a font of the catalogue (null: the VGA font given, 16 lines), and the
+// CRT's aspect: stretched, the scan lines spread down as the 4:3 monitor shows 400 of them over
+// the height of 540 square pixels (a SAUCE aspect of "legacy"); else square pixels.
+struct CellStyle {
+    int columns = kScreenColumns;
+    bool ice = false;
+    int glyph_width = kGlyphWidth;
+    const CatalogueFont* font = nullptr;
+    bool stretch = false;
+    int width() const { return columns * glyph_width; }
+    int line_height() const;
+    // The image's height for rows of cells, and the scan line its row y shows.
+    int height(int rows) const;
+    int source_line(int y) const { return stretch ? y * 400 / 540 : y; }
+};
+// rows × columns cells in the default palette (blinking cells in their visible phase) as
+// width() × height(rows) pixels into out.
+void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                         const VgaFont& font, std::vector<uint32_t>& out);
+// The same as a 4-bit image: height(rows) rows of png_nibble_stride(width()) bytes into packed.
+void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
+                                 const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]);

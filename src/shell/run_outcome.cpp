@@ -23,9 +23,9 @@ void show_final_frame(Machine& m) {
 
 } // namespace
 
-RunOutcome run_lumarock(Machine& m) {
+RunOutcome run_lumarock(Machine& m, const Profile& profile) {
     RunOutcome out;
-    auto program = std::make_unique<Program>(m);
+    auto program = std::make_unique<Program>(m, profile);
     try {
         run_program(*program);
     } catch (const ProgramExit& e) {

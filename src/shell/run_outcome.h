@@ -2,6 +2,8 @@
 // text of the run-time error report when the program ended with one.
 #pragma once
 
+#include "program/profile.h"
+
 #include <string>
 
 struct Machine;
@@ -11,4 +13,4 @@ struct RunOutcome {
     std::string report; // "Runtime error N at PLACE." or empty
 };
 
-RunOutcome run_lumarock(Machine& m);
+RunOutcome run_lumarock(Machine& m, const Profile& profile = {});

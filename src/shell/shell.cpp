@@ -47,9 +47,9 @@ void reset_mouse(Program& p) {
 void interpreter_start_values(Program& p) {
     InterpreterState& s = p.interp;
     s.min_x = 0;
-    s.max_x = 79;
+    s.max_x = p.profile.columns - 1;
     s.min_y = 0;
-    s.max_y = 255;
+    s.max_y = p.profile.last_cursor_row;
     s.cursor_x = s.saved_x = s.min_x;
     s.cursor_y = s.saved_y = s.min_y;
     s.attribute = 0x07;
@@ -67,9 +67,9 @@ uint8_t* allocate(Program& p, std::size_t n) {
 } // namespace
 
 void allocate_buffers(Program& p) {
-    p.load_buffer = allocate(p, kLoadBufferSize);
-    p.render_buffer = allocate(p, kRenderBufferSize);
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    p.load_buffer = allocate(p, p.load_size);
+    p.render_buffer = allocate(p, p.render_size);
+    std::memset(p.render_buffer, 0, p.render_size);
     p.list_screen = allocate(p, kListScreenSize);
 }
 

@@ -1,6 +1,7 @@
 // The momentum scroll over an interpreted picture: a window of 125 rows of RenderBuffer in
-// text memory, moved through in steps of 100 rows, and the frame loop that accelerates the
-// view with the arrow keys, lets it glide and slows it by friction.
+// text memory, moved through in steps of 100 rows (fewer for a picture whose rows are wider
+// than the screen's), and the frame loop that accelerates the view with the arrow keys, lets
+// it glide and slows it by friction.
 #include "viewer/momentum_scroll.h"
 
 #include "platform/devices/ports.h"
@@ -8,49 +9,125 @@
 #include "program/program.h"
 #include "program/scan_codes.h"
 #include "screen/markup.h"
+#include "viewer/picture_display.h"
 #include "viewer/scroll_position.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Bytes of text memory and of RenderBuffer: a row of 80 cells, a screen of 25 rows, the window
-// of 125 rows and the step by which it moves.
-constexpr int kRowBytes = 160;
-constexpr int kScreenBytes = 25 * kRowBytes;
-constexpr int kWindowBytes = 125 * kRowBytes;
-constexpr int kStepBytes = kWindowStepRows * kRowBytes;
+constexpr uint32_t kTextMemoryBytes = 32768;
+constexpr uint16_t kWholeTextSegment = 0xA000;
+constexpr uint32_t kWholeTextBytes = 131072;
+constexpr uint32_t kWidestLine = 510;
+constexpr int32_t kScreenScanLines = 400;
+constexpr int32_t kScreenColumns = 80;
 
 uint8_t* video(Program& p) {
-    return p.m.segment(segment::kColourText);
+    return p.m.segment(p.viewer.text_segment);
+}
+
+// The scan line at which the view's top leaves the window: the start of its last screen.
+int32_t step_scan_lines(const ViewerState& v) {
+    return int32_t{v.window_step} * v.cell_height;
+}
+
+// `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
+// line; rows past the buffer's end come as empty cells.
+void copy_rows(Program& p, uint32_t first, uint32_t rows) {
+    const uint32_t line = p.viewer.line_bytes;
+    const uint32_t stride = line_bytes(p.layout);
+    if (stride == line) {
+        const uint64_t from = uint64_t{first} * line;
+        const uint64_t want = uint64_t{rows} * line;
+        const uint64_t have =
+            from < p.render_size ? std::min<uint64_t>(want, p.render_size - from) : 0;
+        if (have > 0) std::memcpy(video(p), p.render_buffer + from, have);
+        if (have < want) std::memset(video(p) + have, 0, want - have);
+        return;
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        const uint64_t from = (uint64_t{first} + r) * stride;
+        uint8_t* to = video(p) + uint64_t{r} * line;
+        if (from + line <= p.render_size) {
+            std::memcpy(to, p.render_buffer + from, line);
+        } else {
+            std::memset(to, 0, line);
+        }
+    }
 }
 
 // The view's top has passed row 100 of the window: the window moves 100 rows down the picture.
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p), video(p) + kStepBytes, kScreenBytes);
+    const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
+    std::memcpy(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
-    v.window_row = static_cast<uint16_t>(v.window_row + kWindowStepRows);
-    std::memcpy(video(p), p.render_buffer + v.window_row * kRowBytes, kWindowBytes);
+    v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
+    copy_rows(p, v.window_row, v.window_rows);
 }
 
 // The view's top has passed above row 0 of the window: the window moves 100 rows up.
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
-    std::memcpy(video(p) + kStepBytes, video(p), kScreenBytes);
-    v.position = v.velocity + kWindowStepScanLines * kUnitsPerScanLine + scroll_acceleration;
+    const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
+    std::memcpy(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
+    // kWindowStepScanLines for the window of 80 columns
+    v.position = v.velocity + step_scan_lines(v) * kUnitsPerScanLine + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
-    v.window_row = static_cast<uint16_t>(v.window_row - kWindowStepRows);
-    std::memcpy(video(p), p.render_buffer + v.window_row * kRowBytes, kStepBytes);
+    v.window_row = static_cast<uint16_t>(v.window_row - v.window_step);
+    copy_rows(p, v.window_row, v.window_step);
+}
+
+// The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
+// controller's offset register (8 bits, in units of two words) makes a text memory line at most
+// 510 cells wide; columns past that are not shown. Where the 32 KiB at B800h hold too few rows
+// of a wide line, the window takes all 128 KiB of text memory at A000h.
+void size_window(Program& p) {
+    ViewerState& v = p.viewer;
+    const PictureLayout& l = p.layout;
+    v.cell_height = static_cast<uint8_t>(l.font ? l.font->height : kScanLinesPerRow);
+    v.screen_rows = static_cast<uint8_t>(kScreenScanLines / v.cell_height);
+    v.line_bytes = std::min<uint32_t>(line_bytes(l), kWidestLine * 2);
+    v.text_segment = segment::kColourText;
+    v.text_bytes = kTextMemoryBytes;
+    if (p.profile.extended && v.text_bytes / v.line_bytes < uint32_t{v.screen_rows} + 26) {
+        v.text_segment = kWholeTextSegment;
+        v.text_bytes = kWholeTextBytes;
+    }
+    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, v.text_bytes / v.line_bytes));
+    v.window_step = static_cast<uint16_t>(v.window_rows - v.screen_rows);
+    v.glyph_width = l.letter_spacing;
+    v.pan_velocity = 0;
+    v.pan_position = 0;
+    const int32_t shown = std::min<int32_t>(l.columns, static_cast<int32_t>(v.line_bytes / 2));
+    v.pan_limit = p.profile.extended ? std::max(0, shown - kScreenColumns) * v.glyph_width : 0;
+}
+
+// Left and Right pan a picture wider than the screen with the vertical scroll's feel: held,
+// they accelerate the pan; released, it glides on and slows down by friction. It stops at the
+// picture's edges.
+void pan_frame(Program& p, uint8_t key) {
+    ViewerState& v = p.viewer;
+    const int32_t limit = v.pan_limit * kUnitsPerScanLine;
+    if (key == scan::kRight && v.pan_position < limit && v.pan_velocity < kTopSpeed)
+        v.pan_velocity += scroll_acceleration;
+    if (key == scan::kLeft && v.pan_position > 0 && v.pan_velocity > -kTopSpeed)
+        v.pan_velocity -= scroll_acceleration;
+    if (key != scan::kLeft && v.pan_velocity < 0) v.pan_velocity += scroll_acceleration;
+    if (key != scan::kRight && v.pan_velocity > 0) v.pan_velocity -= scroll_acceleration;
+    v.pan_position = std::clamp(v.pan_position + v.pan_velocity, 0, limit);
+    if (v.pan_position == 0 || v.pan_position == limit) v.pan_velocity = 0;
 }
 
 // Keeps the view's top row at most rendered_rows - 25, pulling an overshoot back. A picture of
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
 void bottom_stop(Program& p) {
     ViewerState& v = p.viewer;
-    int32_t limit = v.position / kUnitsPerRow + v.window_row + 25;
-    if (p.rendered_rows < limit && v.frame_scancode != scan::kUp) {
+    int32_t limit = v.position / (kUnitsPerScanLine * v.cell_height) + v.window_row + v.screen_rows;
+    if (int64_t{p.rendered_rows} < limit && v.frame_scancode != scan::kUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
         if (v.position < 0) v.position = 0;
@@ -70,14 +147,18 @@ bool scroll_frame(Program& p) {
     uint8_t key = v.frame_scancode;
 
     // These steps use the scan line of the previous frame.
-    if (key == scan::kDown && v.scan_line < kWindowStepScanLines && v.velocity < kTopSpeed) {
+    if (key == scan::kDown && v.scan_line < step_scan_lines(v) && v.velocity < kTopSpeed) {
         v.velocity += scroll_acceleration;
     }
     if (key == scan::kUp && (v.window_row > 0 || v.scan_line > 0) && v.velocity > -kTopSpeed) {
         v.velocity -= scroll_acceleration;
     }
-    if (key == scan::kKeypad5) v.velocity = 0;
-    if (v.scan_line >= kWindowStepScanLines) {
+    if (key == scan::kKeypad5) {
+        v.velocity = 0;
+        v.pan_velocity = 0;
+    }
+    if (v.pan_limit > 0) pan_frame(p, key);
+    if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
     } else {
         bottom_stop(p);
@@ -104,9 +185,11 @@ void scroll_picture(Program& p) {
     v.position = 0;
     v.scan_line = 0;
     v.window_row = 0;
-    std::memcpy(video(p), p.render_buffer, kWindowBytes);
+    size_window(p);
+    if (p.profile.extended) show_layout(p);
+    copy_rows(p, 0, v.window_rows);
     hide_cursor(p);
-    if (p.rendered_rows < 25) {
+    if (p.rendered_rows < v.screen_rows) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
         // that make code again and ends after its first frame.
         uint8_t scancode;

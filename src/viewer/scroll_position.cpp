@@ -2,8 +2,23 @@
 // line of the text page, the preset row scan written at the start of a vertical retrace.
 #include "viewer/scroll_position.h"
 
+#include "platform/devices/attribute_controller.h"
 #include "platform/devices/ports.h"
 #include "program/program.h"
+
+namespace {
+
+// The attribute controller's horizontal pixel panning register: in 9-dot characters 8 means no
+// shift and 0 to 7 shift by 1 to 8 dots; in 8-dot characters the value is the shift.
+void set_pixel_panning(Machine& m, int32_t pixels, int32_t glyph_width) {
+    const auto value = static_cast<uint8_t>(glyph_width == 9 ? (pixels + 8) % 9 : pixels);
+    m.in8(port::kInputStatus1); // the flip-flop to the index
+    m.out8(port::kAttributeController,
+           attribute_reg::kHorizontalPixelPanning | attribute_reg::kPaletteAddressSource);
+    m.out8(port::kAttributeController, value);
+}
+
+} // namespace
 
 void set_scroll_position(Program& p, uint16_t scan_line) {
     Machine& m = p.m;
@@ -12,7 +27,13 @@ void set_scroll_position(Program& p, uint16_t scan_line) {
     // such place, so that one frame shows the window's first scan line.
     if (scan_line & 0x8000) scan_line = 0;
     m.cli();
-    uint16_t start = static_cast<uint16_t>((scan_line / 16) * 80);
+    // The start address counts words of text memory: one a cell, line_bytes / 2 a row; a pan
+    // adds its whole characters, and the attribute controller shifts by the pixels left over.
+    const ViewerState& v = p.viewer;
+    const int32_t pan = v.pan_position / kUnitsPerScanLine;
+    uint16_t start = static_cast<uint16_t>((scan_line / v.cell_height) * (v.line_bytes / 2) +
+                                           pan / v.glyph_width);
+    if (v.pan_limit > 0) set_pixel_panning(m, pan % v.glyph_width, v.glyph_width);
     m.out8(port::kCrtcIndex, crtc_reg::kStartAddressHigh);
     m.out8(port::kCrtcData, static_cast<uint8_t>(start >> 8));
     m.out8(port::kCrtcIndex, crtc_reg::kStartAddressLow);
@@ -22,6 +43,6 @@ void set_scroll_position(Program& p, uint16_t scan_line) {
     while (!(m.in8(port::kInputStatus1) & input_status1::kVerticalRetrace)) {
     }
     m.out8(port::kCrtcIndex, crtc_reg::kPresetRowScan);
-    m.out8(port::kCrtcData, static_cast<uint8_t>(scan_line % 16));
+    m.out8(port::kCrtcData, static_cast<uint8_t>(scan_line % v.cell_height));
     m.sti();
 }

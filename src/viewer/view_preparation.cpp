@@ -3,8 +3,10 @@
 
 #include "ansi/interpreter.h"
 #include "platform/runtime/console.h"
+#include "program/buffer_growth.h"
 #include "program/program.h"
 #include "screen/markup.h"
+#include "viewer/picture_layout.h"
 #include "viewer/picture_load.h"
 
 #include <algorithm>
@@ -13,12 +15,14 @@
 namespace {
 
 void empty_render_buffer(Program& p) {
-    std::memset(p.render_buffer, 0, kRenderBufferSize);
+    std::memset(p.render_buffer, 0, p.render_size);
 }
 
 // The loaded bytes interpreted from the top left. Only the cursor starts afresh; attribute,
 // intensity and the saved cursor carry over from the picture before.
 void interpret_loaded(Program& p) {
+    // In the extended view the picture's own width, modes and colours start afresh.
+    if (p.profile.extended) apply_picture_layout(p, picture_layout(p));
     p.interp.cursor_x = 0;
     p.interp.cursor_y = 0;
     interpret_picture(p);
@@ -40,8 +44,10 @@ bool prepare_view(Program& p) {
 
 void interpret_bytes(Program& p, const uint8_t* bytes, std::size_t size) {
     empty_render_buffer(p);
-    const std::size_t n = std::min<std::size_t>(size, kLargestPicture);
+    std::size_t n = std::min<std::size_t>(size, p.profile.largest_picture);
+    if (!reserve_load_buffer(p, static_cast<uint32_t>(n + 1))) n = 0;
+    n = std::min<std::size_t>(n, p.load_size - 1);
     if (n > 0) std::memcpy(p.load_buffer, bytes, n);
-    p.load_length = static_cast<uint16_t>(n);
+    p.load_length = static_cast<uint32_t>(n);
     interpret_loaded(p);
 }

@@ -14,6 +14,6 @@ struct Program;
 // and the emptied render buffer.
 bool prepare_view(Program& p);
 
-// The same preparation from bytes in memory: at most the 65000 bytes the load buffer takes are
-// used, the byte after them is left as the buffer holds it.
+// The same preparation from bytes in memory: at most the profile's largest picture (65000 bytes
+// in the DOS program) is used, the byte after them is left as the buffer holds it.
 void interpret_bytes(Program& p, const uint8_t* bytes, std::size_t size);

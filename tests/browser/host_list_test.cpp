@@ -5,6 +5,7 @@
 #include "platform/dos/host/host_dos.h"
 #include "platform/runtime/current_directory.h"
 #include "shell/directory_change.h"
+#include "support/temp_tree.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +33,12 @@ Rows rows(const FileList& list) {
 
 class HostListTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lumarock-hostlist-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(tree_.path.empty()); }
     void write(const std::string& rel, std::size_t size) const {
-        fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
-        std::ofstream(root_ + "/" + rel, std::ios::binary) << std::string(size, 'x');
+        tree_.write(rel, std::string(size, 'x'));
     }
-    std::string root_;
+    TempTree tree_;
+    std::string root_ = tree_.path.string();
 };
 
 TEST_F(HostListTest, LongNamesShowAsAliasesThatOpenAndEnter) {

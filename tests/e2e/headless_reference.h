@@ -4,7 +4,6 @@
 #pragma once
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
 #include "platform/frame.h"
@@ -12,6 +11,7 @@
 #include "program/program.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 #include "support/temp_tree.h"
 #include "viewer/view_preparation.h"
 

@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix: the three programs, their manual pages (the one of
 // lumarock-tty a page of its own that leads to lumarock's), the desktop entry, icon and AppStream
-// description, each where a system looks for it; the installed programs run; an install that
+// description and the definitions of the file types it opens, each where a system looks for it;
+// the desktop entry valid and opening what it names; the installed programs run; an install that
 // cannot write its files fails.
 #include "support/bounded_command.h"
 #include "support/temp_tree.h"
@@ -44,6 +45,7 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
              "share/applications/org.lumarock.Lumarock.desktop",
              "share/icons/hicolor/scalable/apps/org.lumarock.Lumarock.svg",
              "share/metainfo/org.lumarock.Lumarock.metainfo.xml",
+             "share/mime/packages/org.lumarock.Lumarock.xml",
          }) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(fs::is_regular_file(prefix / file)); // no links into the build directory
@@ -59,6 +61,55 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
         if (line.rfind("-- Installing: ", 0) == 0 || line.rfind("-- Up-to-date: ", 0) == 0) {
             EXPECT_EQ(line.substr(15, prefix.string().size()), prefix.string()) << line;
         }
+}
+
+// The installed desktop entry is valid, is handed the file or folder to open, and names only
+// types that the shared MIME database knows once the installed definitions are added to it:
+// a picture given by its name is an ANSI-art picture.
+TEST_F(Install, TheDesktopEntryOpensTheTypesItNamesAndTheirDefinitionsAreValid) {
+    for (const char* tool : {"desktop-file-validate", "update-mime-database", "xmllint"})
+        if (!tool_exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const fs::path prefix = dir / "usr";
+    ASSERT_EQ(install(prefix), 0) << log;
+    const fs::path entry = prefix / "share/applications/org.lumarock.Lumarock.desktop";
+    const fs::path mime = prefix / "share/mime";
+    const CommandResult valid = run_command({{"desktop-file-validate", entry.string()}});
+    EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+    EXPECT_EQ(valid.out + valid.err, "");
+    const CommandResult xml = run_command(
+        {{"xmllint", "--noout", (mime / "packages/org.lumarock.Lumarock.xml").string()}});
+    EXPECT_EQ(xml.status, 0) << xml.err;
+
+    std::string exec, types;
+    std::istringstream lines(read_file(entry));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+        if (line.rfind("MimeType=", 0) == 0) types = line.substr(9);
+    }
+    EXPECT_EQ(exec, "lumarock %f");
+
+    // The system's types with ours beside them, as a desktop sees them after the install.
+    Command update({"update-mime-database", mime.string()});
+    update.seconds = 60;
+    update.env = {"XDG_DATA_HOME=" + (prefix / "share").string(),
+                  "XDG_DATA_DIRS=" + (prefix / "share").string()};
+    const CommandResult built = run_command(update);
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    const std::string ours = read_file(mime / "types");
+    std::string known = ours;
+    for (const char* system : {"/usr/share/mime/types", "/usr/local/share/mime/types"})
+        known += read_file(system);
+    ASSERT_FALSE(types.empty());
+    std::istringstream named(types);
+    for (std::string type; std::getline(named, type, ';');) {
+        SCOPED_TRACE(type);
+        if (type == "inode/directory") continue; // a folder, not a file type
+        EXPECT_NE(("\n" + known).find("\n" + type + "\n"), std::string::npos);
+    }
+    const std::string globs = read_file(mime / "globs2");
+    EXPECT_NE(globs.find(":text/x-ansi:*.ans\n"), std::string::npos) << globs;
+    EXPECT_NE(globs.find(":text/x-diz:*.diz\n"), std::string::npos) << globs;
 }
 
 TEST_F(Install, AnInstallThatCannotWriteFails) {

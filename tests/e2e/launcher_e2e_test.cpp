@@ -3,6 +3,7 @@
 // usage on standard error, 2, and not a byte of screen control to the terminal nor a change to
 // its settings; a directory or a picture given opens the list there.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 #include "support/bounded_command.h"
 #include "support/temp_tree.h"
 
@@ -69,6 +70,18 @@ TEST(LauncherE2e, UsageErrorsGoToStandardErrorAndHelpToStandardOutput) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.out.empty());
     EXPECT_EQ(bad.err.substr(0, 33), "lumarock-tty: unknown option -x\nU");
+}
+
+// With no terminal to run in (and no display), each program says so under its own name, with 1.
+TEST(LauncherE2e, WithoutATerminalEachProgramNamesItself) {
+    for (const char* name : {"lumarock", "lumarock-tty"}) {
+        SCOPED_TRACE(name);
+        Command c({built_binary(name)});
+        c.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+        const CommandResult r = run_command(c);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, std::string(name).size() + 2), std::string(name) + ": ") << r.err;
+    }
 }
 
 // The list's rows show the start directory: its subdirectory INSIDE, not the pane's OUTSIDE.

@@ -1,8 +1,10 @@
 // The screen as pixels in real terminals. In kitty (under a private X server): the list, and a
 // tall picture after a held Down, shown as the renderer draws them, at the size and place of the
 // 4:3 fit; Escape ends with 0. In tmux, which does not answer the graphics query: the question
-// asked leaves the pane exactly as with pixels turned off.
+// asked leaves the pane exactly as with pixels turned off. In a terminal whose answer comes
+// late: the list in cells first, then pixels.
 #include "e2e/headless_reference.h"
+#include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
@@ -241,7 +243,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     Kitty kitty(x, art.path, home.path);
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
-        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid);
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid, "", Kitty::kTitle);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
@@ -298,6 +300,27 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     EXPECT_EQ(shown(line_hashes(list_px), 10), 0) << "the list is not shown again";
     tap("Escape");
     EXPECT_EQ(kitty.wait_exit(15), 0);
+}
+
+// A terminal that answers only after the list has come: the list shows in cells meanwhile, and
+// pixels take over once the answer says the terminal draws them.
+TEST(PixelsE2e, ALateAnswerLetsPixelsTakeOverFromTheCells) {
+    VgaFont font;
+    std::string error;
+    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    TempTree dir;
+    dir.write("ALPHA.ANS", "alpha\x1a");
+    PtyRun pty(built_binary("lumarock-tty"), dir.path, "xterm-kitty", true);
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.read_until_text("ALPHA.ANS", 10000)) << pty.seen().size() << " bytes";
+    ASSERT_NE(pty.seen().find("\x1b_Gi=31,"), std::string::npos) << "the question was not asked";
+    EXPECT_EQ(pty.seen().find("\x1b_Ga=t"), std::string::npos) << "pixels before the answer";
+    pty.send("\x1b_Gi=31;OK\x1b\\\x1b[6;16;9t\x1b[?62;c");
+    EXPECT_TRUE(pty.read_until_text("\x1b_Ga=t", 10000)) << "no image after the answer";
+    pty.send("\x1b");
+    const std::optional<int> status = pty.wait_exit(10000, -1);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 } // namespace

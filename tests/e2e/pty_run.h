@@ -25,9 +25,10 @@
 
 class PtyRun {
   public:
-    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour and UTF-8.
+    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour and UTF-8, in
+    // cells; with ask set, the program asks the terminal what it can show (and gets no answer).
     PtyRun(const std::string& binary, const std::filesystem::path& dir,
-           const std::string& term = "xterm-256color") {
+           const std::string& term = "xterm-256color", bool ask = false) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string kv = *e;
@@ -38,9 +39,9 @@ class PtyRun {
         }
         // Cells, not pixels: this terminal answers no question.
         for (const std::string& kv :
-             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8"),
-              std::string("LUMAROCK_PIXELS=0")})
+             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8")})
             env.push_back(kv);
+        if (!ask) env.push_back("LUMAROCK_PIXELS=0");
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);

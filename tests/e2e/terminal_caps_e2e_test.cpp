@@ -83,6 +83,24 @@ TEST(TerminalCapsE2e, AVt100GetsNoAlternateScreenNorTheXtermFamilysModes) {
     EXPECT_TRUE(r.t->restored());
 }
 
+// rxvt-unicode (as if outside tmux, whose own stack would serve; not asked what it can show,
+// which tmux would take for a title) has no title stack: no title is set there, so none of ours
+// is left behind; unless the user asks for it.
+TEST(TerminalCapsE2e, ATerminalWithoutATitleStackGetsNoTitleUnlessAsked) {
+    CopiedRun plain;
+    std::string out = plain.run("-u TMUX TERM=rxvt-unicode-256color LUMAROCK_PIXELS=0");
+    ASSERT_FALSE(out.empty()) << (plain.t ? plain.t->capture() : std::string());
+    for (const char* never : {"\x1b]0;", "\x1b]2;", "\x1b[22;0t", "\x1b[23;0t"})
+        EXPECT_EQ(out.find(never), std::string::npos) << "sent " << never + 1;
+    EXPECT_TRUE(plain.t->restored());
+
+    CopiedRun asked;
+    out = asked.run("-u TMUX TERM=rxvt-unicode-256color LUMAROCK_PIXELS=0 LUMAROCK_TITLE=1");
+    ASSERT_FALSE(out.empty()) << (asked.t ? asked.t->capture() : std::string());
+    EXPECT_NE(out.find("\x1b]0;Lumarock"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[22;0t"), std::string::npos);
+}
+
 // The list's frame has shades: ASCII look-alikes in the C locale, the glyphs where forced.
 TEST(TerminalCapsE2e, ACLocaleGetsNoByteAbove7FhAndUtf8CanBeForced) {
     CopiedRun ascii;

@@ -1,7 +1,8 @@
 // The real lumarock binary in its window, in a private X server: the list screen equals, pixel
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
-// Down arrow in a tall picture moves the view by single scan lines, faster and faster.
+// Down arrow in a tall picture moves the view by single scan lines, faster and faster; in the
+// extended view a held Right pans a picture of 160 columns to its right edge.
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
@@ -9,10 +10,11 @@
 #include "support/temp_tree.h"
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/started_program.h"
 #include "frontend/window/window_scale.h"
+#include "platform/devices/dac.h"
 #include "platform/devices/pc_keys.h"
 #include "platform/dos/host/host_dos.h"
+#include "platform/dos/memory/memory_dos.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/runtime/console.h"
@@ -20,6 +22,8 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
+#include "viewer/scroll_viewer.h"
 #include "viewer/view_preparation.h"
 
 #include "support/child_processes.h"
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -53,11 +58,11 @@ struct ArtDir {
     std::string log_text() const { return read_file(log); }
 };
 
-// build/lumarock started in a directory with DISPLAY set, its output to a log; killed if the
-// test ends before it does.
+// build/lumarock started in a directory with DISPLAY set (and the extended view where asked),
+// its output to a log; killed if the test ends before it does.
 class Lumarock {
   public:
-    Lumarock(const ArtDir& dir, const std::string& display) {
+    Lumarock(const ArtDir& dir, const std::string& display, bool extended = false) {
         const std::string binary = built_binary("lumarock");
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
@@ -69,6 +74,7 @@ class Lumarock {
                 env.push_back(*e);
         }
         env.push_back("DISPLAY=" + display);
+        if (extended) env.push_back("LUMAROCK_EXTENDED=1");
         // Built with the sanitizers, the binary would report at exit the memory that SDL,
         // D-Bus and Mesa keep until then (from libraries already unloaded, so it cannot be told
         // apart by module) and end with the leak checker's code; as in the other window tests,
@@ -187,6 +193,10 @@ class WindowBinaryE2e : public testing::Test {
         }
         return "";
     }
+    // The list with the bar on its last entry, after End.
+    Frame list_at_end() const {
+        return headless_frame(dir_.art, {{1500 * kMs, Key::End}}, 2000 * kMs);
+    }
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
                           std::vector<uint32_t>& shot, int& w, int& h) {
@@ -292,7 +302,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     // The picture is the last entry: End, Enter, and the view rests at its top.
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
     x_.xdotool("key --window " + id + " Return");
     int top = -1;
     for (const auto t0 = WallClock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
@@ -363,6 +373,58 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
 
+// The extended view (LUMAROCK_EXTENDED=1) in the window: a picture of 500 rows, Down held, rests
+// at its bottom stop with its last row on screen, pixel for pixel the headless Machine's frame of
+// the same view.
+TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
+    std::string picture;
+    for (int r = 0; r < 500; ++r)
+        picture += std::to_string(r) + (r == 499 ? " the very end" : "") + "\r\n";
+    std::ofstream(dir_.art / "LONG.ANS", std::ios::binary) << picture;
+
+    // The reference: the same picture viewed on the headless Machine until it rests.
+    MemoryDos memory;
+    memory.add_dir("C:\\ART");
+    memory.add_file("C:\\ART\\LONG.ANS", picture);
+    memory.set_current("C:\\ART");
+    StartedProgram ref({.dos = &memory, .extended = true});
+    FileEntry entry;
+    entry.name = ShortString<13>("LONG.ANS");
+    entry.kind = entry_kind::kPicture;
+    ref.p().list.entries[0] = &entry;
+    ref.p().list.count = 1;
+    ref.fe.press(100 * kMs, pc_key(Key::Down));
+    ref.fe.press(12000 * kMs, pc_key(Key::Escape));
+    view_picture(ref.p());
+    ref.p().list.entries[0] = nullptr;
+    const Frame bottom = ref.fe.frames.at(ref.fe.frames.size() - 3);
+
+    setenv("LUMAROCK_EXTENDED", "1", 1);
+    Lumarock app(dir_, x_.display());
+    unsetenv("LUMAROCK_EXTENDED");
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(wait_for_picture(id, headless_list_frame(dir_.art), 10, shot, w, h))
+        << "the list is not shown " << x_.screenshot_error();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    sleep_ms(500);
+    x_.xdotool("keydown --window " + id + " Down");
+    sleep_ms(9000);
+    x_.xdotool("keyup --window " + id + " Down");
+    EXPECT_TRUE(wait_for_picture(id, bottom, 10, shot, w, h))
+        << "the view did not rest with the last row at its foot " << x_.screenshot_error();
+    x_.xdotool("key --window " + id + " Escape");
+    sleep_ms(300);
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+}
+
 // Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
 // console call: the view of a picture that fits the screen, which reads the keyboard port.
 class WindowCtrlBreakE2e : public WindowBinaryE2e, public testing::WithParamInterface<bool> {};
@@ -384,7 +446,7 @@ TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
     ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
+    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
     x_.xdotool("key --window " + id + " Return");
     ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
     sleep_ms(300); // the view is waiting for its key
@@ -404,3 +466,53 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCtrlBreakE2e, testing::Bool(),
                          });
 
 } // namespace
+
+TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
+    // 160 columns by SAUCE, 30 rows: each row's number at the left, dots, "EDGE" at the end.
+    std::string picture;
+    char number[16];
+    for (int r = 0; r < 30; ++r) {
+        std::snprintf(number, sizeof number, "%-6d", r);
+        picture += std::string(number) + std::string(150, '.') + "EDGE";
+    }
+    std::string sauce(128, '\0');
+    sauce.replace(0, 7, "SAUCE00");
+    sauce.replace(7, 10, "Wide thing");
+    sauce[94] = 1; // character, ANSI
+    sauce[95] = 1;
+    sauce[96] = static_cast<char>(160); // TInfo1: the width
+    std::ofstream(dir_.art / "WIDE.ANS", std::ios::binary) << picture << '\x1A' << sauce;
+    // At its right edge the view shows columns 80-159 of every row: dots, and EDGE at the end.
+    auto edge = std::make_unique<Frame>();
+    Dac dac;
+    dac_default(dac);
+    edge->dac = dac.rgb;
+    edge->cursor_start = 0x20;
+    for (int cell = 0; cell < 26 * 80; ++cell) {
+        edge->text[cell * 2] = static_cast<uint8_t>(cell % 80 < 76 ? '.' : "EDGE"[cell % 80 - 76]);
+        edge->text[cell * 2 + 1] = 0x07;
+    }
+
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = wait_for_window(app);
+    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                             << "); the binary said: " << dir_.log_text();
+    x_.xdotool("windowfocus --sync " + id);
+    x_.xdotool("key --window " + id + " End");
+    sleep_ms(200);
+    x_.xdotool("key --window " + id + " Return");
+    x_.xdotool("keydown --window " + id + " Right");
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    // Held until the view rests at the edge (bounded), then released: it stays there.
+    const bool reached = wait_for_picture(id, *edge, 20, shot, w, h);
+    x_.xdotool("keyup --window " + id + " Right");
+    ASSERT_TRUE(reached) << "the view did not come to the right edge";
+    sleep_ms(300);
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
+    EXPECT_TRUE(shot == expected_window(*edge, font_, w, h)) << "the view moved past the edge";
+    x_.xdotool("key --window " + id + " Escape");
+    sleep_ms(300);
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+}

@@ -1,7 +1,9 @@
 // The window frontend in a real X server: what it shows equals the RGB renderer's frame after
-// the 4:3 scaling, scan-line scrolling shows as the VGA shows it, and keys become PC keys.
+// the 4:3 scaling, scan-line scrolling shows as the VGA shows it (and iCE, pixel panning, a wide
+// logical line and the 8×8 font), and keys become PC keys.
 #include "e2e/window_expected.h"
 #include "e2e/window_machine.h"
+#include "support/wall_clock.h"
 
 #include "frontend/window/window_frontend.h"
 #include "frontend/window/window_scale.h"
@@ -68,11 +70,35 @@ TEST_F(WindowFrontendTest, ShowsScanLineScrollingAsTheVgaDoes) {
     for (auto [start, preset] : {std::pair<uint16_t, uint8_t>{80, 0}, {160, 5}, {16384 - 40, 15}}) {
         SCOPED_TRACE(testing::Message() << "start " << start << " preset " << int(preset));
         set_scroll(start, preset);
-        run_for(50);
+        // The next frame takes the registers: polled until it has (a loaded machine may not
+        // reach a frame within any fixed time).
+        const auto t0 = WallClock::now();
+        do run_for(20);
+        while ((m_->frame.start_address != start || m_->frame.preset_row_scan != preset) &&
+               seconds_since(t0) < 5);
         ASSERT_EQ(m_->frame.start_address, start);
         ASSERT_EQ(m_->frame.preset_row_scan, preset);
         expect_window_shows_frame();
     }
+}
+
+TEST_F(WindowFrontendTest, ShowsIcePanningAWideLineAndAnotherFontAsTheRendererDraws) {
+    for (int cell = 0; cell < 16384; cell += 3) m_->vram.bytes[cell * 2 + 1] |= 0x80;
+    const auto attribute = [&](uint8_t reg, uint8_t v) {
+        m_->in8(0x3DA);
+        m_->out8(0x3C0, static_cast<uint8_t>(reg | 0x20));
+        m_->out8(0x3C0, v);
+    };
+    attribute(0x10, 0x04); // blink disabled: bit 7 selects backgrounds 8-15
+    m_->out8(0x3D4, 0x13);
+    m_->out8(0x3D5, 60);   // a logical line of 120 cells
+    attribute(0x13, 0x03); // 4 dots to the left
+    Regs r;
+    r.ax = 0x1112; // the ROM's 8×8 font: 50 rows
+    m_->intr(0x10, r);
+    run_for(50);
+    ASSERT_TRUE(m_->frame.fonts);
+    expect_window_shows_frame();
 }
 
 TEST_F(WindowFrontendTest, KeysBecomePcKeys) {

@@ -23,8 +23,9 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
         std::string error;
         if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
         setenv("DISPLAY", x_.display().c_str(), 1);
-        fe_ = make_window_frontend(error);
-        ASSERT_TRUE(fe_) << error;
+        WindowOpenError open_error;
+        fe_ = make_window_frontend(open_error);
+        ASSERT_TRUE(fe_) << open_error.message;
         m_ = std::make_unique<Machine>();
         machine_start(*m_, fe_.get(), nullptr, false);
         m_->crtc.reg[0x0A] = 0x20; // no cursor
@@ -51,7 +52,7 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
         std::string id;
         for (int i = 0; i < 50 && id.empty(); ++i) {
             run_for(20);
-            id = x_.find_window_of(getpid());
+            id = x_.find_window_of(getpid(), "", "Lumarock");
         }
         return id;
     }

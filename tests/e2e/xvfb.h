@@ -1,5 +1,6 @@
 // A private X server for tests of the window: Xvfb on a free display number, stopped when the
-// object goes; windows found and keys sent through xdotool, screenshots read from the server.
+// object goes (and killed with the test process however that ends); windows found by the pid of
+// their program and keys sent through xdotool, screenshots read from the server.
 #pragma once
 
 #include "support/bounded_command.h"
@@ -76,23 +77,15 @@ class Xvfb {
     pid_t pid() const { return pid_; }
     const std::string& display() const { return display_; }
 
-    // The id of the window with the given title, or empty.
-    std::string find_window(const std::string& title) const {
-        const CommandResult r = run({"xdotool", "search", "--name", "^" + title + "$"});
-        return r.out.substr(0, r.out.find('\n'));
-    }
     // The id of a window of the process with the given pid (by _NET_WM_PID), of the given class
-    // too when one is named, or empty: the window of a program the test started, never another.
-    std::string find_window_of(pid_t pid, const std::string& cls = "") const {
+    // and title too when they are named, or empty: the window of a program the test started,
+    // never another's (nor a helper window of the same program).
+    std::string find_window_of(pid_t pid, const std::string& cls = "",
+                               const std::string& title = "") const {
         std::vector<std::string> argv{"xdotool", "search", "--all", "--pid", std::to_string(pid)};
         if (!cls.empty()) argv.insert(argv.end(), {"--class", "^" + cls + "$"});
+        if (!title.empty()) argv.insert(argv.end(), {"--name", "^" + title + "$"});
         const CommandResult r = run(argv);
-        return r.out.substr(0, r.out.find('\n'));
-    }
-    // The id of a window of the given class (WM_CLASS, as a program names its windows), or
-    // empty: for a window whose title goes beyond what xdotool matches by name (UTF-8).
-    std::string find_window_of_class(const std::string& cls) const {
-        const CommandResult r = run({"xdotool", "search", "--class", "^" + cls + "$"});
         return r.out.substr(0, r.out.find('\n'));
     }
     // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.

@@ -4,6 +4,7 @@
 #include "frontend/title/place_title.h"
 #include "platform/dos/host/host_dos.h"
 #include "support/archive_maker.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,10 @@ TEST(PlaceTitle, AnyBytesComeOutHarmlessAndALongPathKeepsItsEnd) {
 }
 
 TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
-    char tmpl[] = "/tmp/lumarock-title-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
-    fs::create_directories(root + "/Art Pack/Sub Dir");
+    const TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const std::string root = tree.path.string();
+    tree.dir("Art Pack/Sub Dir");
     HostDos dos(HostDosOptions{.root = root,
                                .mountinfo = "",
                                .cwd = root + "/Art Pack",
@@ -107,10 +108,9 @@ TEST(PlaceTitle, FollowsTheHostDirectoryThroughChanges) {
 // Inside a pack the title names the way through it, with the names as the archive holds them
 // (an archive inside the pack too), and names the directory again once out of it.
 TEST(PlaceTitle, InsideAPackNamesThePathThroughIt) {
-    char tmpl[] = "/tmp/lumarock-title-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
-    fs::create_directories(root + "/Art");
+    TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const std::string root = tree.dir("Art").parent_path().string();
     const std::string inner = make_archive(ArchiveKind::Zip, {{"IN.ANS", "inner"}});
     write_file(
         root + "/Art/Pack.zip",
@@ -141,8 +141,6 @@ TEST(PlaceTitle, InsideAPackNamesThePathThroughIt) {
     ASSERT_EQ(dos.change_dir("PACK.ZIP\\SUBDIR~1"), 0);
     dos.select_drive(dos.current_drive());
     EXPECT_EQ(dos.current_host_path(), root + "/Art/Pack.zip/Sub Dir");
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 } // namespace

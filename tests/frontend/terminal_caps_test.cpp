@@ -40,7 +40,20 @@ TEST(TerminalCaps, DecidesWhatEachTerminalGets) {
         {"tmux-256color", entry(true, "\x1b[?1049h", "\x1b[?1049l"), false, "\x1b[?1049h", true,
          true, true},
         {"xterm-kitty", {}, false, seq::kAltScreenOn, true, true, true}, // no entry installed
-        {"screen", {}, false, seq::kAltScreenOn, true, true, true},
+        // GNU screen, rxvt and st keep no title stack.
+        {"screen", {}, false, seq::kAltScreenOn, true, true, false},
+        {"rxvt-unicode-256color",
+         entry(true,
+               "\x1b"
+               "7\x1b[?47h",
+               "\x1b[2J\x1b[?47l\x1b"
+               "8"),
+         false,
+         "\x1b"
+         "7\x1b[?47h",
+         true, true, false},
+        {"st-256color", {}, false, seq::kAltScreenOn, true, true, false},
+        {"stterm", {}, true, "", false, false, false},     // not st by its prefix
         {"screenplay", {}, true, "", false, false, false}, // not of the family by its prefix
     };
     for (const Case& c : cases) {
@@ -52,11 +65,33 @@ TEST(TerminalCaps, DecidesWhatEachTerminalGets) {
         EXPECT_EQ(caps.alt_off.empty(), c.alt_on.empty()) << name;
         EXPECT_EQ(caps.sync, c.sync) << name;
         EXPECT_EQ(caps.keyboard_query, c.query) << name;
-        EXPECT_EQ(caps.title, c.title) << name;
+        EXPECT_EQ(caps.title_stack, c.title) << name;
     }
     EXPECT_NE(decide_terminal_caps(nullptr, {}, true).refusal.find("TERM is not set"),
               std::string::npos);
     EXPECT_NE(decide_terminal_caps("dumb", {}, true).refusal.find("\"dumb\""), std::string::npos);
+}
+
+// The title is set where the terminal can give its own back, elsewhere only when asked for.
+TEST(TerminalCaps, TheTitleIsSetWhereItComesBackOrWhereTheUserAsks) {
+    const TerminalCaps stack = decide_terminal_caps("xterm-kitty", {}, true),
+                       none = decide_terminal_caps("st-256color", {}, true),
+                       screen = decide_terminal_caps("screen", {}, true);
+    const struct {
+        const char* setting;
+        const TerminalCaps& caps;
+        bool tmux;
+        TitleUse use;
+    } cases[] = {
+        {nullptr, stack, false, TitleUse::Stacked}, {"1", stack, false, TitleUse::Stacked},
+        {"0", stack, false, TitleUse::Off},         {nullptr, none, false, TitleUse::Off},
+        {"", none, false, TitleUse::Off},           {"1", none, false, TitleUse::Unrestored},
+        {"0", none, false, TitleUse::Off},          {nullptr, screen, false, TitleUse::Off},
+        {nullptr, screen, true, TitleUse::Stacked}, // tmux, whose TERM is screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(choose_title(c.setting, c.caps, c.tmux), c.use)
+            << (c.setting ? c.setting : "(unset)") << " " << c.caps.title_stack << c.tmux;
 }
 
 TEST(TerminalCaps, ReadsTheInstalledEntries) {

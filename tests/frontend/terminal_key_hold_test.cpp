@@ -128,4 +128,18 @@ TEST(TerminalKeyHold, ReportedPressesAndReleasesAreExact) {
     EXPECT_EQ(kinds(t.out), "P72 U72 P72 P72@6000 U72 ");
 }
 
+// The key that resumed the program from the shell (fg and Return) reaches it as a release, or a
+// repeat, of a key it never saw pressed: it acts on nothing. A press of its own still does.
+TEST(TerminalKeyHold, AReleaseOrRepeatWithoutItsPressActsOnNothing) {
+    Hold t;
+    t.at(0, sent(Key::Enter, KeyEvent::Repeat, true));
+    t.at(30, sent(Key::Enter, KeyEvent::Release, true));
+    t.tick(1000);
+    EXPECT_EQ(kinds(t.out), "");
+    t.at(1000, sent(Key::Enter, KeyEvent::Press, true));
+    t.at(1100, sent(Key::Enter, KeyEvent::Release, true));
+    t.at(1200, sent(Key::Enter, KeyEvent::Release, true)); // once only
+    EXPECT_EQ(kinds(t.out), "P28 U28 ");
+}
+
 } // namespace

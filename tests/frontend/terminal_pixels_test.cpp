@@ -16,6 +16,7 @@
 #include "render/rgb_renderer.h"
 #include "shell/run_outcome.h"
 #include "shell/shell.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct DemoDir {
-    fs::path root;
-    DemoDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lrpxXXXXXX").string();
-        if (mkdtemp(tmpl.data())) root = fs::canonical(tmpl);
-    }
-    ~DemoDir() {
-        std::error_code ec;
-        if (!root.empty()) fs::remove_all(root, ec);
-    }
-    bool add(const char* name) const {
-        std::error_code ec;
-        fs::copy_file(fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name, root / name, ec);
-        return !ec;
-    }
-};
 
 bool has_transmit(const std::string& out) {
     return out.find("\x1b_Ga=t") != std::string::npos;
@@ -53,9 +37,9 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     VgaFont font;
     std::string error;
     if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    DemoDir dir;
+    TempTree dir;
     for (const char* name : {"BLINK.ANS", "TALL.ANS"})
-        if (!dir.add(name)) GTEST_SKIP() << "demo/" << name << " is missing";
+        if (!dir.add_demo(name)) GTEST_SKIP() << "demo/" << name << " is missing";
 
     auto m = std::make_unique<Machine>();
     HeadlessFrontend fe;
@@ -117,7 +101,7 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
         *last_readout = *readout;
         ++frames;
     };
-    HostDos dos(HostDosOptions{.cwd = dir.root.string()});
+    HostDos dos(HostDosOptions{.cwd = dir.path.string()});
     machine_start(*m, &fe, &dos, true);
     const RunOutcome outcome = run_lumarock(*m);
     EXPECT_EQ(outcome.exit_code, 0) << outcome.report;

@@ -8,9 +8,11 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/host/host_dos.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -62,14 +64,8 @@ TEST(ArchiveNames, MemberPathsNeverLeaveTheArchive) {
 class ArchiveDosTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarock-archives-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        fs::create_directories(root_ + "/ART");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        ASSERT_FALSE(tree_.path.empty());
+        tree_.dir("ART");
     }
     std::string path(const std::string& rel) const { return root_ + "/" + rel; }
     void put(const std::string& rel, const std::string& bytes) const {
@@ -83,7 +79,8 @@ class ArchiveDosTest : public ::testing::Test {
                                       .sys = path("sys"),
                                       .floppy = ""});
     }
-    std::string root_;
+    TempTree tree_;
+    std::string root_ = tree_.path.string();
 };
 
 // Every name a search finds with its attribute, as "NAME/attr", or with its size too.
@@ -152,6 +149,20 @@ TEST_F(ArchiveDosTest, ArchivesThatListAreDirectoriesWithTheirFilesTimes) {
     EXPECT_EQ(dos.open("PACK.ZIP", 0, h), dos_error::kAccessDenied); // a directory now
     EXPECT_EQ(dos.open("FAKE.ZIP", 0, h), 0);
     dos.close(h);
+}
+
+// The time zone is the process's: listing and reading archives leave TZ as they found it.
+TEST_F(ArchiveDosTest, ArchivesLeaveTheTimeZoneToTheProgram) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::unsetenv("TZ");
+    put("ART/PACK.ZIP", make_archive(ArchiveKind::Zip, {{"A.ANS", kPicture}}));
+    HostDos dos = make();
+    EXPECT_EQ(search(dos, "PACK.ZIP\\*.*"), (Names{"./10", "../10", "A.ANS/20"}));
+    uint16_t error = 1;
+    EXPECT_EQ(read_all(dos, "PACK.ZIP\\A.ANS", error), kPicture);
+    EXPECT_EQ(std::getenv("TZ"), nullptr);
+    if (old) ::setenv("TZ", saved.c_str(), 1);
 }
 
 TEST_F(ArchiveDosTest, EnterWalkAndLeaveAnArchive) {

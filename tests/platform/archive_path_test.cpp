@@ -2,17 +2,15 @@
 // directory or archive inside one) listed in the archive's order, each read back through one
 // shelf, and the paths that lead to no member refused with a message.
 #include "support/archive_maker.h"
+#include "support/temp_tree.h"
 
 #include "platform/dos/archive/archive_path.h"
 #include "platform/dos/archive/archive_shelf.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,9 +19,8 @@ using Names = std::vector<std::string>;
 class ArchivePathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lumarock-archive-path-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(tree_.path.empty());
+        root_ = tree_.path.string();
         const std::string inner = make_archive(ArchiveKind::Zip, {{"X.ANS", "x"}});
         // Stored out of name order, with a directory only implied and an archive inside.
         const std::vector<ArchiveMember> members = {
@@ -32,15 +29,12 @@ class ArchivePathTest : public ::testing::Test {
             write_file(at(kind), make_archive(kind, members));
         write_file(root_ + "/PLAIN.ANS", "not an archive");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     std::string at(ArchiveKind kind) const {
         return root_ + (kind == ArchiveKind::Zip     ? "/Pack.zip"
                         : kind == ArchiveKind::TarGz ? "/Pack.tar.gz"
                                                      : "/Pack.7z");
     }
+    TempTree tree_;
     std::string root_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/dos/host/host_dos.h"
 #include "platform/dos/memory/memory_dos.h"
 #include "support/dos_search.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,11 @@ using Names = DosNames;
 // A tree on the real filesystem, paths given as DOS writes them below C:'s root. A listing made
 // to fail answers as a directory without read permission (5) or a failing disk (152) does.
 struct HostDisk {
-    std::string root;
+    TempTree tree;
+    std::string root = tree.path.string();
     std::map<std::string, int> faults; // host path below the root: errno of its listing
     std::unique_ptr<HostDos> dos;
 
-    HostDisk() {
-        char tmpl[] = "/tmp/lumarock-contract-XXXXXX";
-        root = ::mkdtemp(tmpl) ? tmpl : "";
-    }
-    ~HostDisk() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     static std::string host(std::string path) {
         for (char& c : path)
             if (c == '\\') c = '/';

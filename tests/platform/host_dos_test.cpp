@@ -5,6 +5,7 @@
 #include "platform/dos/host/host_names.h"
 #include "support/deep_tree.h"
 #include "support/dos_search.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -124,15 +125,7 @@ TEST(HostNames, ManySimilarNamesStayUniqueAndShortenTheBase) {
 // A temporary directory as the host's root, removed with everything in it afterwards.
 class HostDosTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lumarock-hostdos-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(tree_.path.empty()); }
     std::string path(const std::string& rel) const { return root_ + "/" + rel; }
     void write(const std::string& rel, const std::string& bytes) const {
         fs::create_directories(fs::path(path(rel)).parent_path());
@@ -145,7 +138,8 @@ class HostDosTest : public ::testing::Test {
                                       .sys = path("sys"),
                                       .floppy = ""});
     }
-    std::string root_;
+    TempTree tree_;
+    std::string root_ = tree_.path.string();
 };
 
 TEST_F(HostDosTest, SearchListsDirectoriesAndFilesWithTheirAttributes) {

@@ -10,10 +10,11 @@ TEST(ScanCodes, AgreeWithTheKeyboard) {
         uint8_t program;
         Key key;
     } cases[] = {
-        {scan::kEscape, Key::Escape}, {scan::kHome, Key::Home},     {scan::kUp, Key::Up},
-        {scan::kPageUp, Key::PageUp}, {scan::kKeypad5, Key::Keypad5}, {scan::kEnd, Key::End},
-        {scan::kDown, Key::Down},     {scan::kPageDown, Key::PageDown}, {scan::kInsert, Key::Insert},
-        {scan::kDelete, Key::Delete},
+        {scan::kEscape, Key::Escape},   {scan::kHome, Key::Home},
+        {scan::kUp, Key::Up},           {scan::kPageUp, Key::PageUp},
+        {scan::kKeypad5, Key::Keypad5}, {scan::kEnd, Key::End},
+        {scan::kDown, Key::Down},       {scan::kPageDown, Key::PageDown},
+        {scan::kInsert, Key::Insert},   {scan::kDelete, Key::Delete},
     };
     for (const auto& c : cases) {
         const PcKey k = pc_key(c.key);

@@ -188,8 +188,8 @@ struct ScreenModel {
 inline bool model_shows(ScreenModel& m, const TermScreen& s, int origin_col, int origin_row,
                         int first_row = 0, int rows = kCellRows) {
     for (int row = first_row; row < first_row + rows; ++row) {
-        for (int col = 0; col < kCellColumns; ++col) {
-            const TermCell& want = s.cells[row * kCellColumns + col];
+        for (int col = 0; col < s.cols; ++col) {
+            const TermCell& want = s.cells[row * s.cols + col];
             const ModelCell& got = m.at(origin_col + col, origin_row + row - first_row);
             const char32_t glyph = want.ch == 0 ? U' ' : kCp437ToUnicode[want.ch];
             const bool blank = glyph == U' ' || glyph == U'\u00A0', full = glyph == U'\u2588';

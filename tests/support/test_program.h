@@ -3,17 +3,18 @@
 // readers of the screen as the program counts its cells.
 #pragma once
 
-#include "frontend/headless/started_program.h"
 #include "platform/dos/dos_backend.h"
 #include "platform/runtime/console.h"
 #include "program/program.h"
 #include "shell/shell.h"
+#include "started-program/started_program.h"
 
 #include <cstring>
 #include <string>
 
 struct TestProgram : StartedProgram {
-    explicit TestProgram(DosBackend* dos = nullptr) : StartedProgram({.dos = dos}) {}
+    explicit TestProgram(DosBackend* dos = nullptr, bool extended = false)
+        : StartedProgram({.dos = dos, .extended = extended}) {}
 
     // Screen cells: columns and rows from 1, as the program counts them.
     uint8_t* video() { return m.segment(0xB800); }

@@ -3,6 +3,7 @@
 #include "json_text.h"
 
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,26 +30,6 @@ void append_escaped(std::string& out, char32_t c, const std::string& utf8) {
     out += utf8;
 }
 
-// The length of the valid UTF-8 sequence at s[i] (and its character), or 0.
-size_t utf8_sequence(const std::string& s, size_t i, char32_t& c) {
-    const auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    const uint8_t lead = b(i);
-    size_t n = lead < 0x80         ? 1
-               : (lead >> 5) == 6  ? 2
-               : (lead >> 4) == 14 ? 3
-               : (lead >> 3) == 30 ? 4
-                                   : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    c = n == 1 ? lead : lead & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        c = c << 6 | (b(i + k) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
-}
-
 } // namespace
 
 std::string json_cp437(const std::string& bytes) {
@@ -63,15 +44,12 @@ std::string json_cp437(const std::string& bytes) {
 std::string json_host_text(const std::string& bytes) {
     std::string out = "\"";
     for (size_t i = 0; i < bytes.size();) {
-        char32_t c = 0;
-        const size_t n = utf8_sequence(bytes, i, c);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        append_escaped(out, c, bytes.substr(i, n));
-        i += n;
+        const Utf8Char c = utf8_next_in_text(std::string_view(bytes).substr(i));
+        if (c.kind == Utf8Char::kChar)
+            append_escaped(out, c.code, bytes.substr(i, c.length));
+        else
+            utf8_append(out, kReplacementCharacter);
+        i += c.length;
     }
     return out + "\"";
 }

@@ -7,9 +7,11 @@
 #include "render_options.h"
 
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/time_zone.h"
 #include "render/vga_font_baked.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -32,16 +34,11 @@ int failure(const std::string& message) {
 
 int write_dump(const std::string& input) {
     std::string bytes, error;
-    if (!read_picture_file(input, bytes, error)) return failure(error);
+    if (!read_picture_file(input, bytes, error, false)) return failure(error);
     PreparedPicture pic;
-    prepare_picture(bytes, pic);
+    prepare_picture(bytes, pic, false);
     for (const std::string& line : pic.reports) {
-        std::string text;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
-        std::cerr << text << "\n";
+        std::cerr << cp437_text_utf8(line) << "\n";
     }
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
@@ -54,9 +51,10 @@ int write_dump(const std::string& input) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // before any thread: the render workers read archives
     RenderOptions options;
     std::string message;
-    switch (parse_render_options(argc, argv, options, message)) {
+    switch (parse_render_options(argc, argv, options, message, std::getenv("LUMAROCK_EXTENDED"))) {
         case CommandLine::Help: std::cout << kRenderHelp; return 0;
         case CommandLine::Version: std::cout << "lumarock-render " LUMAROCK_VERSION "\n"; return 0;
         case CommandLine::UsageError: return usage_error(message);
@@ -74,7 +72,9 @@ int main(int argc, char** argv) {
     VgaFont font;
     if (options.mode == RenderMode::Images) vga_font_baked(font);
     const std::vector<RenderJob> jobs = list_jobs(options);
-    if (jobs.empty()) return failure("no pictures (.ans files) found");
+    if (jobs.empty())
+        return failure(options.extended ? "no pictures (.ans, .asc, .nfo, .diz, .txt files) found"
+                                        : "no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
     return run_batch(jobs, options, font, progress) > 0 ? 1 : 0;
 }

@@ -7,8 +7,46 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// The extended view's image: the picture's own width, iCE, letter spacing and font, a row of
+// cells at a time.
+bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
+                std::string& error) {
+    CellStyle style;
+    style.columns = pic.layout.columns;
+    style.ice = pic.layout.ice;
+    style.glyph_width = pic.layout.letter_spacing;
+    style.font = pic.layout.font;
+    const int height = style.line_height();
+    const size_t stride = png_nibble_stride(style.width());
+    const size_t line = line_bytes(pic.layout);
+    std::vector<uint8_t> lines(stride * static_cast<size_t>(height));
+    std::vector<uint8_t> row_cells(static_cast<size_t>(style.columns) * 2);
+    uint32_t palette[16];
+    int drawn = -1;
+    auto draw = [&](int row) {
+        const size_t from = static_cast<size_t>(row) * line;
+        std::fill(row_cells.begin(), row_cells.end(), 0);
+        if (from < pic.cells.size())
+            std::copy_n(pic.cells.begin() + static_cast<std::ptrdiff_t>(from),
+                        std::min(row_cells.size(), pic.cells.size() - from), row_cells.begin());
+        render_cells_nibbles_styled(row_cells.data(), 1, style, font, lines.data(), palette);
+        drawn = row;
+    };
+    draw(0);
+    auto row = [&](int y) {
+        if (y / height != drawn) draw(y / height);
+        return lines.data() + static_cast<size_t>(y % height) * stride;
+    };
+    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error);
+}
+
+} // namespace
+
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
                  std::string& error) {
+    if (pic.extended) return styled_png(pic, font, png, error);
     // The font's glyphs as 4-bit masks, made once for every picture this thread draws.
     thread_local const VgaFont* glyphs_of = nullptr;
     thread_local std::unique_ptr<NibbleGlyphs> glyphs;

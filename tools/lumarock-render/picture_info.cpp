@@ -29,6 +29,16 @@ std::string sauce_json(const SauceFields& s) {
     return out;
 }
 
+// The extended view's values that applied to the picture.
+std::string profile_json(const PreparedPicture& pic) {
+    const PictureLayout& l = pic.layout;
+    return ",\"profile\":{\"extended\":true,\"width\":" + std::to_string(l.columns) +
+           ",\"rows\":" + std::to_string(picture_rows(pic)) +
+           ",\"ice\":" + (l.ice ? "true" : "false") +
+           ",\"font\":" + json_cp437(l.font ? l.font->name : "IBM VGA") +
+           ",\"spacing\":" + std::to_string(l.letter_spacing) + "}";
+}
+
 } // namespace
 
 std::string picture_info_json(const std::string& name, const std::string& bytes,
@@ -43,5 +53,5 @@ std::string picture_info_json(const std::string& name, const std::string& bytes,
            ",\"sauce\":" + (sauce ? sauce_json(*sauce) : std::string("null")) +
            ",\"rendered_rows\":" + std::to_string(pic.rendered_rows) +
            ",\"image_rows\":" + std::to_string(picture_rows(pic)) +
-           ",\"reports\":" + json_list(reports) + "}";
+           ",\"reports\":" + json_list(reports) + (pic.extended ? profile_json(pic) : "") + "}";
 }

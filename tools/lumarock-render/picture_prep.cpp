@@ -1,9 +1,9 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
-#include "frontend/headless/started_program.h"
 #include "platform/dos/archive/archive_path.h"
 #include "program/program.h"
+#include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include <algorithm>
@@ -12,12 +12,10 @@
 #include <fstream>
 #include <system_error>
 
-namespace {
-// The program's bound on a picture, as a size.
-constexpr std::size_t kLargest = kLargestPicture;
-} // namespace
-
-bool read_picture_file(const std::string& path, std::string& bytes, std::string& error) {
+bool read_picture_file(const std::string& path, std::string& bytes, std::string& error,
+                       bool extended) {
+    // The program's bound on a picture, as a size.
+    const std::size_t kLargest = extended ? kExtendedLargestPicture : kLargestPicture;
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
@@ -85,23 +83,43 @@ std::vector<std::string> transcript_lines(const std::string& text) {
 
 } // namespace
 
-void prepare_picture(const std::string& bytes, PreparedPicture& out) {
+void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended) {
     // The program at its start state, then the viewer's preparation with the interpreter's
     // console reports recorded.
-    StartedProgram s({.with_frontend = false});
+    StartedProgram s({.with_frontend = false, .extended = extended});
     Program& p = s.p();
     std::string transcript;
     s.m.console.transcript = &transcript;
-    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()),
-                    std::min(bytes.size(), kLargest));
+    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     s.m.console.transcript = nullptr;
 
-    out.cells.assign(p.render_buffer, p.render_buffer + kRenderBufferSize);
+    out.extended = extended;
+    out.layout = p.layout;
+    const std::size_t line = line_bytes(p.layout);
+    const std::size_t size =
+        extended ? std::min<std::size_t>(p.render_size, (p.rendered_rows + 1) * line)
+                 : std::size_t{kRenderBufferSize};
+    out.cells.assign(p.render_buffer, p.render_buffer + size);
     out.rendered_rows = p.rendered_rows;
     out.reports = transcript_lines(transcript);
 }
 
+namespace {
+
+int extended_rows(const PreparedPicture& pic) {
+    const std::size_t line = line_bytes(pic.layout);
+    for (std::size_t row = pic.cells.size() / line; row > 0; --row) {
+        const uint8_t* r = pic.cells.data() + (row - 1) * line;
+        if (std::any_of(r, r + line, [](uint8_t b) { return b != 0; }))
+            return static_cast<int>(row);
+    }
+    return 1;
+}
+
+} // namespace
+
 int picture_rows(const PreparedPicture& pic) {
+    if (pic.extended) return extended_rows(pic);
     int last = pic.rendered_rows;
     for (int row = 399; row > last; --row) {
         const uint8_t* r = pic.cells.data() + row * 160;

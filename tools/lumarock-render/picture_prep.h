@@ -3,25 +3,33 @@
 #pragma once
 
 #include "program/buffers.h"
+#include "program/profile.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct PreparedPicture {
-    std::vector<uint8_t> cells; // the render buffer: 400 rows of 80 cells, character then attribute
-    uint16_t rendered_rows = 0;
+    // The render buffer: 400 rows of 80 cells, character then attribute; in the extended view
+    // as many rows as the interpretation reached, of layout.line_cells cells.
+    std::vector<uint8_t> cells;
+    uint32_t rendered_rows = 0;
     std::vector<std::string> reports; // the console's messages, one a line, code page 437 bytes
+    bool extended = false;
+    PictureLayout layout; // what applied: width, iCE, font, letter spacing
 };
 
 // Reads a picture file whole, or a member of an archive named as a path through it
 // ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
-// kLargestPicture (the program's own bound) gives false with a message in error.
-bool read_picture_file(const std::string& path, std::string& bytes, std::string& error);
+// the program's bound (kLargestPicture; kExtendedLargestPicture in the extended view) gives
+// false with a message in error.
+bool read_picture_file(const std::string& path, std::string& bytes, std::string& error,
+                       bool extended);
 
-// Interprets the bytes (at most kLargestPicture of them) as the viewer does right after start-up.
-void prepare_picture(const std::string& bytes, PreparedPicture& out);
+// Interprets the bytes (at most the bound's) as the viewer does right after start-up.
+void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended);
 
 // How many rows an image of the picture needs: down to the lowest row that the cursor or a
-// written cell reached, and at least the 25 rows of a screen.
+// written cell reached, and at least the 25 rows of a screen. In the extended view: down to
+// the lowest row that holds a cell, at least one.
 int picture_rows(const PreparedPicture& pic);

@@ -6,7 +6,6 @@
 #include "picture_info.h"
 #include "picture_prep.h"
 
-#include "platform/dos/archive/archive_reader.h"
 #include "platform/runtime/cp437.h"
 #include "render/png_writer.h"
 
@@ -32,10 +31,7 @@ std::string report_lines(const PreparedPicture& pic, const std::string& prefix) 
     std::string text;
     for (const std::string& line : pic.reports) {
         text += prefix;
-        for (char c : line) {
-            const uint8_t b = static_cast<uint8_t>(c);
-            text += b == 0 ? std::string(" ") : cp437_utf8(b);
-        }
+        text += cp437_text_utf8(line);
         text += "\n";
     }
     return text;
@@ -50,12 +46,12 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
     };
     if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
     std::string bytes, error;
-    if (!read_picture_file(job.input, bytes, error)) return fail(error);
+    if (!read_picture_file(job.input, bytes, error, o.extended)) return fail(error);
     if (job.unplaced)
         return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
                     "OUT says where");
     PreparedPicture pic;
-    prepare_picture(bytes, pic);
+    prepare_picture(bytes, pic, o.extended);
     if (o.mode == RenderMode::Info) {
         r.out = picture_info_json(job.input, bytes, pic) + "\n";
         return r;
@@ -151,7 +147,6 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
     size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
                                 : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, jobs.size());
-    name_the_time_zone_once(); // before the workers: it may set TZ
     std::vector<std::thread> threads;
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work(); // the main thread is a worker too

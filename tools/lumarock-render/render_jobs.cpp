@@ -9,12 +9,13 @@
 
 namespace fs = std::filesystem;
 
-bool has_picture_extension(const std::string& name) {
+bool has_picture_extension(const std::string& name, bool extended) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".ans";
+    if (ext == ".ans") return true;
+    return extended && (ext == ".asc" || ext == ".nfo" || ext == ".diz" || ext == ".txt");
 }
 
 namespace {
@@ -42,7 +43,8 @@ void walk(const RenderOptions& o, const std::string& root, std::vector<RenderJob
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code type_ec;
-        if (has_picture_extension(it->path().filename().string()) && it->is_regular_file(type_ec))
+        if (has_picture_extension(it->path().filename().string(), o.extended) &&
+            it->is_regular_file(type_ec))
             found.push_back(it->path());
     }
     if (ec) jobs.push_back({root, "", "cannot read the directory " + root + ": " + ec.message()});

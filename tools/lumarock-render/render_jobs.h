@@ -14,8 +14,9 @@ struct RenderJob {
     bool unplaced = false; // a member of an archive without -d or -o: its image has no place
 };
 
-// Whether a file name ends in .ans, in any case.
-bool has_picture_extension(const std::string& name);
+// Whether a file name ends in .ans, in any case; in the extended view also .asc, .nfo, .diz and
+// .txt.
+bool has_picture_extension(const std::string& name, bool extended = false);
 
 // The jobs in the order given, each directory's pictures sorted by path. Problems found while
 // walking (a directory that cannot be read) are failures of jobs of their own.

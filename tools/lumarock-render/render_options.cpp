@@ -2,6 +2,7 @@
 #include "render_options.h"
 
 #include <charconv>
+#include <string_view>
 
 const char* const kRenderHelp =
     R"(Usage: lumarock-render [-j N] [-d DIR] FILE...
@@ -40,6 +41,13 @@ Options:
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
                          reports; no images are written
+      --extended         the extended view (also LUMAROCK_EXTENDED=1): pictures
+                         of up to 8 MiB, as many rows as they reach (up to
+                         50000) and no blank row below, their SAUCE width (up
+                         to 1000 columns), iCE colours, letter spacing and
+                         font; a line feed returns to column 0; -r also takes
+                         .asc, .nfo, .diz and .txt files. --info then adds
+                         "profile": width, rows, ice, font, spacing
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
@@ -112,6 +120,8 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
         message = "-o and -d cannot be combined";
     else if (o.mode == RenderMode::Dump && (o.inputs.size() > 1 || o.recursive))
         message = "--dump takes a single picture";
+    else if (o.mode == RenderMode::Dump && o.extended)
+        message = "--dump writes the DOS program's render buffer; drop --extended";
     else if (o.mode == RenderMode::Dump && (have_output || !o.output_dir.empty()))
         message = "--dump writes to standard output; drop -o and -d";
     else if (o.mode == RenderMode::Info && (have_output || !o.output_dir.empty()))
@@ -121,8 +131,10 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
 
 } // namespace
 
-CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message) {
+CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message,
+                                 const char* extended_env) {
     bool have_output = false, options_end = false, dump = false, info = false;
+    o.extended = extended_env && std::string_view(extended_env) == "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options_end || arg.empty() || arg[0] != '-') {
@@ -141,6 +153,10 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
         }
         if (arg == "--info") {
             info = true;
+            continue;
+        }
+        if (arg == "--extended") {
+            o.extended = true;
             continue;
         }
         if (arg == "-r" || arg == "--recursive") {

@@ -14,12 +14,14 @@ struct RenderOptions {
     std::string output_dir;          // -d: where the images go, named as the inputs are
     bool recursive = false;          // -r: directories stand for the pictures under them
     int jobs = 0;                    // -j: workers; 0 for one a core
+    bool extended = false;           // --extended or LUMAROCK_EXTENDED=1: the extended view
 };
 
 enum class CommandLine { Run, Help, Version, UsageError };
 
-// Reads the arguments; on a usage error, message says what is wrong.
+// Reads the arguments; on a usage error, message says what is wrong. `extended_env` is the value
+// of LUMAROCK_EXTENDED (null when unset): "1" is --extended.
 CommandLine parse_render_options(int argc, char** argv, RenderOptions& options,
-                                 std::string& message);
+                                 std::string& message, const char* extended_env = nullptr);
 
 extern const char* const kRenderHelp;

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-LaunchArgs parse_launch_args(int argc, char** argv) {
+LaunchArgs parse_launch_args(int argc, char** argv, const char* extended_env) {
     LaunchArgs a;
+    a.extended = extended_env && std::strcmp(extended_env, "1") == 0;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -16,6 +17,8 @@ LaunchArgs parse_launch_args(int argc, char** argv) {
         } else if (!options_end && (arg == "--help" || arg == "-h")) {
             a.action = LaunchArgs::Help;
             return a;
+        } else if (!options_end && arg == "--extended") {
+            a.extended = true;
         } else if (!options_end && arg == "--version") {
             a.action = LaunchArgs::Version;
             return a;
@@ -39,7 +42,8 @@ LaunchArgs parse_launch_args(int argc, char** argv) {
 }
 
 std::string launch_synopsis(const std::string& name) {
-    return "Usage: " + name + " [DIR]\n       " + name + " [PICTURE.ANS]\n";
+    return "Usage: " + name + " [DIR]\n       " + name + " [PICTURE.ANS]\n       " + name +
+           " --extended [DIR | PICTURE]\n";
 }
 
 std::string launch_usage(const std::string& name) {
@@ -50,8 +54,12 @@ std::string launch_usage(const std::string& name) {
                   "available, otherwise in the terminal (at least 80x24),\n") +
            "starting in DIR (default: the current directory); given a picture file, it\n"
            "starts in the directory that holds the picture.\n\n"
-           "  -h, --help     show this text\n"
-           "      --version  show the version\n\n"
+           "      --extended  the extended view: pictures up to 8 MiB and 50000 rows,\n"
+           "                  their SAUCE width (up to 1000 columns), iCE colours and\n"
+           "                  letter spacing, a line feed back to column 0, and .ASC,\n"
+           "                  .NFO, .DIZ and .TXT files listed (also LUMAROCK_EXTENDED=1)\n"
+           "  -h, --help      show this text\n"
+           "      --version   show the version\n\n"
            "Exit status: 0 after Escape in the list; 255 after Ctrl-Break (Ctrl-C);\n"
            "the number of a run-time error; 1 when it has no " +
            (tty ? "terminal" : "window or terminal") +

@@ -7,11 +7,14 @@
 
 struct LaunchArgs {
     enum Action { Run, Help, Version, UsageError } action = Run;
-    std::string start;   // DIR, or a picture file whose directory is meant; empty: stay
-    std::string message; // for a usage error
+    std::string start;     // DIR, or a picture file whose directory is meant; empty: stay
+    bool extended = false; // --extended, or LUMAROCK_EXTENDED=1 in the environment
+    std::string message;   // for a usage error
 };
 
-LaunchArgs parse_launch_args(int argc, char** argv);
+// `extended_env` is the value of LUMAROCK_EXTENDED (null when unset): "1" turns the extended
+// view on as --extended does.
+LaunchArgs parse_launch_args(int argc, char** argv, const char* extended_env = nullptr);
 
 // The usage lines of the launcher called `name`, and its whole help text.
 std::string launch_synopsis(const std::string& name);

@@ -2,18 +2,15 @@
 // the frontend (the window where a display is and the window frontend is
 // built, else the terminal), runs the program on a Machine over the real filesystem, gives the
 // frontend back and reports a run-time error on the normal screen and on standard error.
+#include "frontend/entry/entry_window.h"
 #include "frontend/entry/launch_args.h"
 #include "frontend/terminal/terminal_frontend.h"
 #include "platform/dos/host/host_dos.h"
 #include "platform/machine.h"
+#include "platform/runtime/time_zone.h"
 #include "shell/run_outcome.h"
 
-#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
-#include "frontend/window/window_frontend.h"
-#endif
-
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -22,13 +19,8 @@
 
 namespace {
 
-#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
-bool display_available() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-#endif
+// The program's name in its messages: each entry point names itself.
+constexpr const char* kName = LUMAROCK_ENTRY_NAME;
 
 // Whether two descriptors lead to the same file (the same terminal, say).
 bool same_file(int a, int b) {
@@ -49,42 +41,31 @@ void print_report(const std::string& report) {
 }
 
 std::unique_ptr<Frontend> open_frontend(int& exit_code) {
-#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
-    if (display_available()) {
-        std::string error;
-        if (auto window = make_window_frontend(error)) return window;
-        if (window_error_is_font(error)) { // a display, but no font to show the screen with
-            std::fprintf(stderr, "lumarock: %s\n", error.c_str());
-            exit_code = 1;
-            return nullptr;
-        }
-        // No window could be opened on this display: the terminal, where there is one.
+    bool failed = false;
+    std::string window_error;
+    if (auto window = open_entry_window(failed, window_error)) return window;
+    if (failed) {
+        std::fprintf(stderr, "%s: %s\n", kName, window_error.c_str());
+        exit_code = 1;
+        return nullptr;
     }
-#endif
     auto terminal = std::make_unique<TerminalFrontend>();
     std::string error;
     if (!terminal->start(error)) {
         // Only the entry that can open a window speaks of a display.
-#if defined(LUMAROCK_HAVE_WINDOW) && !defined(LUMAROCK_TERMINAL_ONLY)
-        if (!display_available()) error += " (or a display must be available for the window)";
-#endif
-        std::fprintf(stderr, "lumarock: %s\n", error.c_str());
+        error += entry_window_hint();
+        std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         exit_code = 1;
         return nullptr;
     }
     return terminal;
 }
 
-#if defined(LUMAROCK_TERMINAL_ONLY)
-constexpr const char* kName = "lumarock-tty";
-#else
-constexpr const char* kName = "lumarock";
-#endif
-
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
-bool take_command_line(int argc, char** argv, int& exit_code) {
-    const LaunchArgs args = parse_launch_args(argc, argv);
+bool take_command_line(int argc, char** argv, int& exit_code, bool& extended) {
+    const LaunchArgs args = parse_launch_args(argc, argv, std::getenv("LUMAROCK_EXTENDED"));
+    extended = args.extended;
     std::string error;
     switch (args.action) {
         case LaunchArgs::Help: std::fputs(launch_usage(kName).c_str(), stdout); break;
@@ -107,8 +88,10 @@ bool take_command_line(int argc, char** argv, int& exit_code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    name_the_time_zone(); // the process's own, before the window's thread starts
     int exit_code = 0;
-    if (!take_command_line(argc, argv, exit_code)) return exit_code;
+    bool extended = false;
+    if (!take_command_line(argc, argv, exit_code, extended)) return exit_code;
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
     if (!frontend) return exit_code;
     RunOutcome outcome;
@@ -116,10 +99,10 @@ int main(int argc, char** argv) {
         auto m = std::make_unique<Machine>();
         HostDos dos;
         machine_start(*m, frontend.get(), &dos, false);
-        outcome = run_lumarock(*m);
+        outcome = run_lumarock(*m, extended ? extended_profile() : Profile{});
     } catch (const std::exception& e) {
         frontend.reset();
-        std::fprintf(stderr, "lumarock: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kName, e.what());
         return 1;
     }
     frontend.reset();

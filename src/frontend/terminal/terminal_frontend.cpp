@@ -11,7 +11,6 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +21,10 @@ namespace {
 
 // How long the way out waits for a slow terminal to take the rest of the last frame.
 constexpr int kLastFrameWaitMs = 250;
-// How long the start waits for the terminal to answer what it can show.
-constexpr int kProbeTimeoutMs = 1000;
+// How long the first frame waits for the terminal to answer what it can show (long enough for a
+// terminal over a slow link, short enough that a silent one does not hold the list back): one
+// that answers later has cells until then, pixels after.
+constexpr int kAnswerWaitMs = 150;
 
 // Ctrl-Z, as a byte or as the kitty protocol reports it (with its repeats and release): it
 // stops the program and is not the program's key.
@@ -56,7 +57,9 @@ bool TerminalFrontend::start(std::string& error) {
     if (!tty_enter(error)) return false;
     // Each step undoes itself on the way out, the last first; a terminal whose own strings do
     // not fit goes without what they are for.
-    if (caps_.title && !tty_add_step(seq::kTitlePush, seq::kTitlePop)) caps_.title = false;
+    title_use_ = choose_title(std::getenv("LUMAROCK_TITLE"), caps_, std::getenv("TMUX"));
+    if (title_use_ == TitleUse::Stacked && !tty_add_step(seq::kTitlePush, seq::kTitlePop))
+        title_use_ = TitleUse::Off;
     if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
         (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
     (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
@@ -68,7 +71,7 @@ bool TerminalFrontend::start(std::string& error) {
     bool graphics = false;
     if (painter_asks(env_, caps_, graphics)) {
         out_.bytes += probe_question(graphics);
-        wait_for_answers(kProbeTimeoutMs);
+        answers_until_ = tty_deadline_in(kAnswerWaitMs);
     }
     use_painter();
     return true;
@@ -78,10 +81,15 @@ bool TerminalFrontend::start(std::string& error) {
 // drawing the newest frame from scratch when it changes.
 void TerminalFrontend::use_painter() {
     replies_seen_ = decoder_.replies;
-    PainterKind kind = choose_painter(env_, caps_, decoder_.answers);
+    const TerminalAnswers& a = decoder_.answers;
+    const bool sizes_told = a.cell_width != told_.cell_width ||
+                            a.cell_height != told_.cell_height ||
+                            a.text_width != told_.text_width || a.text_height != told_.text_height;
+    told_ = a;
+    PainterKind kind = choose_painter(env_, caps_, a);
     if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
     if (painter_ && kind == painter_kind_) {
-        update_size();
+        if (sizes_told) update_size(); // other replies change nothing on the screen
         return;
     }
     if (kind == PainterKind::Pixels) {
@@ -106,25 +114,12 @@ void TerminalFrontend::use_painter() {
     update_size();
 }
 
-// Sends what is queued and reads the terminal's input until the device attributes arrive (the
-// last of the answers) or the time is up; keys typed meanwhile are kept for the first pump.
-void TerminalFrontend::wait_for_answers(int timeout_ms) {
-    const int64_t until = tty_deadline_in(timeout_ms);
-    while (!decoder_.answers.attributes && !hung_up_) {
-        if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
-        const int64_t left = until - tty_deadline_in(0);
-        if (left <= 0) break;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0},
-                         {output_busy(out_) ? tty_output_fd() : -1, POLLOUT, 0}};
-        timespec timeout{static_cast<time_t>(left / 1000000000),
-                         static_cast<long>(left % 1000000000)};
-        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) break;
-        // Keys typed meanwhile beyond what the keyboard could hold back are dropped.
-        if (fds[0].revents & POLLIN)
-            read_input(0, early_events_, [this] {
-                if (early_events_.size() > kHeldBackLimit) early_events_.resize(kHeldBackLimit);
-            });
-    }
+// Whether the first frame still waits for the terminal's answers: until the device attributes
+// (the last of them) arrive or the time is up.
+bool TerminalFrontend::awaiting_answers() {
+    if (answers_until_ && (decoder_.answers.attributes || tty_deadline_in(0) >= answers_until_))
+        answers_until_ = 0;
+    return answers_until_ != 0;
 }
 
 // Decodes what the terminal has sent: keys to events, replies to the decoder's answers;
@@ -187,7 +182,7 @@ void TerminalFrontend::present(Machine& m, const Frame& f) {
 
 void TerminalFrontend::note_place(Machine& m) {
     std::string path;
-    if (!caps_.title || !place_changed(place_, m.dos.backend, path)) return;
+    if (title_use_ == TitleUse::Off || !place_changed(place_, m.dos.backend, path)) return;
     title_ = seq::kTitleSetBegin + place_title(path, caps_.utf8) + seq::kTitleSetEnd;
     title_waiting_ = true;
 }
@@ -202,7 +197,7 @@ void TerminalFrontend::add_waiting_title() {
 // ones between are never drawn, so a slow terminal gets no backlog).
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
-    if (state == OutputState::Done) {
+    if (state == OutputState::Done && !awaiting_answers()) {
         add_waiting_title();
         if (frame_waiting_) painter_->paint(newest_, out_.bytes);
         frame_waiting_ = false;
@@ -226,6 +221,11 @@ void TerminalFrontend::taken_again(bool taken) {
     painter_->invalidate();
     update_size();
     title_waiting_ = !title_.empty();
+    // What the terminal sends before it has the repaint (the shell's keys, the key that resumed
+    // the program) is not for the program.
+    decoder_.pending.clear();
+    decoder_.skip = {};
+    repainting_ = true;
     send_newest();
 }
 
@@ -245,8 +245,6 @@ void TerminalFrontend::pump(Machine& m) {
     const int64_t now = clock_now(m.clock);
     bool stop_asked = false;
     events_.clear();
-    events_.swap(early_events_); // what came in while the start waited for the terminal
-    take_events(m, now, stop_asked);
     // Each piece read goes to the Machine before the next is read, so that a paste never piles
     // up here (the keyboard drops what it cannot hold).
     read_input(now, events_, [&] { take_events(m, now, stop_asked); });
@@ -256,8 +254,11 @@ void TerminalFrontend::pump(Machine& m) {
         decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
         keyboard_refused_ = !decoder_.kitty;
     }
-    // A later answer: pixels may take over, the sizes of the cells be told.
-    if (decoder_.replies != replies_seen_) use_painter();
+    // An answer: pixels may take over, the sizes of the cells be told, the first frame go out.
+    if (decoder_.replies != replies_seen_) {
+        use_painter();
+        send_newest();
+    }
     take_events(m, now, stop_asked);
 
     if (!can_show()) key_hold_release(hold_, inputs_);
@@ -269,6 +270,11 @@ void TerminalFrontend::pump(Machine& m) {
 
 // The decoder's events to the Machine through the hold; Ctrl-Z kept here.
 void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
+        events_.clear();
+        repainting_ = frame_waiting_ || output_busy(out_);
+        return;
+    }
     inputs_.clear();
     for (const KeyEvent& e : events_) {
         if (is_suspend_key(e)) {
@@ -288,14 +294,15 @@ void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
 void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {
     if (!tty_active()) return;
     const int64_t until =
-        std::min({deadline_ns, key_decoder_deadline(decoder_), key_hold_deadline(hold_)});
+        std::min({deadline_ns, key_decoder_deadline(decoder_), key_hold_deadline(hold_),
+                  answers_until_ ? answers_until_ : INT64_MAX});
     const int64_t now = clock_now(m.clock);
     if (until <= now) return;
     // Woken also when the terminal can take more of a frame (the Machine may sleep long at rest).
     const bool sending = !hung_up_ && output_busy(out_);
     pollfd fds[3] = {{hung_up_ ? -1 : STDIN_FILENO, POLLIN, 0},
                      {tty_signal_fd(), POLLIN, 0},
-                     {sending ? tty_output_fd() : -1, POLLOUT, 0}};
+                     {sending ? STDOUT_FILENO : -1, POLLOUT, 0}};
     const int64_t left = until - now;
     timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
     if (ppoll(fds, 3, &timeout, nullptr) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))

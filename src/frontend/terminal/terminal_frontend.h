@@ -35,7 +35,7 @@ class TerminalFrontend : public Frontend {
 
   private:
     void use_painter();
-    void wait_for_answers(int timeout_ms);
+    bool awaiting_answers();
     void read_input(int64_t now, std::vector<KeyEvent>& events,
                     const std::function<void()>& after_each_piece);
     void update_size();
@@ -48,23 +48,26 @@ class TerminalFrontend : public Frontend {
     void take_events(Machine& m, int64_t now, bool& stop_asked);
 
     TerminalCaps caps_;
+    TitleUse title_use_ = TitleUse::Off;
     PainterEnvironment env_;
     std::unique_ptr<Painter> painter_;
     PainterKind painter_kind_ = PainterKind::Cells;
     bool pixels_failed_ = false; // the VGA font for pixels could not be had
     uint32_t replies_seen_ = 0;  // the decoder's replies the painter was chosen after
+    TerminalAnswers told_;       // and what they said
+    int64_t answers_until_ = 0;  // the first frame waits for the answers until then (0: not)
     Frame newest_;               // the newest frame
     bool have_frame_ = false;
     bool frame_waiting_ = false; // newest_ is newer than what the terminal was sent
     KeyDecoder decoder_;
     KeyHold hold_;
     std::vector<KeyEvent> events_;
-    std::vector<KeyEvent> early_events_; // typed while the start waited for the terminal
     std::vector<KeyInput> inputs_;
     PendingOutput out_;
     PlaceTracker place_;
     std::string title_;             // the sequence that sets the title to the current directory
     bool title_waiting_ = false;    // and it goes out with the next frame
     bool keyboard_refused_ = false; // the keyboard protocol's step could not be set up
+    bool repainting_ = false;       // resumed, and the repaint has not gone out yet
     bool hung_up_ = false;
 };

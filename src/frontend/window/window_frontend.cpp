@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr const char* kFontErrorMark = "fonts-pc";
-
 // What the display thread hands over: a key, or the window's close.
 struct Input {
     KeyInput key{};
@@ -73,14 +71,18 @@ class WindowFrontend : public Frontend {
         stop_interrupts();
     }
 
-    bool open(std::string& error) {
-        if (!vga_font_load(font_, error)) return false;
+    bool open(WindowOpenError& error) {
+        if (!vga_font_load(font_, error.message)) {
+            error.kind = WindowOpenError::kFont;
+            return false;
+        }
         start_interrupts(); // before the display thread, which keeps SIGINT blocked too
         std::promise<std::string> opened;
         auto result = opened.get_future();
         display_ = std::thread([this, &opened] { display_thread(opened); });
-        error = result.get();
-        if (!error.empty()) {
+        error.message = result.get();
+        if (!error.message.empty()) {
+            error.kind = WindowOpenError::kDisplay;
             display_.join();
             return false;
         }
@@ -373,11 +375,15 @@ class WindowFrontend : public Frontend {
         SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
         const WindowFit fit = window_fit(out_w, out_h);
         const int rows = kAspectHeight * fit.factor;
-        if (!texture_ || texture_rows_ != rows) {
+        // 640 pixels across with 8-dot characters: the texture is as wide, and drawn over the
+        // same 4:3 picture, as the monitor spreads its scan lines.
+        const int width = f.pixel_width();
+        if (!texture_ || texture_rows_ != rows || texture_width_ != width) {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, rows);
+                                         SDL_TEXTUREACCESS_STREAMING, width, rows);
             texture_rows_ = texture_ ? rows : 0;
+            texture_width_ = width;
             if (!texture_) return;
         }
         render_readout(f, font_, pixels_.data());
@@ -385,7 +391,7 @@ class WindowFrontend : public Frontend {
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
         window_stretch_rows(pixels_.data(), fit.factor, static_cast<uint32_t*>(dst),
-                            pitch / static_cast<int>(sizeof(uint32_t)));
+                            pitch / static_cast<int>(sizeof(uint32_t)), width);
         SDL_UnlockTexture(texture_);
         SDL_Texture* picture = fit.reduced() ? reduced_picture(fit) : texture_;
         SDL_RenderClear(renderer_);
@@ -436,7 +442,7 @@ class WindowFrontend : public Frontend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr; // the frame spread down to 4:3 at the whole factor
-    int texture_rows_ = 0;
+    int texture_rows_ = 0, texture_width_ = 0;
     SDL_Texture* reduction_ = nullptr; // the same across too, to be reduced to the fit
     int reduction_w_ = 0;
     SDL_Rect windowed_{0, 0, 0, 0}; // the window's place before full screen taken by hand
@@ -445,12 +451,8 @@ class WindowFrontend : public Frontend {
 
 } // namespace
 
-std::unique_ptr<Frontend> make_window_frontend(std::string& error) {
+std::unique_ptr<Frontend> make_window_frontend(WindowOpenError& error) {
     auto w = std::make_unique<WindowFrontend>();
     if (!w->open(error)) return nullptr;
     return w;
-}
-
-bool window_error_is_font(const std::string& error) {
-    return error.find(kFontErrorMark) != std::string::npos;
 }

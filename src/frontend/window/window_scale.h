@@ -24,4 +24,6 @@ inline int window_source_line(int y, int factor) {
 
 // Spreads the frame's 720×400 pixels down to 720 × 540·factor (rows of pitch_pixels); the
 // across factor is left to the renderer's whole-factor stretch.
-void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels);
+// A frame of 8-dot characters is 640 pixels wide: width says how wide.
+void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels,
+                         int width = 720);

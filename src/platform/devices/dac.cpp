@@ -1,9 +1,6 @@
 // The DAC and the palette that mode 3 loads.
 #include "platform/devices/dac.h"
 
-const std::array<uint8_t, 16> kTextPaletteRegisters = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-
 void dac_default(Dac& d) {
     // Entries 0-63 are the 64 colours of the EGA: bits 2,1,0 give red, green, blue at 2/3
     // intensity and bits 5,4,3 add 1/3 to each. The rest stay black.

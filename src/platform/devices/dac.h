@@ -2,6 +2,8 @@
 // write index 3C8h, data 3C9h with the three-component auto-increment.
 #pragma once
 
+#include "platform/devices/attribute_controller.h"
+
 #include <array>
 #include <cstdint>
 
@@ -19,4 +21,8 @@ void dac_write_data(Dac& d, uint8_t v);
 
 // Text attributes reach the DAC through the attribute controller's palette registers;
 // these are the ones mode 3 sets (colour 6 is DAC entry 14h, colours 8-15 are 38h-3Fh).
-extern const std::array<uint8_t, 16> kTextPaletteRegisters;
+inline constexpr std::array<uint8_t, 16> kTextPaletteRegisters = [] {
+    std::array<uint8_t, 16> p{};
+    for (int i = 0; i < 16; ++i) p[i] = kAttributeMode3[i];
+    return p;
+}();

@@ -148,6 +148,12 @@ void con_delay(Machine& m, int ms) {
 void con_text_mode3(Machine& m) {
     video_memory_blank(m.vram);
     crtc_mode3(m.crtc);
+    // The mode set gives every VGA register and the ROM font back (blink, 9 dots, B800h).
+    attribute_controller_mode3(m.attribute);
+    sequencer_mode3(m.sequencer);
+    graphics_controller_mode3(m.graphics);
+    character_generator_mode3(m.characters);
+    m.wide_text.reset();
     m.full_screen_view = false;
     dac_default(m.dac);
     m.console.attr = m.console.start_attr;

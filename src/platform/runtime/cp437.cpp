@@ -1,6 +1,8 @@
 // The code page 437 glyph table and its inverse.
 #include "platform/runtime/cp437.h"
 
+#include "platform/runtime/utf8.h"
+
 #include <unordered_map>
 
 const std::array<char32_t, 256> kCp437ToUnicode = {
@@ -39,17 +41,25 @@ int cp437_from_unicode(char32_t c) {
 }
 
 std::string cp437_utf8(uint8_t b) {
-    char32_t c = kCp437ToUnicode[b];
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    utf8_append(s, kCp437ToUnicode[b]);
     return s;
+}
+
+std::string cp437_text_utf8(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        utf8_append(out, b == 0 ? U' ' : kCp437ToUnicode[b]);
+    }
+    return out;
+}
+
+std::string cp437_name_utf8(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        utf8_append(out, b < 0x80 ? char32_t{b} : kCp437ToUnicode[b]);
+    }
+    return out;
 }

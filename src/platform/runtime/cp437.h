@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 extern const std::array<char32_t, 256> kCp437ToUnicode;
 
@@ -12,3 +13,10 @@ extern const std::array<char32_t, 256> kCp437ToUnicode;
 int cp437_from_unicode(char32_t c);
 // The character of byte b in UTF-8.
 std::string cp437_utf8(uint8_t b);
+
+// Text of the screen in UTF-8: every byte as its glyph, 00h (which the VGA shows blank) as a
+// space. For what the console wrote, told to a person.
+std::string cp437_text_utf8(std::string_view bytes);
+// A name in UTF-8: ASCII as it is, every byte from 80h as its glyph (the names DOS archivers
+// wrote).
+std::string cp437_name_utf8(std::string_view bytes);

@@ -3,9 +3,11 @@
 
 #include "frontend/terminal/cells/cp437_ascii.h"
 #include "frontend/terminal/tty/terminal_sequences.h"
+#include "platform/devices/character_generator.h"
 #include "platform/devices/screen_readout.h"
 #include "platform/frame.h"
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,11 +39,20 @@ const GlyphTable& glyphs() {
     return table;
 }
 
-void append_glyph(std::string& out, uint8_t ch, bool ascii) {
-    if (ascii)
+// A glyph of code page 437, or of the code page whose characters `unicode` lists; the
+// characters a code page has beyond ASCII show as '?' outside UTF-8.
+void append_glyph(std::string& out, uint8_t ch, bool ascii, const char32_t* unicode) {
+    if (unicode && ch >= 0x80) {
+        const char32_t c = unicode[ch] ? unicode[ch] : U' ';
+        if (ascii)
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        else
+            utf8_append(out, c);
+    } else if (ascii) {
         out += ch == 0 ? ' ' : cp437_ascii(ch);
-    else
+    } else {
         out.append(glyphs().bytes[ch].data(), glyphs().length[ch]);
+    }
 }
 
 int number_length(int v) {
@@ -137,20 +148,20 @@ void rewrite_gap(TermView& v, const TermScreen& next, int row, int from, int to,
                  std::string& out) {
     std::size_t bytes = 0;
     for (int col = from; col < to; ++col) {
-        const TermCell& c = next.cells[row * kCellColumns + col];
+        const TermCell& c = next.cells[row * next.cols + col];
         if (needs_fg(v, c) || needs_bg(v, c)) return;
         bytes += v.ascii ? 1 : glyphs().length[c.ch];
     }
     if (bytes > move_length(v, v.origin_col + to, y)) return;
     for (int col = from; col < to; ++col)
-        append_glyph(out, next.cells[row * kCellColumns + col].ch, v.ascii);
+        append_glyph(out, next.cells[row * next.cols + col].ch, v.ascii, next.unicode);
     v.at_col += to - from;
 }
 
 bool rows_look_same(const TermScreen& a, int row_a, const TermScreen& b, int row_b) {
-    for (int col = 0; col < kCellColumns; ++col)
-        if (!cells_look_same(a.cells[row_a * kCellColumns + col],
-                             b.cells[row_b * kCellColumns + col]))
+    if (a.cols != b.cols) return false;
+    for (int col = 0; col < a.cols; ++col)
+        if (!cells_look_same(a.cells[row_a * a.cols + col], b.cells[row_b * b.cols + col]))
             return false;
     return true;
 }
@@ -158,8 +169,8 @@ bool rows_look_same(const TermScreen& a, int row_a, const TermScreen& b, int row
 // A hash of how a row looks (the colours a cell does not show left out).
 uint64_t row_hash(const TermScreen& s, int row) {
     uint64_t h = 1469598103934665603ull;
-    for (int col = 0; col < kCellColumns; ++col) {
-        const TermCell& c = s.cells[row * kCellColumns + col];
+    for (int col = 0; col < s.cols; ++col) {
+        const TermCell& c = s.cells[row * s.cols + col];
         const uint64_t fg = cell_shows_fg(c.ch) ? c.fg : 0, bg = cell_shows_bg(c.ch) ? c.bg : 0;
         h = (h ^ (c.ch | fg << 8 | bg << 34)) * 1099511628211ull;
     }
@@ -168,15 +179,15 @@ uint64_t row_hash(const TermScreen& s, int row) {
 
 // A row the terminal shows but whose cells are not known (scrolled in): it looks like nothing.
 void forget_row(TermScreen& s, int row) {
-    for (int col = 0; col < kCellColumns; ++col)
-        s.cells[row * kCellColumns + col] = TermCell{0x20, kUnknownColour, kUnknownColour};
+    for (int col = 0; col < s.cols; ++col)
+        s.cells[row * s.cols + col] = TermCell{0x20, kUnknownColour, kUnknownColour};
 }
 
 // The scroll of the shown rows that makes the most of them right: rows moved up (shift > 0) or
 // down (shift < 0), and how many rows it makes right beyond those right already. 0 when none
 // is worth its bytes.
 int best_scroll(const TermView& v, const TermScreen& next, int first, int count) {
-    std::array<uint64_t, kCellRows> was{}, now{};
+    std::array<uint64_t, kMaxCellRows> was{}, now{};
     int right = 0;
     for (int r = first; r < first + count; ++r) {
         was[r] = row_hash(v.shown, r);
@@ -220,16 +231,14 @@ void scroll_rows(TermView& v, int first, int count, int shift, std::string& out)
     if (shift > 0) {
         for (int r = first; r < first + count; ++r) {
             if (r + shift < first + count)
-                std::copy_n(&s.cells[(r + shift) * kCellColumns], kCellColumns,
-                            &s.cells[r * kCellColumns]);
+                std::copy_n(&s.cells[(r + shift) * s.cols], s.cols, &s.cells[r * s.cols]);
             else
                 forget_row(s, r);
         }
     } else {
         for (int r = first + count - 1; r >= first; --r) {
             if (r + shift >= first)
-                std::copy_n(&s.cells[(r + shift) * kCellColumns], kCellColumns,
-                            &s.cells[r * kCellColumns]);
+                std::copy_n(&s.cells[(r + shift) * s.cols], s.cols, &s.cells[r * s.cols]);
             else
                 forget_row(s, r);
         }
@@ -243,38 +252,54 @@ bool cells_look_same(const TermCell& a, const TermCell& b) {
            (!cell_shows_bg(a.ch) || a.bg == b.bg);
 }
 
-void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out) {
+void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out, int term_cols,
+                       int term_rows) {
     ScreenReadout r;
-    screen_readout(f, r);
-    screen_from_readout(r, depth, out);
+    screen_readout(f, r, term_cols);
+    screen_from_readout(r, depth, out, term_cols, term_rows);
 }
 
-void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out) {
+void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out, int term_cols,
+                         int term_rows) {
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = terminal_colour(depth, r.palette[i]);
     const int first_row = r.nearest_row();
-    for (int row = 0; row < kCellRows; ++row) {
-        for (int col = 0; col < kCellColumns; ++col) {
-            const ScreenCell& sc = r.at(first_row + row, col);
-            TermCell& c = out.cells[row * kCellColumns + col];
+    // The screen's 80 columns, or as many of a wider logical line as the terminal has: the
+    // cells pan by whole columns with the start address (the pixel panning cannot show).
+    out.cols = std::max(kCellColumns, std::min(term_cols, r.columns));
+    const int rows_read = r.rows - first_row;
+    out.rows = std::clamp(std::min(r.screen_rows(), term_rows), kCellRows,
+                          std::max(kCellRows, std::min(kMaxCellRows, rows_read)));
+    out.cells.resize(static_cast<size_t>(out.cols) * out.rows);
+    for (int row = 0; row < out.rows; ++row) {
+        for (int col = 0; col < out.cols; ++col) {
+            const ScreenCell sc =
+                col < r.columns && row < rows_read ? r.at(first_row + row, col) : ScreenCell{};
+            TermCell& c = out.cells[row * out.cols + col];
             c.ch = sc.ch;
-            c.bg = palette[sc.attr >> 4 & 7];
-            c.fg = r.foreground_shows(sc) ? palette[sc.attr & 0x0F] : c.bg;
+            c.bg = palette[r.background(sc)];
+            c.fg = r.foreground_shows(sc) ? palette[r.foreground(sc)] : c.bg;
         }
     }
+    out.unicode = r.fonts ? r.fonts->unicode[r.map_b] : nullptr;
     const int cursor_row = r.cursor_row - first_row;
-    const bool cursor_shown = r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < kCellRows;
+    const bool cursor_shown =
+        r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < out.rows && r.cursor_col < out.cols;
     out.cursor_col = cursor_shown ? r.cursor_col : -1;
     out.cursor_row = cursor_shown ? cursor_row : -1;
 }
 
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
                    std::string& out, int first_row) {
-    first_row = std::clamp(first_row, 0, kCellRows - 1);
-    const int row_count = std::clamp(term_rows, 1, kCellRows - first_row);
-    const int origin_col = term_cols > kCellColumns ? (term_cols - kCellColumns) / 2 : 0;
+    first_row = std::clamp(first_row, 0, next.rows - 1);
+    const int row_count = std::clamp(term_rows, 1, next.rows - first_row);
+    const int width = next.cols;
+    const int origin_col = term_cols > width ? (term_cols - width) / 2 : 0;
     const int origin_row =
         term_rows > row_count ? (term_rows - row_count) / 2 - first_row : -first_row;
+    if (v.valid &&
+        (v.shown.unicode != next.unicode || v.shown.cols != width || v.shown.rows != next.rows))
+        v.valid = false; // other glyphs, or another size
     if (v.valid && (origin_col != v.origin_col || origin_row != v.origin_row ||
                     first_row != v.first_row || row_count != v.row_count))
         v.valid = false;
@@ -305,21 +330,21 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
             scroll_rows(v, first_row, row_count, shift, out);
         }
     }
-    const bool last_column_wraps = origin_col + kCellColumns >= term_cols;
+    const bool last_column_wraps = origin_col + width >= term_cols;
     bool wrote_cells = false;
     for (int row = first_row; row < first_row + row_count; ++row) {
         const int y = origin_row + row;
-        for (int col = 0; col < kCellColumns; ++col) {
-            const TermCell& c = next.cells[row * kCellColumns + col];
-            if (v.valid && cells_look_same(v.shown.cells[row * kCellColumns + col], c)) continue;
+        for (int col = 0; col < width; ++col) {
+            const TermCell& c = next.cells[row * width + col];
+            if (v.valid && cells_look_same(v.shown.cells[row * width + col], c)) continue;
             hide_cursor();
             if (v.at_row == y && v.at_col >= origin_col && v.at_col < origin_col + col)
                 rewrite_gap(v, next, row, v.at_col - origin_col, col, y, out);
             move_to(v, origin_col + col, y, out);
             set_pen(v, c, out);
-            append_glyph(out, c.ch, v.ascii);
+            append_glyph(out, c.ch, v.ascii, next.unicode);
             wrote_cells = true;
-            if (col == kCellColumns - 1 && last_column_wraps) {
+            if (col == width - 1 && last_column_wraps) {
                 v.at_col = v.at_row = -1; // the terminal waits to wrap: its position is unsure
             } else {
                 ++v.at_col;

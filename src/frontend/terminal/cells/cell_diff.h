@@ -8,12 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Frame;
 struct ScreenReadout;
 
 constexpr int kCellColumns = 80;
 constexpr int kCellRows = 25;
+// The rows a screen of short characters can have at most in cells (50 of 8 scan lines, and
+// more for shorter ones, as far as a terminal has them).
+constexpr int kMaxCellRows = 100;
 
 struct TermCell {
     uint8_t ch = 0x20;       // code page 437 byte
@@ -35,16 +39,28 @@ bool cells_look_same(const TermCell& a, const TermCell& b);
 constexpr uint32_t kUnknownColour = 0xFFFFFFFF;
 
 struct TermScreen {
-    std::array<TermCell, kCellColumns * kCellRows> cells{};
+    // rows of cols cells: 80, or as many as a wider terminal shows of a logical line wider than
+    // the screen (the extended view's wide pictures); 25 rows, or as many of a screen of more
+    // rows (8×8 characters: 50) as a taller terminal has.
+    int cols = kCellColumns, rows = kCellRows;
+    std::vector<TermCell> cells = std::vector<TermCell>(kCellColumns * kCellRows);
+    // The characters of the code page the screen's font was drawn for (a font of the catalogue
+    // loaded into the character generator); null: code page 437.
+    const char32_t* unicode = nullptr;
     int cursor_col = -1, cursor_row = -1; // -1: the cursor is not shown
     bool operator==(const TermScreen&) const = default;
 };
 
 // The cells of a frame: 25 rows from the start address, moved down one row when the preset row
 // scan shows more of the next row than of the first; blinking foregrounds hidden in the off
-// phase; the cursor where the console shows it, unless its shape hides it.
-void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out);
-void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out);
+// phase, or backgrounds 8-15 where blink is disabled (iCE); the cursor where the console shows
+// it, unless its shape hides it.
+// A terminal wider than 80 columns (term_cols) gets as many of a wider logical line, one taller
+// than 25 rows (term_rows) as many of a screen of more rows.
+void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out,
+                       int term_cols = kCellColumns, int term_rows = kCellRows);
+void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out,
+                         int term_cols = kCellColumns, int term_rows = kCellRows);
 
 // What the terminal shows now, as far as the encoder has written it.
 struct TermView {

@@ -1,6 +1,8 @@
 // Cutting terminal input into tokens.
 #include "frontend/terminal/input/input_tokens.h"
 
+#include "platform/runtime/utf8.h"
+
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
@@ -36,24 +38,14 @@ InputToken settled(std::string_view s) {
     return dropped(s.size());
 }
 
-std::size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
+// A character of two to four bytes, by the runtime's one decoder: a byte that begins no
+// well-formed character is dropped alone; the rest of one that may still come is waited for.
 InputToken utf8_character(std::string_view s, bool settle) {
-    const uint8_t lead = static_cast<uint8_t>(s[0]);
-    const std::size_t n = utf8_length(lead);
-    if (n == 0) return dropped(1);
-    for (std::size_t i = 1; i < n; ++i) {
-        if (i >= s.size()) return settle ? dropped(1) : token(InputToken::Incomplete, 0);
-        if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return dropped(i);
-    }
-    InputToken t = token(InputToken::Char, n);
-    t.code = lead & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) t.code = t.code << 6 | (static_cast<uint8_t>(s[i]) & 0x3F);
+    const Utf8Char c = utf8_next(s);
+    if (c.kind == Utf8Char::kIncomplete && !settle) return token(InputToken::Incomplete, 0);
+    if (c.kind != Utf8Char::kChar) return dropped(1);
+    InputToken t = token(InputToken::Char, c.length);
+    t.code = c.code;
     return t;
 }
 

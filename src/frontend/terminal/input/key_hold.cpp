@@ -3,6 +3,10 @@
 
 namespace {
 
+bool& reported_down(KeyHold& h, const PcKey& k) {
+    return h.reported_down[(k.make & 0x7F) | (k.extended ? 0x80 : 0)];
+}
+
 bool down(const KeyHold& h) {
     return h.phase == KeyHold::Tap || h.phase == KeyHold::Second || h.phase == KeyHold::Repeated;
 }
@@ -64,16 +68,20 @@ void key_hold_event(KeyHold& h, const KeyEvent& e, int64_t now, std::vector<KeyI
         case KeyEvent::Press:
             key_hold_release(h, out);
             out.push_back(key_press(e.key));
+            reported_down(h, e.key) = true;
             break;
         case KeyEvent::Repeat:
             if (same) inferred(h, e.key, now, out); // the press came before the protocol was on
             break;
         case KeyEvent::Release:
+            // A release without its press (the key that resumed the program from the shell,
+            // say) acts on nothing.
             if (same && down(h)) {
                 key_hold_release(h, out);
-            } else {
+            } else if (reported_down(h, e.key)) {
                 out.push_back(key_release(e.key));
             }
+            reported_down(h, e.key) = false;
             break;
         default: break;
     }

@@ -8,6 +8,7 @@
 #include "frontend/terminal/input/key_decoder.h"
 #include "platform/frontend_port.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct KeyHold {
     int64_t first_press = 0; // the press its repeats would follow
     int64_t last = 0;        // when the key last came
     int64_t until = 0;       // when the phase ends
+    // The keys whose press the terminal reported and whose release it has not, by make code
+    // (extended keys from 80h): a release of any other key acts on nothing.
+    std::array<bool, 256> reported_down{};
 };
 
 // A key event from the decoder (a press, repeat or release; Ctrl-Break) at time now.

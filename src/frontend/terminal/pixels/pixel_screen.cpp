@@ -36,8 +36,9 @@ void place_cover(PixelView& v, bool hidden_phase, std::string& out) {
 }
 
 // Sends pixels as an image; a placement of it that the terminal may have dropped is placed anew.
-void transmit(PixelView& v, uint32_t image, int height, bool alpha, std::string& out) {
-    kitty_transmit(out, image, v.pixels.data(), kScreenWidth, height, alpha, v.scratch);
+void transmit(PixelView& v, uint32_t image, int height, bool alpha, std::string& out,
+              int width = kScreenWidth) {
+    kitty_transmit(out, image, v.pixels.data(), width, height, alpha, v.scratch);
     if (image == kPixelImage) v.placed = false;
     if (image == kPixelBlinkImage) v.cover_placed = false;
 }
@@ -75,13 +76,13 @@ bool draw_blink_cover(const uint8_t* text, uint32_t first_cell, int rows,
     return any;
 }
 
-KittyPlacement fitted(const PixelView& v, uint32_t image, int src_y) {
+KittyPlacement fitted(const PixelView& v, uint32_t image, int src_y, int src_w = kScreenWidth) {
     KittyPlacement p = pixel_fit(v.geometry).place;
     p.image = image;
     p.placement = 1;
     p.src_x = 0;
     p.src_y = src_y;
-    p.src_w = kScreenWidth;
+    p.src_w = src_w;
     p.src_h = kScreenHeight;
     return p;
 }
@@ -90,15 +91,15 @@ KittyPlacement fitted(const PixelView& v, uint32_t image, int src_y) {
 void show_screen(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFont& font,
                  std::string& out) {
     if (v.kind != PixelView::Screen || !(v.screen == r)) {
-        v.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+        v.pixels.resize(static_cast<size_t>(r.pixel_width()) * kScreenHeight);
         render_readout(r, font, v.pixels.data());
-        transmit(v, kPixelImage, kScreenHeight, false, out);
+        transmit(v, kPixelImage, kScreenHeight, false, out, r.pixel_width());
         drop_blink_image(v, out);
         v.kind = PixelView::Screen;
         v.screen = r;
         v.text = f.text;
     }
-    place(v, fitted(v, kPixelImage, 0), out);
+    place(v, fitted(v, kPixelImage, 0, v.screen.pixel_width()), out);
     place_cover(v, false, out);
 }
 
@@ -137,7 +138,8 @@ void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const V
     const int grid_rows = static_cast<int>((kTextCells - base) / kScreenColumns);
     const int top = static_cast<int>(start / kScreenColumns);
     const int need = r.first_line > 0 ? kScanRows : kScreenRows;
-    if (r.first_line >= kRowScanLines || r.cursor_row >= 0 || top + need > grid_rows) {
+    if (!render_mode3(r) || r.first_line >= kRowScanLines || r.cursor_row >= 0 ||
+        top + need > grid_rows) {
         show_screen(v, f, r, font, out);
     } else {
         int lo = 0, hi = 0;

@@ -4,7 +4,8 @@
 // that covers them in their background colour and is transparent elsewhere, placed over the
 // first in the hidden phase. A new palette (the fade) sends the shown rows again, as
 // does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
-// that wraps past the end of text memory), drawn by the renderer from the read-out.
+// that wraps past the end of text memory, a screen not in mode 3's shape: iCE, a logical line
+// wider than 80, pixel panning, 8-dot or loaded fonts), drawn by the renderer from the read-out.
 // Pure: bytes out, no I/O.
 #pragma once
 

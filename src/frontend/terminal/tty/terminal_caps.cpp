@@ -26,6 +26,15 @@ bool xterm_family(std::string_view term) {
     return false;
 }
 
+// The members of the family that keep a title stack: all but GNU screen, rxvt and st, which have
+// none (a title set there stays after the program).
+bool title_stack(std::string_view term) {
+    for (std::string_view f : {"screen", "rxvt", "st"})
+        if (term.substr(0, f.size()) == f && (term.size() == f.size() || term[f.size()] == '-'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 TerminalCaps decide_terminal_caps(const char* term, const TerminfoFacts& facts, bool utf8) {
@@ -54,8 +63,15 @@ TerminalCaps decide_terminal_caps(const char* term, const TerminfoFacts& facts, 
     }
     c.sync = family || facts.sync;
     c.keyboard_query = family;
-    c.title = family;
+    c.title_stack = family && title_stack(term);
     return c;
+}
+
+TitleUse choose_title(const char* setting, const TerminalCaps& caps, bool inside_tmux) {
+    const std::string_view s = setting ? setting : "";
+    if (s == "0" || !caps.refusal.empty()) return TitleUse::Off;
+    if (caps.title_stack || (inside_tmux && caps.keyboard_query)) return TitleUse::Stacked;
+    return s == "1" ? TitleUse::Unrestored : TitleUse::Off;
 }
 
 bool choose_utf8(const char* forced, const char* codeset) {

@@ -11,7 +11,7 @@ struct TerminalCaps {
     std::string alt_on, alt_off; // empty: there is no alternate screen
     bool sync = false;           // synchronized updates
     bool keyboard_query = false; // the kitty keyboard protocol may be asked for
-    bool title = false;          // the title may be pushed, set and popped
+    bool title_stack = false;    // the title can be pushed and popped back (XTWINOPS 22/23)
     bool utf8 = true;            // glyphs in UTF-8; otherwise plain ASCII
     int colours = -1;            // from terminfo, -1 when unknown
 };
@@ -27,6 +27,13 @@ bool output_is_utf8();
 // The same decision from its parts, for tests: forced is $LUMAROCK_UTF8 (null when unset),
 // codeset the locale's character set.
 bool choose_utf8(const char* forced, const char* codeset);
+
+// Whether the program's title is set: with a title stack it is pushed first and popped on the
+// way out; a terminal without one would keep it after the program, so it is set there only where
+// the user asks (LUMAROCK_TITLE=1; 0 never sets it). setting is $LUMAROCK_TITLE, null when unset;
+// tmux keeps a stack whatever TERM it gives (screen among them).
+enum class TitleUse { Off, Stacked, Unrestored };
+TitleUse choose_title(const char* setting, const TerminalCaps& caps, bool inside_tmux);
 
 // All of it for this process's terminal.
 TerminalCaps detect_terminal_caps();

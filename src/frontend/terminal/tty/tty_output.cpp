@@ -114,10 +114,6 @@ void tty_output_discard_if_stalled() {
     if (tcflush(fd(), TCOFLUSH) == 0) cut = 1;
 }
 
-int tty_output_fd() {
-    return fd();
-}
-
 int64_t tty_deadline_in(int milliseconds) {
     return now_ns() + static_cast<int64_t>(milliseconds) * 1000000;
 }

@@ -24,7 +24,5 @@ bool tty_output_cut();
 // not taken yet (tcflush), so that there is room for the few bytes that give it back. A terminal
 // that reads keeps what it was sent.
 void tty_output_discard_if_stalled();
-// The descriptor the bytes go out through, to wait for room on.
-int tty_output_fd();
 // The deadline that lies the given milliseconds from now.
 int64_t tty_deadline_in(int milliseconds);

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <cstdint>
 
@@ -12,34 +13,6 @@ namespace {
 bool ends_with_folded(std::string_view name, std::string_view tail) {
     return name.size() > tail.size() &&
            dos_name_equal(name.substr(name.size() - tail.size()), tail);
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<uint8_t>(s[i]);
-        std::size_t n = c < 0x80             ? 1
-                        : (c & 0xE0) == 0xC0 ? 2
-                        : (c & 0xF0) == 0xE0 ? 3
-                        : (c & 0xF8) == 0xF0 ? 4
-                                             : 0;
-        if (n == 0 || (n == 2 && c < 0xC2) || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string cp437_to_utf8(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        auto b = static_cast<uint8_t>(c);
-        if (b < 0x80)
-            out += c;
-        else
-            out += cp437_utf8(b);
-    }
-    return out;
 }
 
 } // namespace
@@ -55,7 +28,7 @@ bool member_path_parts(std::string_view raw, std::vector<std::string>& parts) {
     parts.clear();
     if (raw.empty() || raw.size() > archive_limit::kPathBytes || raw.find('\0') != raw.npos)
         return false;
-    std::string path = valid_utf8(raw) ? std::string(raw) : cp437_to_utf8(raw);
+    std::string path = utf8_valid(raw) ? std::string(raw) : cp437_name_utf8(raw);
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string_view rest = path;

@@ -77,15 +77,6 @@ la_int64_t skip_callback(::archive*, void* data, la_int64_t request) {
 
 } // namespace
 
-void name_the_time_zone_once() {
-    static const bool named = [] {
-        if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
-        tzset();
-        return true;
-    }();
-    (void)named;
-}
-
 ArchiveBytes::HostFile::~HostFile() {
     if (fd >= 0) ::close(fd);
 }
@@ -132,7 +123,6 @@ ArchiveReader::~ArchiveReader() {
 
 std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, uint64_t begin,
                                                    uint64_t end, ArchiveReadMode mode) {
-    name_the_time_zone_once();
     auto r = std::make_unique<ArchiveReader>();
     r->bytes = bytes;
     r->begin = std::min(begin, bytes.size);

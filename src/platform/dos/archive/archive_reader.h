@@ -46,12 +46,8 @@ struct ArchiveReader {
 };
 
 // A reader over [begin, end) of the bytes, opened; null when libarchive takes no format to it.
-// libarchive turns each member's local time into a time with mktime, and with TZ unset the C
-// library looks at the zone file again at every call (a system call per member, several times
-// over): the zone the system names is named once in TZ, so that the file is read once for the
-// run. Done at the first archive opened; a program that opens archives on several threads calls
-// it before it starts them, since the environment must not change under another thread.
-void name_the_time_zone_once();
+// Members' times go through mktime: a program names its time zone at its start
+// (platform/runtime/time_zone.h), so that the zone file is not read again for every member.
 
 std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, uint64_t begin,
                                                    uint64_t end, ArchiveReadMode mode);

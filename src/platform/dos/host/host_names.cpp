@@ -2,6 +2,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/runtime/cp437.h"
+#include "platform/runtime/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,41 +14,19 @@ bool is_dos_char(char c) {
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-// Decodes one UTF-8 character at s[i]; returns its length, or 0 for an invalid sequence.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& out) {
-    auto b = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t c = b(i);
-    std::size_t n = c < 0x80             ? 1
-                    : (c & 0xE0) == 0xC0 ? 2
-                    : (c & 0xF0) == 0xE0 ? 3
-                    : (c & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    char32_t v = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        v = (v << 6) | (b(i + k) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kMin[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    out = v;
-    return n;
-}
-
 // The alias characters of a stretch of a host name: ASCII upper-cased, letters that code
 // page 437 holds as their upper-case byte where it has one, spaces and dots dropped, and
 // every other character (controls, characters DOS forbids, invalid UTF-8) as "_".
 std::string alias_chars(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
-        char32_t c = 0;
-        std::size_t n = decode_utf8(s, i, c);
-        if (n == 0) {
+        const Utf8Char u = utf8_next_in_text(s.substr(i));
+        i += u.length;
+        if (u.kind != Utf8Char::kChar) {
             out += '_';
-            ++i;
             continue;
         }
-        i += n;
+        const char32_t c = u.code;
         if (c < 0x80) {
             char a = static_cast<char>(c);
             if (a == ' ' || a == '.') continue;

@@ -1,5 +1,5 @@
 // A program at its start state on a headless Machine.
-#include "frontend/headless/started_program.h"
+#include "started-program/started_program.h"
 
 #include "platform/runtime/console.h"
 #include "shell/shell.h"
@@ -7,7 +7,7 @@
 StartedProgram::StartedProgram(StartedProgramOptions options) {
     machine_start(m, options.with_frontend ? &fe : nullptr, options.dos, options.virtual_clock);
     console_start(m);
-    prog = std::make_unique<Program>(m);
+    prog = std::make_unique<Program>(m, options.extended ? extended_profile() : Profile{});
     interpreter_start_values(*prog);
     allocate_buffers(*prog);
 }

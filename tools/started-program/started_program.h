@@ -16,6 +16,7 @@ struct StartedProgramOptions {
     DosBackend* dos = nullptr; // none: DOS calls fail as on a machine without one
     bool with_frontend = true; // the headless frontend records frames and takes scripted keys
     bool virtual_clock = true; // the clock moves only when the frontend advances it
+    bool extended = false;     // the extended view's profile instead of the DOS program's
 };
 
 struct StartedProgram {

@@ -1,0 +1,11 @@
+// Arbitrary bytes as a file of the format iCEDraw IDF: header, cells and runs, font and palette at
+// the end: a picture within the bounds, or an error; never a crash or a read past the end.
+#include "loaded_picture_checks.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz_load(PictureFormat::Idf, data, size);
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "formats/picture_format.h"
+
+#include "formats/adf_loader.h"
+#include "formats/bin_loader.h"
+#include "formats/idf_loader.h"
+#include "formats/pcboard_loader.h"
+#include "formats/picture_bytes.h"
+#include "formats/tundra_loader.h"
+#include "formats/xbin_loader.h"
+
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct Extension {
+    const char* text;
+    PictureFormat format;
+};
+constexpr std::array<Extension, 6> kExtensions = {{{".bin", PictureFormat::Bin},
+                                                   {".xb", PictureFormat::XBin},
+                                                   {".adf", PictureFormat::Adf},
+                                                   {".idf", PictureFormat::Idf},
+                                                   {".tnd", PictureFormat::Tundra},
+                                                   {".pcb", PictureFormat::PcBoard}}};
+
+bool ends_with_folded(std::string_view name, std::string_view ext) {
+    if (name.size() < ext.size()) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+const char* picture_format_name(PictureFormat f) {
+    switch (f) {
+        case PictureFormat::Bin: return "BIN";
+        case PictureFormat::XBin: return "XBin";
+        case PictureFormat::Adf: return "Artworx ADF";
+        case PictureFormat::Idf: return "iCEDraw";
+        case PictureFormat::Tundra: return "TundraDraw";
+        case PictureFormat::PcBoard: return "PCBoard";
+    }
+    return "?";
+}
+
+std::optional<PictureFormat> picture_format_of(std::string_view name) {
+    for (const Extension& e : kExtensions)
+        if (ends_with_folded(name, e.text)) return e.format;
+    return std::nullopt;
+}
+
+bool load_picture(PictureFormat format, const uint8_t* data, size_t size, LoadedPicture& out,
+                  std::string& error, ColourFit* fit) {
+    SauceRecord record;
+    bool found = false;
+    const size_t content = picture_content_size(data, size, &record, &found);
+    const SauceRecord* sauce = found ? &record : nullptr;
+    switch (format) {
+        case PictureFormat::Bin: return load_bin(data, content, sauce, out, error);
+        case PictureFormat::XBin: return load_xbin(data, content, sauce, out, error);
+        case PictureFormat::Adf: return load_adf(data, content, sauce, out, error);
+        case PictureFormat::Idf: return load_idf(data, content, sauce, out, error);
+        case PictureFormat::Tundra: return load_tundra(data, content, sauce, out, error, fit);
+        case PictureFormat::PcBoard: return load_pcboard(data, content, sauce, out, error);
+    }
+    error = "unknown format";
+    return false;
+}

@@ -1,0 +1,62 @@
+// The view's profile: the bounds and rules that the Parts read instead of constants, and the
+// layout that applied to the picture shown last. The default values are the program as it was
+// made for DOS; the extended view lifts the size limits, lists text files, returns to column 0
+// on a line feed, and honours the picture's SAUCE width, iCE colours, font and spacing.
+#pragma once
+
+#include "platform/devices/font_catalogue.h"
+#include "program/buffers.h"
+
+#include <cstdint>
+
+struct Profile {
+    bool extended = false;
+    uint32_t largest_picture = kLargestPicture;      // listed and loaded up to this size
+    uint32_t render_bytes_limit = kRenderBufferSize; // what it may grow to
+    int32_t columns = 80;                            // the cursor's window and the rows' width
+    int32_t widest_picture = 80;                     // the widest width SAUCE may set
+    int32_t last_cursor_row = 255;                   // the cursor's lowest row
+    bool text_files = false;                         // .ASC .NFO .DIZ .TXT listed beside .ANS
+    bool line_feed_returns = false;                  // a line feed also goes to column 0
+    bool private_modes = false;          // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
+    bool sauce_layout = false;           // the picture's SAUCE sets width, iCE, font and spacing
+    bool ice = false;                    // bright backgrounds instead of blink
+    const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
+    uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
+};
+
+// The extended view's bounds: pictures of up to 8 MiB, up to 50 000 rows in a render buffer of
+// at most 32 MiB (so fewer rows for pictures wider than 167 columns) and up to 1000 columns.
+constexpr uint32_t kExtendedLargestPicture = 8u << 20;
+constexpr int32_t kExtendedLastRow = 49999;
+constexpr uint32_t kExtendedRenderBytes = 32u << 20;
+constexpr int32_t kExtendedWidestPicture = 1000;
+
+inline Profile extended_profile() {
+    Profile x;
+    x.extended = true;
+    x.largest_picture = kExtendedLargestPicture;
+    x.render_bytes_limit = kExtendedRenderBytes;
+    x.widest_picture = kExtendedWidestPicture;
+    x.last_cursor_row = kExtendedLastRow;
+    x.text_files = true;
+    x.line_feed_returns = true;
+    x.private_modes = true;
+    x.sauce_layout = true;
+    return x;
+}
+
+// What applied to the picture interpreted last: its width, the width of the render buffer's
+// rows (at least the screen's 80 columns), iCE, font and letter spacing.
+struct PictureLayout {
+    int32_t columns = 80;
+    int32_t line_cells = 80;
+    bool ice = false;
+    const CatalogueFont* font = nullptr; // from the platform's catalogue; null: mode 3's
+    uint8_t letter_spacing = 9;
+    uint8_t aspect = 0; // SAUCE ANSiFlags bits 3-4: 0 none, 1 legacy (stretched), 2 square
+};
+
+inline uint32_t line_bytes(const PictureLayout& l) {
+    return static_cast<uint32_t>(l.line_cells) * 2;
+}

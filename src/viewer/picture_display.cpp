@@ -1,0 +1,52 @@
+// The VGA registers of a picture's layout, written through their ports as a DOS program does.
+#include "viewer/picture_display.h"
+
+#include "platform/devices/attribute_controller.h"
+#include "platform/devices/graphics_controller.h"
+#include "platform/devices/ports.h"
+#include "platform/devices/sequencer.h"
+#include "platform/regs.h"
+#include "program/program.h"
+
+namespace {
+
+constexpr uint8_t kMiscellaneousWholeText = 0x02; // A0000h, 128 KiB, odd/even, text
+constexpr uint8_t kModeControlMode3 =
+    mode_control_bits::kLineGraphicsEnable | mode_control_bits::kBlinkEnable;
+constexpr uint16_t kLoadUserFont = 0x1110; // video BIOS: AL=10h, load a font and set the rows
+
+void attribute_write(Machine& m, uint8_t index, uint8_t value) {
+    m.in8(port::kInputStatus1);
+    m.out8(port::kAttributeController, index | attribute_reg::kPaletteAddressSource);
+    m.out8(port::kAttributeController, value);
+}
+
+void load_font(Machine& m, const CatalogueFont& font) {
+    Regs r;
+    r.ax = kLoadUserFont;
+    r.bx = static_cast<uint16_t>(font.height << 8); // BH: bytes a character; BL: map 0
+    r.cx = 256;
+    r.dx = 0;
+    r.es_bp = font.glyphs;
+    m.intr(0x10, r);
+}
+
+} // namespace
+
+void show_layout(Program& p) {
+    Machine& m = p.m;
+    const PictureLayout& l = p.layout;
+    const ViewerState& v = p.viewer;
+    if (v.text_segment != segment::kColourText) {
+        m.out8(port::kGraphicsIndex, graphics_reg::kMiscellaneous);
+        m.out8(port::kGraphicsData, kMiscellaneousWholeText);
+    }
+    if (l.font) load_font(m, *l.font);
+    m.out8(port::kCrtcIndex, crtc_reg::kOffset);
+    m.out8(port::kCrtcData, static_cast<uint8_t>(v.line_bytes / 4)); // two words a unit
+    attribute_write(m, attribute_reg::kModeControl,
+                    l.ice ? kModeControlMode3 & ~mode_control_bits::kBlinkEnable
+                          : kModeControlMode3);
+    m.out8(port::kSequencerIndex, sequencer_reg::kClockingMode);
+    m.out8(port::kSequencerData, l.letter_spacing == 8 ? clocking_mode_bits::kEightDotClock : 0);
+}

@@ -1,0 +1,144 @@
+// lumarock-render in the extended view: images as tall and as wide as the picture, iCE
+// backgrounds by SAUCE and by ESC[?33h, the profile's values in --info, the size bound.
+#include "e2e/png_pixels.h"
+#include "support/bounded_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
+
+// A SAUCE record (after the end-of-file mark) for an ANSi picture of the given width and flags.
+std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
+    std::string r(128, '\0');
+    r.replace(0, 7, "SAUCE00");
+    r[94] = 1;
+    r[95] = 1;
+    r[96] = static_cast<char>(width & 0xFF);
+    r[97] = static_cast<char>(width >> 8);
+    r[105] = static_cast<char>(flags);
+    r.replace(106, font.size(), font);
+    return "\x1A" + r;
+}
+
+std::string rows(int n) {
+    std::string s;
+    char line[16];
+    for (int r = 0; r < n; ++r) {
+        std::snprintf(line, sizeof line, "R%05d\r\n", r);
+        s += line;
+    }
+    return s;
+}
+
+struct RenderExtended : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        char name[] = "/tmp/lumarock-render-ext-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    CommandResult run(std::vector<std::string> args, std::vector<std::string> env = {}) {
+        Command c({kTool});
+        for (const std::string& a : args) c.argv.push_back(a);
+        c.env = env;
+        c.cwd = dir.string();
+        c.seconds = 60;
+        return run_command(c);
+    }
+    std::string slurp(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+struct ImageCase {
+    const char* name;
+    std::string bytes;
+    int width, height;
+    uint32_t top_left; // the background of the first cell's first pixel
+};
+
+TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
+    const ImageCase cases[] = {
+        {"TALL.ANS", rows(400), 720, 400 * 16, 0x000000},
+        {"W44.ANS", std::string(88, 'x') + sauce(44), 44 * 9, 2 * 16, 0x000000},
+        {"W160.ANS", std::string(320, 'x') + sauce(160), 160 * 9, 2 * 16, 0x000000},
+        {"ICESAUCE.ANS", "\x1b[5;47mX" + sauce(80, 0x01), 720, 16, 0xFFFFFF},
+        {"ICEESC.ANS", "\x1b[?33h\x1b[5;47mX", 720, 16, 0xFFFFFF},
+        {"BLINK.ANS", "\x1b[5;47mX", 720, 16, 0xAAAAAA},
+        {"SPACING8.ANS", "x" + sauce(80, 0x02), 640, 16, 0x000000},
+        {"LF.NFO", "ab\ncd\n", 720, 2 * 16, 0x000000},
+    };
+    std::vector<std::string> args = {"--extended"};
+    for (const ImageCase& c : cases) {
+        write(c.name, c.bytes);
+        args.push_back(c.name);
+    }
+    CommandResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(decode_png(slurp(std::string(c.name) + ".png"), px, w, h));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        EXPECT_EQ(px[0], c.top_left);
+    }
+}
+
+TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
+    write("A.ANS", "\x1b[?33hx" + sauce(44, 0x02, "IBM VGA50"));
+    write("B.ANS", rows(300));
+    const std::string a = "\"profile\":{\"extended\":true,\"width\":44,\"rows\":1,\"ice\":true,"
+                          "\"font\":\"IBM VGA50\",\"spacing\":8}}";
+    const std::string b = "\"profile\":{\"extended\":true,\"width\":80,\"rows\":300,\"ice\":false,"
+                          "\"font\":\"IBM VGA\",\"spacing\":9}}";
+    for (const auto& [args, env] : {std::pair<std::vector<std::string>, std::vector<std::string>>{
+                                        {"--extended", "--info", "A.ANS", "B.ANS"}, {}},
+                                    {{"--info", "A.ANS", "B.ANS"}, {"LUMAROCK_EXTENDED=1"}}}) {
+        CommandResult r = run(args, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto newline = r.out.find('\n');
+        EXPECT_NE(r.out.substr(0, newline).find(a), std::string::npos) << r.out;
+        EXPECT_NE(r.out.substr(newline + 1).find(b), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"rendered_rows\":300,\"image_rows\":300"), std::string::npos);
+    }
+    // Without the switch the same pictures are the DOS program's: no profile, row 255 the last.
+    CommandResult dos = run({"--info", "B.ANS"});
+    EXPECT_EQ(dos.out.find("profile"), std::string::npos);
+    EXPECT_NE(dos.out.find("\"rendered_rows\":255"), std::string::npos);
+}
+
+TEST_F(RenderExtended, PictureAtTheSizeBoundRendersAndOneByteOverIsRefused) {
+    const std::string bound(8u << 20, 'a');
+    write("EXACT.ANS", bound);
+    write("OVER.ANS", bound + "a");
+    CommandResult r = run({"--extended", "--info", "EXACT.ANS", "OVER.ANS"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\"file\":\"EXACT.ANS\",\"size\":8388608"), std::string::npos);
+    EXPECT_NE(r.err.find("OVER.ANS is 8388609 bytes; a picture may have at most 8388608"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(dir / "OVER.ANS")); // nothing removed
+}
+
+} // namespace

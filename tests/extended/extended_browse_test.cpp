@@ -1,0 +1,233 @@
+// The extended view through the in-memory DOS: what the list takes (sizes up to the bound, the
+// text files of a pack), what the viewer loads, and a tall and a wide picture shown to their
+// ends with the momentum scroll.
+#include "browser/file_list.h"
+#include "platform/dos/memory/memory_dos.h"
+#include "support/test_program.h"
+#include "viewer/picture_load.h"
+#include "viewer/scroll_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> listed(Program& p) {
+    std::vector<std::string> names;
+    for (int i = 0; i < p.list.count; ++i)
+        if (p.list.entries[i]->kind == entry_kind::kPicture)
+            names.emplace_back(p.list.entries[i]->name.view());
+    return names;
+}
+
+// Rows "R00000" to "R<n-1>", each ended by CR LF.
+std::string rows(int n) {
+    std::string s;
+    char line[16];
+    for (int r = 0; r < n; ++r) {
+        std::snprintf(line, sizeof line, "R%05d\r\n", r);
+        s += line;
+    }
+    return s;
+}
+
+struct ExtendedBrowse : ::testing::Test {
+    MemoryDos dos;
+    ExtendedBrowse() {
+        dos.add_dir("C:\\ART");
+        dos.set_current("C:\\ART");
+    }
+};
+
+TEST_F(ExtendedBrowse, ListsPicturesUpToTheBoundAndTextFilesInAnyCase) {
+    dos.add_file("C:\\ART\\BIG.ANS", std::string(100000, 'x'));
+    dos.add_file("C:\\ART\\EXACT.ANS", "x");
+    dos.set_reported_size("C:\\ART\\EXACT.ANS", kExtendedLargestPicture);
+    dos.add_file("C:\\ART\\OVER.ANS", "x");
+    dos.set_reported_size("C:\\ART\\OVER.ANS", kExtendedLargestPicture + 1);
+    for (const char* name : {"FILE_ID.DIZ", "pack.nfo", "Read.Txt", "LOGO.ASC", "SETUP.EXE"})
+        dos.add_file(std::string("C:\\ART\\") + name, "text");
+
+    TestProgram ext(&dos, true);
+    update_file_list(ext.p(), 1);
+    std::vector<std::string> names = listed(ext.p());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BIG.ANS", "EXACT.ANS", "FILE_ID.DIZ", "LOGO.ASC",
+                                               "Read.Txt", "pack.nfo"}));
+
+    TestProgram dosview(&dos);
+    update_file_list(dosview.p(), 1);
+    EXPECT_TRUE(listed(dosview.p()).empty());
+}
+
+TEST_F(ExtendedBrowse, LoadsAPictureAtTheBoundAndRefusesOneByteOver) {
+    const std::string at_bound(kExtendedLargestPicture, 'a');
+    dos.add_file("C:\\ART\\EXACT.ANS", at_bound);
+    dos.add_file("C:\\ART\\OVER.ANS", at_bound + "b");
+    dos.add_file("C:\\ART\\BIG.ANS", std::string(100000, 'c') + "d");
+    TestProgram t(&dos, true);
+    Program& p = t.p();
+
+    ASSERT_TRUE(load_picture(p, PString("BIG.ANS")));
+    EXPECT_EQ(p.load_length, 100001u);
+    EXPECT_EQ(p.load_buffer[100000], 'd');
+    ASSERT_TRUE(load_picture(p, PString("EXACT.ANS")));
+    EXPECT_EQ(p.load_length, kExtendedLargestPicture);
+    EXPECT_EQ(p.load_buffer[kExtendedLargestPicture - 1], 'a');
+    EXPECT_FALSE(load_picture(p, PString("OVER.ANS")));
+    EXPECT_EQ(p.load_length, kExtendedLargestPicture); // kept, as for any refused file
+    EXPECT_EQ(dos.open_handles(), 0);
+}
+
+// A SAUCE record (after the end-of-file mark) for an ANSi picture of the given width, flags
+// and font name.
+std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
+    std::string r(128, '\0');
+    r.replace(0, 7, "SAUCE00");
+    r[94] = 1;
+    r[95] = 1;
+    r[96] = static_cast<char>(width & 0xFF);
+    r[97] = static_cast<char>(width >> 8);
+    r[105] = static_cast<char>(flags);
+    r.replace(106, font.size(), font);
+    return "\x1A" + r;
+}
+
+// The view of the selected entry with a key held from the start and Escape much later; every
+// frame's registers are kept.
+struct ViewerRun {
+    MemoryDos& dos;
+    TestProgram t;
+    FileEntry entry;
+    std::set<uint8_t> offsets;       // the CRT controller's offset register in every frame
+    std::set<uint8_t> mode_controls; // the attribute controller's mode control register
+
+    ViewerRun(MemoryDos& d, const std::string& bytes) : dos(d), t(&d, true) {
+        dos.add_file("C:\\ART\\PIC.ANS", bytes);
+        entry.name = ShortString<13>("PIC.ANS");
+        entry.kind = entry_kind::kPicture;
+        Program& p = t.p();
+        p.list.entries[0] = &entry;
+        p.list.count = 1;
+        t.fe.on_frame = [this](Machine&, const Frame& f) {
+            offsets.insert(f.crtc[0x13]);
+            mode_controls.insert(f.attribute[0x10]);
+        };
+    }
+    ~ViewerRun() { t.p().list.entries[0] = nullptr; }
+
+    void view(int64_t escape_at, Key held = Key::Down) {
+        t.fe.press(100 * kMs, pc_key(held));
+        t.fe.press(escape_at, pc_key(Key::Escape));
+        view_picture(t.p());
+    }
+    const Frame& last_frame() { return t.fe.frames.at(t.fe.frames.size() - 3); }
+    // The first six characters of each screen row of the last frame before Escape.
+    std::vector<std::string> last_screen(int line_cells, int rows = 25) {
+        const Frame& f = last_frame();
+        const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
+        const std::size_t mask = f.wide_text ? 131071 : 32767;
+        std::vector<std::string> out;
+        for (int r = 0; r < rows; ++r) {
+            std::string s;
+            for (int c = 0; c < 6; ++c)
+                s += static_cast<char>(text[((f.start_address + r * line_cells + c) * 2) & mask]);
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+TEST_F(ExtendedBrowse, TallPictureScrollsToItsLastRow) {
+    ViewerRun run(dos, rows(700));
+    run.view(12000 * kMs);
+    const std::vector<std::string> screen = run.last_screen(80);
+    EXPECT_NE(std::find(screen.begin(), screen.end(), "R00699"), screen.end())
+        << screen.front() << " .. " << screen.back();
+    EXPECT_EQ(run.offsets, (std::set<uint8_t>{40}));
+}
+
+// 160 columns by SAUCE: each row's text at column 0 and its mark at column 150.
+std::string wide_picture(int rows, int width = 160) {
+    std::string bytes;
+    char line[16];
+    for (int r = 0; r < rows; ++r) {
+        std::snprintf(line, sizeof line, "R%05d", r);
+        bytes += std::string(line) + std::string(width - 16, ' ') + "M" + std::string(9, ' ');
+    }
+    return bytes + sauce(width);
+}
+
+TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
+    ViewerRun run(dos, wide_picture(300));
+    run.view(8000 * kMs);
+    EXPECT_EQ(run.t.p().layout.line_cells, 160);
+    EXPECT_EQ(run.t.p().rendered_rows, 300u);
+    EXPECT_TRUE(run.offsets.count(80));    // 160 words a line while the picture is shown
+    EXPECT_EQ(run.t.m.crtc.reg[0x13], 40); // and 80 again for the list
+    const std::vector<std::string> screen = run.last_screen(160);
+    // At the bottom stop, as for any picture: the row the cursor ended on is the foot.
+    EXPECT_EQ(screen[0], "R00276");
+    EXPECT_EQ(screen[23], "R00299");
+}
+
+TEST_F(ExtendedBrowse, RightPansAWidePictureToItsRightEdge) {
+    for (int width : {160, 500}) {
+        SCOPED_TRACE(width);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh, wide_picture(40, width));
+        run.view(6000 * kMs, Key::Right);
+        const Frame& f = run.last_frame();
+        const int line = width; // even widths: the line is the picture's width
+        const int panning = f.attribute[0x13];
+        const int pixels = (f.start_address % line) * 9 + (panning >= 8 ? 0 : panning + 1);
+        EXPECT_EQ(pixels, (width - 80) * 9); // the picture's last column at the screen's right
+        EXPECT_EQ(run.t.p().viewer.pan_velocity, 0);
+        // The first frames pan by single pixels: a small shift before whole columns.
+        EXPECT_NE(run.t.fe.frames.at(20).attribute[0x13], 8);
+    }
+}
+
+TEST_F(ExtendedBrowse, IceColoursBySauceAndByEscapeClearBlinkForThatPictureOnly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ice;
+    } cases[] = {
+        {"SAUCE flag", "\x1b[5;47mX" + sauce(80, 0x01), true},
+        {"ESC[?33h", "\x1b[?33h\x1b[5;47mX", true},
+        {"neither", "\x1b[5;47mX" + sauce(80, 0x00), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh, c.bytes);
+        run.view(500 * kMs, Key::Escape);
+        EXPECT_EQ(run.mode_controls.count(0x04), c.ice ? 1u : 0u);
+        EXPECT_EQ(run.mode_controls.count(0x0C), c.ice ? 0u : 1u);
+        EXPECT_EQ(run.t.m.attribute.reg[0x10], 0x0C); // the list blinks again
+    }
+}
+
+TEST_F(ExtendedBrowse, EightByEightFontShowsFiftyRowsToTheLastRow) {
+    ViewerRun run(dos, rows(300) + sauce(80, 0, "IBM VGA50"));
+    run.view(8000 * kMs);
+    const Frame& f = run.last_frame();
+    EXPECT_EQ(f.crtc[0x09] & 0x1F, 7); // 8 scan lines a row
+    const std::vector<std::string> screen = run.last_screen(80, 50);
+    EXPECT_EQ(screen[48], "R00299");
+    EXPECT_EQ(screen[0], "R00251");
+    EXPECT_EQ(run.t.m.crtc.reg[0x09] & 0x1F, 15); // mode 3's font again for the list
+    EXPECT_EQ(graphics_memory_map(run.t.m.graphics), MemoryMap::B8000_32K);
+}
+
+} // namespace

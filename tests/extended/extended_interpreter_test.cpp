@@ -1,0 +1,213 @@
+// The interpreter in the extended view beside the DOS program's: line feeds, the private modes
+// for line wrap and iCE, a picture far taller than 256 rows, and the SAUCE layout (width, iCE,
+// font, spacing) including widths and names that make no sense.
+#include "ansi/interpreter.h"
+#include "support/test_program.h"
+#include "viewer/picture_layout.h"
+#include "viewer/view_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+// The text of `length` cells of a render buffer row from column `col`.
+std::string cells(const Program& p, int row, int col, int length) {
+    std::string s;
+    for (int c = col; c < col + length; ++c)
+        s += static_cast<char>(p.render_buffer[row * line_bytes(p.layout) + c * 2]);
+    return s;
+}
+
+void interpret(Program& p, const std::string& bytes) {
+    interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// A SAUCE record for an ANSi picture of the given width, flags and font name.
+std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
+    std::string r(128, '\0');
+    r.replace(0, 7, "SAUCE00");
+    r[94] = 1; // character data
+    r[95] = 1; // ANSi
+    r[96] = static_cast<char>(width & 0xFF);
+    r[97] = static_cast<char>(width >> 8);
+    r[105] = static_cast<char>(flags);
+    r.replace(106, font.size(), font);
+    return "\x1A"s + r;
+}
+
+struct ModeCase {
+    const char* name;
+    std::string bytes;
+    const char* row0; // the first cells of row 0 in the extended view
+    const char* row1;
+    bool ice;
+};
+
+TEST(ExtendedInterpreter, LineFeedAndPrivateModes) {
+    const ModeCase cases[] = {
+        {"bare LF returns to column 0", "ab\ncd", "ab", "cd", false},
+        {"iCE on, not written", "\x1b[?33hab", "ab", "\0\0", true},
+        {"iCE on and off again", "\x1b[?33h\x1b[?33lab", "ab", "\0\0", false},
+        {"cursor mode consumed", "\x1b[?25lab\x1b[?25h", "ab", "\0\0", false},
+        {"two modes in one", "\x1b[?7;33hab", "ab", "\0\0", true},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t(nullptr, true);
+        interpret(t.p(), c.bytes);
+        EXPECT_EQ(cells(t.p(), 0, 0, 2), std::string(c.row0, 2));
+        EXPECT_EQ(cells(t.p(), 1, 0, 2), std::string(c.row1, 2));
+        EXPECT_EQ(t.p().layout.ice, c.ice);
+    }
+}
+
+TEST(ExtendedInterpreter, DefaultViewKeepsItsOwnRules) {
+    TestProgram t;
+    interpret(t.p(), "ab\ncd\x1b[?33hx");
+    EXPECT_EQ(cells(t.p(), 1, 2, 5), "cd3hx"); // the column kept; ?3 taken, "3h" is text
+    EXPECT_FALSE(t.p().layout.ice);
+}
+
+TEST(ExtendedInterpreter, LineWrapOffWritesOverTheLastColumn) {
+    TestProgram t(nullptr, true);
+    interpret(t.p(), "\x1b[?7l"s + std::string(79, '.') + "abc\x1b[?7hde");
+    EXPECT_EQ(cells(t.p(), 0, 78, 2), ".d"); // wrap on again: d is still written over it
+    EXPECT_EQ(cells(t.p(), 1, 0, 1), "e");
+    // Each picture starts with line wrap on.
+    interpret(t.p(), "\x1b[?7l");
+    interpret(t.p(), std::string(81, 'x'));
+    EXPECT_EQ(cells(t.p(), 1, 0, 1), "x");
+}
+
+TEST(ExtendedInterpreter, TallPictureIsInterpretedToItsLastRow) {
+    std::string bytes;
+    char line[16];
+    for (int r = 0; r < 12000; ++r) {
+        std::snprintf(line, sizeof line, "R%05d\r\n", r);
+        bytes += line;
+    }
+    TestProgram wide(nullptr, true);
+    interpret(wide.p(), bytes);
+    EXPECT_EQ(wide.p().rendered_rows, 12000u);
+    EXPECT_EQ(cells(wide.p(), 256, 0, 6), "R00256");
+    EXPECT_EQ(cells(wide.p(), 11999, 0, 6), "R11999");
+
+    TestProgram dos;
+    interpret(dos.p(), bytes.substr(0, 3000 * 8));
+    EXPECT_EQ(dos.p().rendered_rows, 255u); // the DOS program stops at row 255
+    EXPECT_EQ(cells(dos.p(), 255, 0, 6), "R02999");
+}
+
+TEST(ExtendedInterpreter, PastTheLastRowTheCursorStays) {
+    TestProgram t(nullptr, true);
+    interpret(t.p(), "\x1b[60000B"
+                     "a\x1b[65535;5Hb");
+    EXPECT_EQ(t.p().rendered_rows, uint32_t(kExtendedLastRow));
+    EXPECT_EQ(cells(t.p(), kExtendedLastRow, 0, 1), "a");
+    EXPECT_EQ(cells(t.p(), kExtendedLastRow, 4, 1), "b");
+}
+
+struct LayoutCase {
+    const char* name;
+    int width;
+    uint8_t flags;
+    std::string font;
+    int columns, line_cells;
+    bool ice;
+    int font_height; // 0: mode 3's own font, not loaded
+    uint8_t spacing;
+};
+
+TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
+    const LayoutCase cases[] = {
+        {"44 columns", 44, 0, "IBM VGA", 44, 80, false, 0, 9},
+        {"160 columns", 160, 0, "", 160, 160, false, 0, 9},
+        {"odd width, even line", 161, 0, "", 161, 162, false, 0, 9},
+        {"width 0: the screen's", 0, 0, "", 80, 80, false, 0, 9},
+        {"width 65535: the widest", 65535, 0, "", 1000, 1000, false, 0, 9},
+        {"iCE, 8 pixels, 8x8", 80, 0x03, "IBM VGA50", 80, 80, true, 8, 8},
+        {"9 pixels, EGA", 80, 0x04, "IBM EGA", 80, 80, false, 14, 9},
+        {"Amiga font: 8 dots", 80, 0, "Amiga Topaz 2", 80, 80, false, 16, 8},
+        {"Topaz 2+: the Topaz face", 80, 0, "Amiga Topaz 2+", 80, 80, false, 16, 8},
+        {"unknown font: VGA", 80, 0, "Comic Mono", 80, 80, false, 0, 9},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.font.starts_with("Amiga") && !font_catalogue_has("Amiga Topaz 2")) {
+            std::printf("skipped: %s (fonts-amiga was not installed at build time)\n", c.name);
+            continue;
+        }
+        TestProgram t(nullptr, true);
+        interpret(t.p(), std::string(c.columns + 1, 'x') + sauce(c.width, c.flags, c.font));
+        const PictureLayout& l = t.p().layout;
+        EXPECT_EQ(l.columns, c.columns);
+        EXPECT_EQ(l.line_cells, c.line_cells);
+        EXPECT_EQ(l.ice, c.ice);
+        EXPECT_EQ(l.font ? l.font->height : 0, c.font_height);
+        if (l.font) {
+            EXPECT_EQ(std::string(l.font->name).substr(0, 9), c.font.substr(0, 9));
+        }
+        EXPECT_EQ(l.letter_spacing, c.spacing);
+        // The text runs to the picture's width, then on in the next row.
+        const int w = c.columns;
+        EXPECT_EQ(cells(t.p(), 0, w - 1, 1), "x");
+        EXPECT_EQ(cells(t.p(), 1, 0, 1), "x");
+        if (l.line_cells > w) {
+            EXPECT_EQ(t.p().render_buffer[w * 2], 0);
+        }
+    }
+    // The DOS program reads no layout from SAUCE.
+    TestProgram dos;
+    interpret(dos.p(), std::string(200, 'x') + sauce(44, 0x01, "IBM VGA50"));
+    EXPECT_EQ(dos.p().layout.columns, 80);
+    EXPECT_FALSE(dos.p().layout.ice);
+}
+
+} // namespace
+
+namespace {
+
+std::string corpus_file(const char* name) {
+    const std::filesystem::path path =
+        std::filesystem::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus" / name;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ExtendedInterpreterCorpus, BareLineFeedsAreLaidOutAsCrLf) {
+    const std::string bare = corpus_file("cbn-ansilove.ans");
+    if (bare.empty()) GTEST_SKIP() << "no corpus";
+    std::string crlf;
+    for (char c : bare) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TestProgram ext(nullptr, true), dos;
+    interpret(ext.p(), bare);
+    interpret(dos.p(), crlf);
+    ASSERT_GT(ext.p().rendered_rows, 25u);
+    EXPECT_EQ(ext.p().rendered_rows, dos.p().rendered_rows);
+    EXPECT_EQ(0, std::memcmp(ext.p().render_buffer, dos.p().render_buffer, kRenderBufferSize));
+}
+
+TEST(ExtendedInterpreterCorpus, TallPictureGoesOnPastRow255) {
+    const std::string tall = corpus_file("fil-ping.ans");
+    if (tall.empty()) GTEST_SKIP() << "no corpus";
+    TestProgram ext(nullptr, true), dos;
+    interpret(ext.p(), tall);
+    interpret(dos.p(), tall);
+    EXPECT_EQ(dos.p().rendered_rows, 255u);
+    EXPECT_GT(ext.p().rendered_rows, 256u);
+    // Rows 256 and beyond hold the picture's cells.
+    const uint8_t* row = ext.p().render_buffer + 300 * 160;
+    EXPECT_TRUE(std::any_of(row, row + 160, [](uint8_t b) { return b != 0; }));
+}
+
+} // namespace
