@@ -74,7 +74,8 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
     }
     // Runs the Machine's polling for a while, as the program's busy loops do.
     void run_for(int ms) {
-        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
+        // From the clock's time: the Machine's own may still be catching up after a rest.
+        const int64_t end = clock_source_now(m_->clock) + int64_t(ms) * 1000000;
         while (clock_now(m_->clock) < end) m_->in8(0x3DA);
     }
     // The window's id once it is there and drawn in (empty after 15 s without it): SDL replaces

@@ -85,6 +85,16 @@ bool load_format_file(const std::string& path, const FormatLook& look, LoadedPic
         error = path + ": cannot be read";
         return false;
     }
+    return load_format_bytes(path, bytes, look, pic, fit, error);
+}
+
+bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
+                       LoadedPicture& pic, ColourFit& fit, std::string& error) {
+    const auto format = picture_format_of(path);
+    if (!format) {
+        error = path + ": not a file of a format the tool knows by its extension";
+        return false;
+    }
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     bool loaded = false;
     if (look.columns > 0 && *format == PictureFormat::Bin) {

@@ -27,6 +27,10 @@ struct FormatLook {
 // its extension names, the look's width override applied; false with a message.
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
                       ColourFit& fit, std::string& error);
+// Loads bytes already read (a member of an archive, at most kLargestFormatFile of them) in the
+// format that the extension of `path` names, as load_format_file does.
+bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
+                       LoadedPicture& pic, ColourFit& fit, std::string& error);
 
 // The picture in the file's font (or the VGA's 9×16 one when it has none), with 8 or 9 dot
 // letters (the ninth repeats the eighth for the line-drawing characters C0h-DFh), in the file's

@@ -27,12 +27,18 @@ Where the images go:
   -o OUT           -> OUT, for a single picture; -o - writes it to standard
                       output
   PACK.ZIP/PIC.ANS -> a member of an archive: needs -d DIR or -o OUT
+  PACK.ZIP         -> every picture in the archive (and in archives inside it):
+                      with -d DIR, DIR/PACK.ZIP/PATH/PIC.ANS.png, PATH its place
+                      in the archive; with -r, the archives under DIR given too
+                      (DIR/WHERE/PACK.ZIP/PATH/PIC.ANS.png; without -d they are
+                      left out, and said so)
 
 Options:
   -o, --output OUT       the image of the one picture given
   -d, --output-dir DIR   put the images in DIR, keeping the pictures' names
   -r, --recursive        render every picture under each DIR given: the files
-                         whose names end in .ans, in any case
+                         whose names end in .ans, in any case, and those in
+                         the archives there
   -j, --jobs N           N pictures at a time (default: one per core)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
@@ -40,7 +46,8 @@ Options:
                          tinfos, comments; null without a SAUCE record),
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
-                         reports; no images are written
+                         reports; for a picture that cannot be read or is
+                         too large, file and error; no images are written
       --extended         the extended view (also LUMAROCK_EXTENDED=1): pictures
                          of up to 8 MiB, as many rows as they reach (up to
                          50000) and no blank row below, their SAUCE width (up
@@ -77,8 +84,8 @@ that fails is reported on standard error and the others go on. On a terminal a
 progress line shows while many pictures render.
 
 Exit status: 0 when every picture was rendered; 1 when any could not be read,
-was larger than 65000 bytes, or its image could not be written; 2 on a usage
-error.
+was larger than 65000 bytes, or its image (or standard output) could not be
+written; 2 on a usage error.
 )";
 
 namespace {
