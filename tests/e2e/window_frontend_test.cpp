@@ -96,7 +96,9 @@ TEST_F(WindowFrontendTest, ShowsIcePanningAWideLineAndAnotherFontAsTheRendererDr
     Regs r;
     r.ax = 0x1112; // the ROM's 8×8 font: 50 rows
     m_->intr(0x10, r);
-    run_for(50);
+    // The next frame takes the font: polled until it has (a loaded machine may not reach a frame
+    // within any fixed time).
+    for (const auto t0 = WallClock::now(); !m_->frame.fonts && seconds_since(t0) < 5;) run_for(20);
     ASSERT_TRUE(m_->frame.fonts);
     expect_window_shows_frame();
 }
