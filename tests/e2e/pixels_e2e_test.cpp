@@ -305,7 +305,11 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
         3000 * kMs);
     render_frame(back, font, list_px.data());
     tap("Escape");
-    EXPECT_EQ(shown(line_hashes(list_px), 10), 0) << "the list is not shown again";
+    // Where the list has not come back, whether the picture still shows tells a tap the viewer
+    // missed from a list drawn otherwise.
+    if (shown(line_hashes(list_px), 10) != 0)
+        ADD_FAILURE() << "the list is not shown again; the picture shows at line "
+                      << shown(picture_lines, 1);
     tap("Escape");
     EXPECT_EQ(kitty.wait_exit(15), 0);
 }
