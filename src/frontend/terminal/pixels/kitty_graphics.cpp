@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -41,26 +42,22 @@ void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
     }
 }
 
-} // namespace
-
-void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
-                    bool alpha, KittyScratch& scratch) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+// Packs XRGB as 24-bit RGB (ARGB as 32-bit RGBA) into dst.
+void pack_pixels(const uint32_t* xrgb, std::size_t pixels, bool alpha, std::vector<uint8_t>& dst) {
     const std::size_t depth = alpha ? 4 : 3;
-    scratch.rgb.resize(pixels * depth);
-    uint8_t* d = scratch.rgb.data();
+    dst.resize(pixels * depth);
+    uint8_t* d = dst.data();
     for (std::size_t i = 0; i < pixels; ++i, d += depth) {
         d[0] = static_cast<uint8_t>(xrgb[i] >> 16);
         d[1] = static_cast<uint8_t>(xrgb[i] >> 8);
         d[2] = static_cast<uint8_t>(xrgb[i]);
         if (alpha) d[3] = static_cast<uint8_t>(xrgb[i] >> 24);
     }
-    uLongf packed = compressBound(static_cast<uLong>(scratch.rgb.size()));
-    scratch.packed.resize(packed);
-    if (compress2(scratch.packed.data(), &packed, scratch.rgb.data(),
-                  static_cast<uLong>(scratch.rgb.size()), 6) != Z_OK)
-        packed = 0;
+}
 
+// The commands that store packed (zlib) pixels as the image, in chunks.
+void append_transmit(std::string& out, uint32_t image, const uint8_t* packed_data,
+                     std::size_t packed, int width, int height, bool alpha) {
     // Chunks of whole base64 quanta: 3072 bytes make 4096 characters.
     constexpr std::size_t kRaw = kKittyChunk / 4 * 3;
     std::size_t at = 0;
@@ -80,11 +77,84 @@ void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int 
         }
         if (more || !first) append_key(out, 'm', more ? 1 : 0);
         out += ';';
-        append_base64(out, scratch.packed.data() + at, n);
+        append_base64(out, packed_data + at, n);
         out += "\x1b\\";
         at += n;
         first = false;
     } while (at < packed);
+}
+
+} // namespace
+
+void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
+                    bool alpha, KittyScratch& scratch) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pack_pixels(xrgb, pixels, alpha, scratch.rgb);
+    uLongf packed = compressBound(static_cast<uLong>(scratch.rgb.size()));
+    scratch.packed.resize(packed);
+    if (compress2(scratch.packed.data(), &packed, scratch.rgb.data(),
+                  static_cast<uLong>(scratch.rgb.size()), 6) != Z_OK)
+        packed = 0;
+    append_transmit(out, image, scratch.packed.data(), packed, width, height, alpha);
+}
+
+struct KittyImageStream::State {
+    z_stream z{};
+    bool open = false, alpha = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb, packed;
+
+    void close() {
+        if (open) deflateEnd(&z);
+        open = false;
+    }
+    // Runs deflate over what is in z's input, growing the output as it fills.
+    bool run(int flush) {
+        for (;;) {
+            if (packed.size() - z.total_out < 65536) packed.resize(packed.size() + 262144);
+            z.next_out = packed.data() + z.total_out;
+            z.avail_out = static_cast<uInt>(packed.size() - z.total_out);
+            const int rc = deflate(&z, flush);
+            if (rc == Z_STREAM_END) return true;
+            if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
+            if (z.avail_in == 0 && z.avail_out > 0 && flush == Z_NO_FLUSH) return true;
+        }
+    }
+};
+
+KittyImageStream::KittyImageStream() : s_(std::make_unique<State>()) {}
+
+KittyImageStream::~KittyImageStream() {
+    s_->close();
+}
+
+void KittyImageStream::begin(int width, int height, bool alpha) {
+    s_->close();
+    s_->z = z_stream{};
+    s_->open = deflateInit(&s_->z, 6) == Z_OK;
+    s_->alpha = alpha;
+    s_->width = width;
+    s_->height = height;
+    s_->packed.clear();
+}
+
+void KittyImageStream::add(const uint32_t* xrgb, std::size_t pixels) {
+    if (!s_->open) return;
+    pack_pixels(xrgb, pixels, s_->alpha, s_->rgb);
+    s_->z.next_in = s_->rgb.data();
+    s_->z.avail_in = static_cast<uInt>(s_->rgb.size());
+    if (!s_->run(Z_NO_FLUSH)) s_->close();
+}
+
+void KittyImageStream::finish(std::string& out, uint32_t image) {
+    std::size_t packed = 0;
+    if (s_->open) {
+        s_->z.next_in = nullptr;
+        s_->z.avail_in = 0;
+        if (s_->run(Z_FINISH)) packed = s_->z.total_out;
+    }
+    s_->close();
+    append_transmit(out, image, s_->packed.data(), packed, s_->width, s_->height, s_->alpha);
 }
 
 void kitty_place(std::string& out, const KittyPlacement& p) {
