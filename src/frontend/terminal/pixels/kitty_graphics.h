@@ -1,7 +1,7 @@
 // The commands of the kitty graphics protocol that the terminal frontend writes: an image of
-// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed in base64 chunks, a placement of part of an
-// image scaled over cells, deletions, and the query that tells whether a terminal speaks the
-// protocol. Pure.
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices, in base64 chunks,
+// a placement of part of an image scaled over cells, deletions, and the query that tells whether a
+// terminal speaks the protocol. Pure.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,10 @@ class KittyImageStream {
     // Starts an image of width × height pixels (alpha: ARGB sent as 32-bit RGBA); one started
     // before is dropped.
     void begin(int width, int height, bool alpha);
+    // Starts an image of width × height pixels in at most 16 colours, sent as a PNG of 4-bit
+    // indices (a sixth of the bytes of RGB to compress): pixels are matched against the colours,
+    // XRGB, or ARGB with alpha, where an entry of alpha 0 is transparent.
+    void begin_indexed(int width, int height, const uint32_t* colours, int count, bool alpha);
     // Packs and compresses the next pixels of XRGB (or ARGB), whole rows of the image.
     void add(const uint32_t* xrgb, std::size_t pixels);
     // Appends the commands that store the image under the id, as kitty_transmit does.

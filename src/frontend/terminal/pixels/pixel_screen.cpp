@@ -129,6 +129,18 @@ bool build_current(const PixelView& v, const Frame& f, const ScreenReadout& r, u
     return true;
 }
 
+// Rows of text memory drawn in 16 colours, and their cover in 8 background colours and
+// transparency: each sent as indices into those colours.
+void begin_rows_image(KittyImageStream& s, int rows, const std::array<uint32_t, 16>& palette) {
+    s.begin_indexed(kScreenWidth, rows * kRowScanLines, palette.data(), 16, false);
+}
+
+void begin_cover_image(KittyImageStream& s, int rows, const std::array<uint32_t, 16>& palette) {
+    uint32_t colours[9] = {0};
+    for (int i = 0; i < 8; ++i) colours[i + 1] = 0xFF000000u | palette[i];
+    s.begin_indexed(kScreenWidth, rows * kRowScanLines, colours, 9, true);
+}
+
 // Draws the rows [from, to) of the grid from text memory now and sends them as the image (and
 // the cover of their blinking cells).
 void draw_rows(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFont& font,
@@ -136,9 +148,15 @@ void draw_rows(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFo
     const uint32_t first = base + static_cast<uint32_t>(from) * kScreenColumns;
     const int rows = to - from;
     render_text_rows(f.text.data(), first, rows, r.palette, true, font, v.pixels);
-    transmit(v, kPixelImage, rows * kRowScanLines, false, out);
+    begin_rows_image(v.stream, rows, r.palette);
+    v.stream.add(v.pixels.data(), v.pixels.size());
+    v.stream.finish(out, kPixelImage);
+    v.placed = false;
     if (draw_blink_cover(f.text.data(), first, rows, r.palette, v.pixels)) {
-        transmit(v, kPixelBlinkImage, rows * kRowScanLines, true, out);
+        begin_cover_image(v.stream, rows, r.palette);
+        v.stream.add(v.pixels.data(), v.pixels.size());
+        v.stream.finish(out, kPixelBlinkImage);
+        v.cover_placed = false;
         v.blink_image = true;
     } else {
         drop_blink_image(v, out);
@@ -164,8 +182,8 @@ void start_build(PixelView& v, const Frame& f, const ScreenReadout& r, uint32_t 
     b.blink = false;
     for (int cell = 0; cell < b.rows * kScreenColumns && !b.blink; ++cell)
         b.blink = b.text[text_cell_offset(b.first_cell + static_cast<uint32_t>(cell)) + 1] & 0x80;
-    b.image.begin(kScreenWidth, b.rows * kRowScanLines, false);
-    if (b.blink) b.cover.begin(kScreenWidth, b.rows * kRowScanLines, true);
+    begin_rows_image(b.image, b.rows, b.palette);
+    if (b.blink) begin_cover_image(b.cover, b.rows, b.palette);
 }
 
 // Draws and compresses the build's next band; with the last one in, sends it as the image.

@@ -6,9 +6,10 @@
 // does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
 // that wraps past the end of text memory, a screen not in mode 3's shape: iCE, a logical line
 // wider than 80, pixel panning, 8-dot or loaded fonts), drawn by the renderer from the read-out.
-// A tall image is drawn and compressed a band of rows a frame, so that no frame waits for a whole
-// one: until it is in, the view shows from the image before where text memory only moved (a
-// window step copies rows to new places), else from a bridge of the rows shown.
+// Rows of text memory go out as PNGs of 4-bit palette indices (a sixth of RGB's bytes to
+// compress). A tall image is drawn and compressed a band of rows a frame, so that no frame waits
+// for a whole one: until it is in, the view shows from the image before where text memory only
+// moved (a window step copies rows to new places), else from a bridge of the rows shown.
 // Pure: bytes out, no I/O.
 #pragma once
 
@@ -67,6 +68,7 @@ struct PixelView {
 
     std::vector<uint32_t> pixels; // scratch
     KittyScratch scratch;
+    KittyImageStream stream;
 };
 
 // Appends the bytes that make the terminal show the frame (r is its read-out); nothing when it
