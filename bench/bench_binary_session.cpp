@@ -1,7 +1,8 @@
 // The real lumarock-tty in tmux on the demo pictures: time from start to the first list on the
 // screen, CPU used idle in the list, idle in the viewer and while a held Down arrow scrolls
-// the tall picture, and the peak memory. Targets: first list within 400 ms (300 of them the
-// splash); under 1%, 1% and 10% of a core.
+// the tall picture, with the wake-ups a second at rest (voluntary context switches of all its
+// threads), and the peak memory. Targets: first list within 400 ms (300 of them the splash);
+// at rest under 0.3% of a core and at most 10 wake-ups a second; under 10% scrolling.
 #include "e2e/tmux_session.h"
 
 #include <chrono>
@@ -37,9 +38,29 @@ long long peak_rss_kib(int pid) {
     return value;
 }
 
-// Share of a core used over the given time while action runs (every 30 ms).
-template <typename Action> double cpu_percent(int pid, double seconds, Action action) {
-    long long before = cpu_ns(pid);
+// The times the process's threads went to sleep (their voluntary context switches): its
+// wake-ups.
+long long wake_ups(int pid) {
+    long long sum = 0;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sum += std::stoll(line.substr(line.find(':') + 1));
+    }
+    return sum;
+}
+
+struct Use {
+    double cpu_percent = 0;    // share of a core
+    double wakes_a_second = 0; // wake-ups a second
+};
+
+// What the process used over the given time while action runs (every 30 ms).
+template <typename Action> Use use_while(int pid, double seconds, Action action) {
+    const long long before = cpu_ns(pid), wakes_before = wake_ups(pid);
     auto start = std::chrono::steady_clock::now();
     auto end = start + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -47,7 +68,8 @@ template <typename Action> double cpu_percent(int pid, double seconds, Action ac
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return 100.0 * static_cast<double>(cpu_ns(pid) - before) / 1e9 / wall;
+    return {100.0 * static_cast<double>(cpu_ns(pid) - before) / 1e9 / wall,
+            static_cast<double>(wake_ups(pid) - wakes_before) / wall};
 }
 
 } // namespace
@@ -75,8 +97,10 @@ int main() {
                 first_list * 1000);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double idle_list = cpu_percent(pid, 5.0, [] {});
-    std::printf("idle in the list: %.2f%% of a core (target: under 1%%)\n", idle_list);
+    const Use idle_list = use_while(pid, 5.0, [] {});
+    std::printf("idle in the list: %.2f%% of a core, %.1f wake-ups a second (targets: under "
+                "0.3%%, at most 10)\n",
+                idle_list.cpu_percent, idle_list.wakes_a_second);
 
     // The selection to TALL.ANS, the last entry, and into the viewer.
     t.send_keys("End");
@@ -87,11 +111,13 @@ int main() {
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double idle_view = cpu_percent(pid, 5.0, [] {});
-    std::printf("idle in the viewer: %.2f%% of a core (target: under 1%%)\n", idle_view);
+    const Use idle_view = use_while(pid, 5.0, [] {});
+    std::printf("idle in the viewer: %.2f%% of a core, %.1f wake-ups a second (targets: under "
+                "0.3%%, at most 10)\n",
+                idle_view.cpu_percent, idle_view.wakes_a_second);
 
     // A held key: repeats arriving faster than the hold inference lets go of it.
-    double scrolling = cpu_percent(pid, 3.0, [&] { t.send_keys("Down"); });
+    const double scrolling = use_while(pid, 3.0, [&] { t.send_keys("Down"); }).cpu_percent;
     if (t.capture().find("TALL:") != std::string::npos) {
         std::printf("the held Down arrow did not scroll the picture\n");
         return 1;

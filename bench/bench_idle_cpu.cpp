@@ -1,5 +1,6 @@
 // CPU used by the program while it sits in its main loop, on the real clock: the Machine
-// must sleep between frame edges instead of spinning. Target: under 1% of a core.
+// must sleep between frame edges instead of spinning, and across them at rest. Target: under 0.3%
+// of a core.
 #include "platform/dos/memory/memory_dos.h"
 #include "platform/frontend_port.h"
 #include "platform/machine.h"
@@ -54,7 +55,7 @@ int main() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     double cpu = cpu_seconds() - cpu0;
     std::printf("idle main loop: %.3f s wall, %.4f s CPU = %.2f%% of a core, %llu frames "
-                "(%.1f Hz), exit %d (target: under 1%%)\n",
+                "(%.1f Hz), exit %d (target: under 0.3%%)\n",
                 wall, cpu, 100.0 * cpu / wall, static_cast<unsigned long long>(fe.frames),
                 fe.frames / wall, out.exit_code);
     return 0;

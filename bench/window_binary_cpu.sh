@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU used by the real lumarock binary in its window, under a private Xvfb: idle in the list,
 # idle in the viewer, and while held arrow keys scroll the tall demo picture. Measured from
-# /proc/<pid>/stat (user + system time of all its threads), with the X server's beside it.
+# /proc/<pid>/task/*/schedstat (the time all its threads ran), with the X server's beside it, and
+# the binary's wake-ups (the voluntary context switches of all its threads) a second.
 # Usage: bench/window_binary_cpu.sh [build-dir]   (default: build)
 # Under Xvfb the only OpenGL is Mesa's software llvmpipe; the window sees that and draws with
 # SDL's own software renderer instead. The second run forces that renderer from the start.
@@ -51,6 +52,9 @@ key() { bounded 10 xdotool "$1" --window "$window" "${@:2}"; }
 
 tck="$(getconf CLK_TCK)"
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# Nanoseconds the binary's threads have run (their schedstat: finer than the clock ticks).
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 # Ticks of the binary's threads, summed by thread name (Mesa's llvmpipe workers as one): the
 # main thread runs the Machine and the program, the other "lumarock" thread is the window's.
 thread_ticks() {
@@ -67,17 +71,19 @@ thread_ticks() {
 measure() {
     local what="$1" target="$2"
     shift 2
-    local a0 x0 t0 a1 x1 t1 th0 th1
+    local a0 x0 t0 a1 x1 t1 th0 th1 w0 w1
     th0="$(thread_ticks)"
-    a0="$(ticks "$app_pid")" x0="$(ticks "$xvfb_pid")" t0="$(date +%s.%N)"
+    w0="$(wakes "$app_pid")"
+    a0="$(run_ns "$app_pid")" x0="$(ticks "$xvfb_pid")" t0="$(date +%s.%N)"
     if [ $# -gt 0 ]; then "$@"; else sleep "$seconds"; fi
-    a1="$(ticks "$app_pid")" x1="$(ticks "$xvfb_pid")" t1="$(date +%s.%N)"
+    a1="$(run_ns "$app_pid")" x1="$(ticks "$xvfb_pid")" t1="$(date +%s.%N)"
+    w1="$(wakes "$app_pid")"
     th1="$(thread_ticks)"
     awk -v w="$what" -v tg="$target" -v a="$((a1 - a0))" -v x="$((x1 - x0))" -v t0="$t0" \
-        -v t1="$t1" -v hz="$tck" 'BEGIN {
+        -v t1="$t1" -v hz="$tck" -v k="$((w1 - w0))" 'BEGIN {
         s = t1 - t0
-        printf "%-36s %6.2f%% of a core (target under %s), X server %5.2f%%\n",
-               w, 100 * a / hz / s, tg, 100 * x / hz / s }'
+        printf "%-36s %6.2f%% of a core (target under %s), %6.1f wake-ups a second, X server %5.2f%%\n",
+               w, 100 * a / 1e9 / s, tg, k / s, 100 * x / hz / s }'
     # The threads' shares, where they used any.
     join -a2 -e0 -o 0,1.2,2.2 <(echo "$th0") <(echo "$th1") |
         awk -v hz="$tck" -v t0="$t0" -v t1="$t1" '$3 > $2 {
@@ -109,12 +115,12 @@ run_cases() {
     [ -n "$window" ] || { echo "no window:"; cat "$tmp/log"; exit 1; }
     bounded 10 xdotool windowfocus --sync "$window"
     sleep 2 # the list shown and described
-    measure "idle in the list" "1%"
+    measure "idle in the list" "0.3%; waking at most 10 a second"
     key key End # the tall picture is the last entry
     sleep 0.3
     key key Return
     sleep 1.5
-    measure "idle in the viewer (TALL.ANS)" "1%"
+    measure "idle in the viewer (TALL.ANS)" "0.3%; waking at most 10 a second"
     measure "scrolling (Down held, then Up held)" "10%" scroll
     sleep 1
     key key Escape

@@ -39,5 +39,7 @@ class Frontend {
     virtual void present(Machine& m, const Frame& f) = 0;
     // Gives the Machine the input that has arrived (machine_input).
     virtual void pump(Machine& m) = 0;
+    // Sleeps until input arrives or the clock reaches the deadline. It gives no input itself
+    // (pump does): after a sleep at rest the Machine first runs the frames that went by.
     virtual void wait(Machine& m, int64_t deadline_ns) = 0;
 };

@@ -48,7 +48,8 @@ void pump(Machine& m, bool now_anyway) {
     int64_t now = clock_now(m.clock);
     if (!now_anyway && !m.clock.is_virtual && now - m.last_pump < kPumpIntervalNs) return;
     m.last_pump = now;
-    if (m.frontend) m.frontend->pump(m);
+    // Input waits while the Machine catches up, to come in at the time it came.
+    if (m.frontend && m.clock.lag == 0) m.frontend->pump(m);
     keyboard_tick(m.keyboard, clock_now(m.clock));
 }
 
@@ -59,6 +60,44 @@ int64_t break_deadline(const Keyboard& k) {
 
 void act_on_late_break(Machine& m) {
     if (clock_now(m.clock) >= break_deadline(m.keyboard)) con_check_break(m);
+}
+
+// Sleeps until the clock reaches the target or input arrives.
+void sleep_until(Machine& m, int64_t target) {
+    if (m.frontend) {
+        m.frontend->wait(m, target);
+    } else if (m.clock.is_virtual) {
+        clock_advance_to(m.clock, target);
+    } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(target - clock_now(m.clock)));
+    }
+}
+
+// An idle poll's sleep until the target. At rest the sleep goes on to the next frame that looks
+// different (or input, or a deadline); the frames that went by are then run at once, the
+// Machine's time behind the clock's by a lag (it goes on at the clock's pace meanwhile), each idle
+// poll stepping it on to its target until it has caught up.
+void idle_sleep(Machine& m, int64_t target, int64_t deadline) {
+    Clock& c = m.clock;
+    const int64_t now = clock_now(c);
+    if (c.lag > 0) {
+        const int64_t source = clock_source_now(c);
+        // Caught up: the input that came meanwhile is taken first.
+        c.lag = target < source ? source - target : 0;
+        return;
+    }
+    if (rest_at(m)) {
+        // Woken as the frame that looks different is shown (at the end of its retrace).
+        const int64_t shown = rest_next_visible_change(m) + kRetraceNs + kRetraceGraceNs;
+        const int64_t wake =
+            std::min({shown, deadline, keyboard_deadline(m.keyboard), break_deadline(m.keyboard)});
+        if (wake > target) {
+            sleep_until(m, wake);
+            c.lag = std::max<int64_t>(0, clock_source_now(c) - now);
+            return;
+        }
+    }
+    sleep_until(m, target);
 }
 
 void interrupt_21h(Machine& m, Regs& r) {
@@ -104,6 +143,7 @@ void interrupt_33h(Machine& m, Regs& r) {
 
 void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual_clock) {
     m.clock.is_virtual = virtual_clock;
+    m.clock.lag = 0;
     m.frontend = frontend;
     m.frames = FrameClock{};
     m.frames.origin = clock_now(m.clock);
@@ -122,6 +162,7 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.dos.backend = dos;
     m.dos.activity = &m.activity;
     m.last_pump = m.frames.origin;
+    m.rest = RestWatch{};
 }
 
 bool machine_update_frames(Machine& m) {
@@ -144,6 +185,7 @@ bool machine_update_frames(Machine& m) {
         }
     }
     if (!f.in_retrace && latest > f.frame) {
+        rest_note_frame(m);
         f.frame = latest;
         f.in_retrace = true;
         f.retrace_seen = false;
@@ -165,15 +207,7 @@ void Machine::poll(int64_t deadline) {
     if (++idle_polls < kIdlePollsBeforeSleep) return;
     int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard),
                                break_deadline(keyboard)});
-    if (target > clock_now(clock)) {
-        if (frontend) {
-            frontend->wait(*this, target);
-        } else if (clock.is_virtual) {
-            clock_advance_to(clock, target);
-        } else {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(target - clock_now(clock)));
-        }
-    }
+    if (target > clock_now(clock)) idle_sleep(*this, target, deadline);
     machine_update_frames(*this);
     pump(*this, true);
     act_on_late_break(*this);
@@ -208,6 +242,11 @@ uint8_t Machine::in8(uint16_t port) {
 
 void Machine::out8(uint16_t port, uint8_t value) {
     ++activity;
+    // Writes to the CRT controller and the DAC, whose state rest compares; the others count as
+    // calls (a program writing them every frame is not at rest).
+    if (port == port::kCrtcIndex || port == port::kCrtcData || port == port::kDacReadIndex ||
+        port == port::kDacWriteIndex || port == port::kDacData)
+        ++register_writes;
     switch (port) {
         case port::kCrtcIndex: crtc.index = value; break;
         case port::kCrtcData:

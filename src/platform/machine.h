@@ -2,7 +2,8 @@
 // frontend, and gives the program what a DOS program has: ports, segments, interrupts, DOS.
 // Every port read, key test and delay is a polling point: frames are presented at each retrace,
 // input is taken in and the keyboard's typematic runs, and after a run of polls with nothing
-// else happening the Machine sleeps until the next input, key repeat or frame edge. A Ctrl-Break
+// else happening the Machine sleeps until the next input, key repeat or frame edge; at rest
+// (machine_rest.h) until the next frame that looks different, catching up afterwards. A Ctrl-Break
 // that the program leaves alone for kBreakGraceNs (it waits without a console call) is acted on
 // at a polling point as the console would, so that Ctrl-C ends the program on every screen.
 #pragma once
@@ -23,6 +24,7 @@
 #include "platform/dos/dos.h"
 #include "platform/frame.h"
 #include "platform/frontend_port.h"
+#include "platform/machine_rest.h"
 #include "platform/regs.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/heap.h"
@@ -52,6 +54,8 @@ struct Machine {
     Frontend* frontend = nullptr;
 
     uint64_t activity = 0; // counts DOS calls, register writes and console output
+    uint64_t register_writes = 0;
+    RestWatch rest;
     uint64_t activity_at_last_poll = 0;
     int idle_polls = 0;
     int64_t last_pump = 0;

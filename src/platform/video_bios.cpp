@@ -19,8 +19,8 @@ void set_character_height(Machine& m, int height) {
         (c.reg[crtc_reg::kMaxScanLine] & ~crtc_bits::kMaxScanLineMask) | (height - 1));
     c.reg[crtc_reg::kVerticalDisplayEnd] = static_cast<uint8_t>(end & 0xFF);
     c.reg[crtc_reg::kOverflow] =
-        static_cast<uint8_t>((c.reg[crtc_reg::kOverflow] &
-                              ~(crtc_bits::kVerticalDisplayEnd8 | crtc_bits::kVerticalDisplayEnd9)) |
+        static_cast<uint8_t>((c.reg[crtc_reg::kOverflow] & ~(crtc_bits::kVerticalDisplayEnd8 |
+                                                             crtc_bits::kVerticalDisplayEnd9)) |
                              (end & 0x100 ? crtc_bits::kVerticalDisplayEnd8 : 0) |
                              (end & 0x200 ? crtc_bits::kVerticalDisplayEnd9 : 0));
     c.reg[crtc_reg::kCursorStart] = static_cast<uint8_t>((c.reg[crtc_reg::kCursorStart] & 0x20) |

@@ -261,11 +261,12 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     // Keys as a keyboard gives them to the focused window (X's own events, with its repeat),
     // each held a moment: the viewer samples the keyboard once a frame.
     x.xdotool("windowfocus --sync " + id);
-    auto tap = [&](const char* key) {
-        x.xdotool(std::string("keydown ") + key);
-        sleep_ms(100);
-        x.xdotool(std::string("keyup ") + key);
+    // Press and release in one xdotool call: two calls could stretch a tap, on a loaded machine,
+    // past the server's repeat delay, and the key would repeat.
+    auto hold = [&](const std::string& key, double seconds) {
+        x.xdotool("keydown " + key + " sleep " + std::to_string(seconds) + " keyup " + key);
     };
+    auto tap = [&](const char* key) { hold(key, 0.1); };
     tap("End");
     sleep_ms(300);
     tap("Return");
@@ -277,9 +278,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     int top = -1;
     bool between_rows = false;
     for (int attempt = 0; attempt < 4 && !between_rows; ++attempt) {
-        x.xdotool("keydown Down");
-        sleep_ms(attempt == 0 ? 400 : 150);
-        x.xdotool("keyup Down");
+        hold("Down", attempt == 0 ? 0.4 : 0.15);
         for (const auto t0 = WallClock::now(); !between_rows && seconds_since(t0) < 4;
              sleep_ms(50)) {
             if (!x.screenshot(id, shot, w, h)) continue;

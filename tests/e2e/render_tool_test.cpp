@@ -4,11 +4,9 @@
 // --info's JSON lines with and without SAUCE, and the messages and exit codes for what it cannot
 // take.
 #include "e2e/png_pixels.h"
+#include "e2e/render_tool.h"
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
-#include "support/binaries.h"
-#include "support/bounded_command.h"
-#include "support/temp_tree.h"
 
 #include "render/rgb_renderer.h"
 #include "render/vga_font.h"
@@ -23,9 +21,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kTool = built_binary("lumarock-render");
+using namespace render_tool;
 
 unsigned be32(const std::string& png, int at) {
     return static_cast<unsigned>(
@@ -52,25 +48,6 @@ std::string with_sauce(const std::string& art) {
     r.resize(128, '\0');
     return art + "\x1a" + comments + r;
 }
-
-struct RenderTool : ::testing::Test {
-    TempTree tree;
-    const fs::path& dir = tree.path;
-    void SetUp() override { ASSERT_FALSE(dir.empty()); }
-
-    fs::path write(const std::string& name, const std::string& bytes) {
-        return tree.write(name, bytes);
-    }
-    // The tool run in the directory with the arguments (separated by blanks).
-    CommandResult run(const std::string& args) { return run_args(split_words(args)); }
-    CommandResult run_args(const std::vector<std::string>& args) {
-        Command c({kTool});
-        for (const std::string& a : args) c.argv.push_back(a);
-        c.cwd = dir.string();
-        c.seconds = 60;
-        return run_command(c);
-    }
-};
 
 TEST_F(RenderTool, DumpHoldsTheCellsRowsAndReports) {
     write("PIC.ANS", "\x1b[1;31mAB\r\n\x1b[22;44mC\x1bX\r\n\r\n\x1a"
@@ -239,6 +216,37 @@ TEST_F(RenderTool, AFailingFileIsReportedAndTheOthersGoOn) {
                      "lumarock-render: BIG.ANS is 65001 bytes; a picture may have at most 65000\n");
 }
 
+// A name can hold any byte: on standard error each control byte, DEL, C1 control and invalid
+// UTF-8 byte shows as U+FFFD, in messages and in the name before a report alike.
+TEST_F(RenderTool, ControlBytesInNamesNeverReachTheTerminal) {
+    const std::string hostile = "x \x1b]0;PWNED\x07 \x1b[2J\x9b\xc2\x9b.ans";
+    write(hostile, "\x1b[22mreported");
+    write("B.ANS", "b");
+    const std::vector<std::vector<std::string>> calls = {
+        {"-d", "out", hostile, "B.ANS"},              // a report prefixed with the name
+        {hostile + "/missing.ans", "B.ANS"},          // a message naming it
+        {"--dump", hostile + "x"},                    // one picture's message
+        {"--\x1b[2Jbogus", "B.ANS"},                  // a usage error
+        {"-d", "out", "B.ANS", "B.ANS/\x1b]0;T\x07"}, // a message with a path through a file
+    };
+    for (const auto& args : calls) {
+        SCOPED_TRACE(args.back());
+        CommandResult r = run_args(args);
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_NE(r.err.find("\xEF\xBF\xBD"), std::string::npos) << r.err;
+        for (size_t i = 0; i < r.err.size(); ++i) {
+            const uint8_t b = static_cast<uint8_t>(r.err[i]);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "byte " << int(b) << " at " << i;
+            const uint8_t next = i + 1 < r.err.size() ? static_cast<uint8_t>(r.err[i + 1]) : 0;
+            EXPECT_FALSE(b == 0xC2 && next >= 0x80 && next < 0xA0) << "a C1 control at " << i;
+        }
+    }
+    CommandResult report = run_args({"-d", "out", hostile, "B.ANS"});
+    EXPECT_EQ(report.err,
+              "x \xEF\xBF\xBD]0;PWNED\xEF\xBF\xBD \xEF\xBF\xBD[2J\xEF\xBF\xBD\xEF\xBF\xBD"
+              ".ans: invalid graphics rendition code:22\n");
+}
+
 TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
     write("A.ANS", "\x1b[1;33mhello");
     ASSERT_EQ(run("A.ANS -o file.png").status, 0);
@@ -315,10 +323,16 @@ TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_FALSE(fs::exists(dir / "PLAIN.ANS.png"));
 
-    CommandResult failing = run("--info NONE.ANS PLAIN.ANS");
+    // A picture it cannot take still has its line, so that a catalogue stays complete.
+    write("BIG.ANS", std::string(65001, 'x'));
+    CommandResult failing = run("--info NONE.ANS BIG.ANS PLAIN.ANS");
     EXPECT_EQ(failing.status, 1);
     EXPECT_NE(failing.err.find("cannot read NONE.ANS"), std::string::npos);
-    EXPECT_EQ(failing.out.find("{\"file\":\"PLAIN.ANS\""), 0u);
+    EXPECT_NE(failing.err.find("BIG.ANS is 65001 bytes"), std::string::npos);
+    EXPECT_EQ(failing.out.substr(0, failing.out.find("{\"file\":\"PLAIN.ANS\"")),
+              "{\"file\":\"NONE.ANS\",\"error\":\"cannot read NONE.ANS: no such file\"}\n"
+              "{\"file\":\"BIG.ANS\",\"error\":\"BIG.ANS is 65001 bytes; a picture may have at "
+              "most 65000\"}\n");
 }
 
 // On a terminal: binary output is refused with 2, and a batch shows its progress.

@@ -188,7 +188,11 @@ class WindowBinaryE2e : public testing::Test {
         while (app.running() && seconds_since(t0) < 15) {
             // Its own, by its pid and class: its title soon names the directory, beyond ASCII.
             const std::string id = x_.find_window_of(app.pid(), "lumarock");
-            if (!id.empty() && x_.screenshot(id, shot, w, h)) return id;
+            // Something drawn in it: the window that the program's renderer draws into, not one
+            // made before it and replaced when the renderer came (SDL makes a new X window then).
+            if (!id.empty() && x_.screenshot(id, shot, w, h) &&
+                std::any_of(shot.begin(), shot.end(), [&](uint32_t p) { return p != shot[0]; }))
+                return id;
             sleep_ms(50);
         }
         return "";

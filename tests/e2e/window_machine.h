@@ -3,6 +3,7 @@
 #pragma once
 
 #include "e2e/xvfb.h"
+#include "support/wall_clock.h"
 
 #include "frontend/window/window_frontend.h"
 #include "platform/machine.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,17 +45,23 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
     }
     // Runs the Machine's polling for a while, as the program's busy loops do.
     void run_for(int ms) {
-        const int64_t end = clock_now(m_->clock) + int64_t(ms) * 1000000;
+        // From the clock's time: the Machine's own may still be catching up after a rest.
+        const int64_t end = clock_source_now(m_->clock) + int64_t(ms) * 1000000;
         while (clock_now(m_->clock) < end) m_->in8(0x3DA);
     }
-    // The window's id once it is there (empty after a second without it).
+    // The window's id once it is there and drawn in (empty after 15 s without it): SDL replaces
+    // the X window it made first when its renderer comes, so a window found early may go.
     std::string wait_for_window() {
-        std::string id;
-        for (int i = 0; i < 50 && id.empty(); ++i) {
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        for (const auto t0 = WallClock::now(); seconds_since(t0) < 15;) {
             run_for(20);
-            id = x_.find_window_of(getpid(), "", "Lumarock");
+            const std::string id = x_.find_window_of(getpid(), "", "Lumarock");
+            if (!id.empty() && x_.screenshot(id, shot, w, h) &&
+                std::any_of(shot.begin(), shot.end(), [&](uint32_t p) { return p != shot[0]; }))
+                return id;
         }
-        return id;
+        return "";
     }
 
     Xvfb x_;

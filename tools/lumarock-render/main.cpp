@@ -1,17 +1,21 @@
 // lumarock-render: pictures as Lumarock prepares them, written as PNG images in the VGA's font
 // and palette, described as JSON lines for a catalogue, or dumped as the raw cells tests compare.
+#include "image_file.h"
+#include "pack_pictures.h"
 #include "picture_image.h"
 #include "picture_prep.h"
+#include "picture_source.h"
 #include "render_batch.h"
 #include "render_jobs.h"
 #include "render_options.h"
+#include "report_text.h"
 
-#include "platform/runtime/cp437.h"
 #include "platform/runtime/time_zone.h"
 #include "render/vga_font_baked.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -23,23 +27,25 @@ namespace {
 constexpr size_t kProgressFrom = 8;
 
 int usage_error(const std::string& message) {
-    std::cerr << "lumarock-render: " << message << "\nTry 'lumarock-render --help'.\n";
+    std::cerr << "lumarock-render: " << harmless_lines(message)
+              << "\nTry 'lumarock-render --help'.\n";
     return 2;
 }
 
 int failure(const std::string& message) {
-    std::cerr << "lumarock-render: " << message << "\n";
+    std::cerr << "lumarock-render: " << harmless_lines(message) << "\n";
     return 1;
 }
 
 int write_dump(const std::string& input) {
+    if (has_pack_name(input) && std::filesystem::is_regular_file(input))
+        return failure(input + " is an archive; --dump takes one picture");
     std::string bytes, error;
-    if (!read_picture_file(input, bytes, error, false)) return failure(error);
+    SharedArchives archives;
+    if (!read_picture_file(input, archives, bytes, error, false)) return failure(error);
     PreparedPicture pic;
     prepare_picture(bytes, pic, false);
-    for (const std::string& line : pic.reports) {
-        std::cerr << cp437_text_utf8(line) << "\n";
-    }
+    std::cerr << report_lines(pic, "");
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
     out.push_back(static_cast<char>(pic.rendered_rows >> 8));
@@ -71,10 +77,12 @@ int main(int argc, char** argv) {
     // whose loading alone would take much of a short run's time.
     VgaFont font;
     if (options.mode == RenderMode::Images) vga_font_baked(font);
-    const std::vector<RenderJob> jobs = list_jobs(options);
+    SharedArchives archives;
+    const std::vector<RenderJob> jobs = list_jobs(options, archives);
     if (jobs.empty())
         return failure(options.extended ? "no pictures (.ans, .asc, .nfo, .diz, .txt files) found"
                                         : "no pictures (.ans files) found");
     const bool progress = jobs.size() >= kProgressFrom && isatty(STDERR_FILENO);
-    return run_batch(jobs, options, font, progress) > 0 ? 1 : 0;
+    if (options.mode == RenderMode::Images) remove_temporaries_on_signals();
+    return run_batch(jobs, options, font, archives, progress) > 0 ? 1 : 0;
 }

@@ -1,66 +1,12 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
-#include "platform/dos/archive/archive_path.h"
 #include "program/program.h"
 #include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-bool read_picture_file(const std::string& path, std::string& bytes, std::string& error,
-                       bool extended) {
-    // The program's bound on a picture, as a size.
-    const std::size_t kLargest = extended ? kExtendedLargestPicture : kLargestPicture;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
-    if ((ec || !fs::exists(st)) && path_enters_archive(path))
-        return read_archive_path(path, kLargest, bytes, error);
-    if (ec || !fs::exists(st)) {
-        error = "cannot read " + path + ": no such file";
-        return false;
-    }
-    // Only regular files: a FIFO or a device could block the read, a directory has no bytes.
-    if (!fs::is_regular_file(st)) {
-        error = "cannot read " + path + ": not a regular file";
-        return false;
-    }
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > kLargest) {
-        error = path + " is " + std::to_string(size) + " bytes; a picture may have at most " +
-                std::to_string(kLargest);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path + ": " + std::generic_category().message(errno);
-        return false;
-    }
-    // Read one byte more than allowed, to notice a file that grew since its size was taken.
-    bytes.assign(kLargest + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = "cannot read " + path + ": read error";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kLargest) {
-        error =
-            path + " is larger than the " + std::to_string(kLargest) + " bytes a picture may have";
-        return false;
-    }
-    return true;
-}
 
 namespace {
 

@@ -19,13 +19,6 @@ struct PreparedPicture {
     PictureLayout layout; // what applied: width, iCE, font, letter spacing
 };
 
-// Reads a picture file whole, or a member of an archive named as a path through it
-// ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
-// the program's bound (kLargestPicture; kExtendedLargestPicture in the extended view) gives
-// false with a message in error.
-bool read_picture_file(const std::string& path, std::string& bytes, std::string& error,
-                       bool extended);
-
 // Interprets the bytes (at most the bound's) as the viewer does right after start-up.
 void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended);
 

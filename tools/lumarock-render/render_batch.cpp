@@ -2,17 +2,23 @@
 // before it have been written, so that what the tool prints does not depend on the timing.
 #include "render_batch.h"
 
+#include "format_image.h"
+#include "image_file.h"
+#include "json_text.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
+#include "picture_source.h"
+#include "report_text.h"
 
-#include "platform/runtime/cp437.h"
-#include "render/png_writer.h"
+#include "formats/picture_format.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -26,40 +32,55 @@ struct JobResult {
     bool failed = false;
 };
 
-// The console reports in UTF-8, each line prefixed with the picture's name in a batch.
-std::string report_lines(const PreparedPicture& pic, const std::string& prefix) {
-    std::string text;
-    for (const std::string& line : pic.reports) {
-        text += prefix;
-        text += cp437_text_utf8(line);
-        text += "\n";
-    }
-    return text;
-}
-
-JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font, bool several) {
+JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font,
+                  SharedArchives& archives, bool several) {
     JobResult r;
     auto fail = [&](const std::string& message) {
         r.err += "lumarock-render: " + message + "\n";
         r.failed = true;
+        // A catalogue keeps a line for every picture, those it cannot describe too.
+        if (o.mode == RenderMode::Info)
+            r.out = "{\"file\":" + json_host_text(job.input) +
+                    ",\"error\":" + json_host_text(message) + "}\n";
         return r;
     };
-    if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
-    std::string bytes, error;
-    if (!read_picture_file(job.input, bytes, error, o.extended)) return fail(error);
-    if (job.unplaced)
-        return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
-                    "OUT says where");
-    PreparedPicture pic;
-    prepare_picture(bytes, pic, o.extended);
-    if (o.mode == RenderMode::Info) {
-        r.out = picture_info_json(job.input, bytes, pic) + "\n";
+    if (job.note) {
+        r.err = "lumarock-render: " + job.failure + "\n";
         return r;
     }
-    r.err = report_lines(pic, several ? job.input + ": " : "");
+    if (!job.failure.empty()) return fail(job.input + ": " + job.failure);
+    std::string error;
+    auto unplaced = [&] {
+        return fail(job.input + " is inside an archive, where its image cannot go; -d DIR or -o " +
+                    "OUT says where");
+    };
     std::vector<uint8_t> png;
-    if (!picture_png(pic, font, png, error))
-        return fail("cannot render " + job.input + ": " + error);
+    if (o.extended && picture_format_of(job.input)) {
+        // A picture in one of the drawing programs' formats, drawn in its own look.
+        LoadedPicture pic;
+        ColourFit fit;
+        if (!load_format_source(job.input, archives, o.look, pic, fit, error)) return fail(error);
+        if (job.unplaced) return unplaced();
+        if (o.mode == RenderMode::Info) {
+            r.out = format_info_json(job.input, pic, fit) + "\n";
+            return r;
+        }
+        if (!format_png(pic, font, o.look, png, error))
+            return fail("cannot render " + job.input + ": " + error);
+    } else {
+        std::string bytes;
+        if (!read_picture_file(job.input, archives, bytes, error, o.extended)) return fail(error);
+        if (job.unplaced) return unplaced();
+        PreparedPicture pic;
+        prepare_picture(bytes, pic, o.extended);
+        if (o.mode == RenderMode::Info) {
+            r.out = picture_info_json(job.input, bytes, pic) + "\n";
+            return r;
+        }
+        r.err = report_lines(pic, several ? job.input + ": " : "");
+        if (!picture_png(pic, font, png, error))
+            return fail("cannot render " + job.input + ": " + error);
+    }
     if (job.output == "-") {
         r.out.assign(png.begin(), png.end());
         return r;
@@ -68,7 +89,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(job.output).parent_path(), ec);
     }
-    if (!write_file(job.output, png, error)) return fail(error);
+    if (!write_image_file(job.output, png, error)) return fail(error);
     return r;
 }
 
@@ -86,27 +107,42 @@ class Printer {
             JobResult& r = *results_[next_];
             if (!r.err.empty()) {
                 erase_progress();
-                std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+                const std::string err = harmless_lines(r.err);
+                std::fwrite(err.data(), 1, err.size(), stderr);
             }
-            if (!r.out.empty()) std::fwrite(r.out.data(), 1, r.out.size(), stdout);
             failed_ += r.failed;
+            if (!r.out.empty() && !out_failed_) {
+                wrote = true;
+                if (std::fwrite(r.out.data(), 1, r.out.size(), stdout) != r.out.size())
+                    output_failed();
+            }
             results_[next_].reset();
             ++next_;
-            wrote = true;
         }
-        if (wrote) std::fflush(stdout);
+        if (wrote && !out_failed_ && std::fflush(stdout) != 0) output_failed();
         show_progress(finished_ == results_.size());
     }
 
     void finish() {
         std::lock_guard<std::mutex> g(lock_);
         erase_progress();
-        std::fflush(stdout);
+        if (!out_failed_ && std::fflush(stdout) != 0) output_failed();
         std::fflush(stderr);
     }
     int failed() const { return failed_; }
 
   private:
+    // Standard output that takes no more (a full disk, a closed pipe) fails the call once; what
+    // would have followed is not written.
+    void output_failed() {
+        const int err = errno;
+        out_failed_ = true;
+        ++failed_;
+        erase_progress();
+        std::fprintf(stderr, "lumarock-render: cannot write to standard output: %s\n",
+                     std::strerror(err));
+    }
+
     void erase_progress() {
         if (!shown_) return;
         std::fputs("\r\x1b[K", stderr);
@@ -129,20 +165,38 @@ class Printer {
     std::vector<std::optional<JobResult>> results_;
     size_t next_ = 0, finished_ = 0;
     int failed_ = 0;
-    bool progress_ = false, shown_ = false;
+    bool progress_ = false, shown_ = false, out_failed_ = false;
     std::chrono::steady_clock::time_point last_shown_{};
 };
 
 } // namespace
 
+// The order the workers take the jobs in: as given, but the members of each archive listed for
+// the call in the archive's own order, so that a solid archive is read in one pass.
+std::vector<size_t> reading_order(const std::vector<RenderJob>& jobs) {
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t from = 0; from < jobs.size();) {
+        size_t to = from + 1;
+        while (to < jobs.size() && jobs[from].archive && jobs[to].archive == jobs[from].archive)
+            ++to;
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                         order.begin() + static_cast<std::ptrdiff_t>(to),
+                         [&](size_t a, size_t b) { return jobs[a].ordinal < jobs[b].ordinal; });
+        from = to;
+    }
+    return order;
+}
+
 int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const VgaFont& font,
-              bool progress) {
+              SharedArchives& archives, bool progress) {
     Printer printer(jobs.size(), progress);
+    const std::vector<size_t> order = reading_order(jobs);
     std::atomic<size_t> next{0};
     const bool several = jobs.size() > 1;
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            printer.done(i, run_job(jobs[i], o, font, several));
+        for (size_t k = next++; k < jobs.size(); k = next++)
+            printer.done(order[k], run_job(jobs[order[k]], o, font, archives, several));
     };
     size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
                                 : std::max(1u, std::thread::hardware_concurrency());

@@ -2,6 +2,7 @@
 // reporting in the order the pictures were given.
 #pragma once
 
+#include "picture_source.h"
 #include "render_jobs.h"
 #include "render_options.h"
 
@@ -9,8 +10,8 @@
 
 #include <vector>
 
-// Renders (or, for --info, describes) every job; returns how many failed. Messages, reports and
-// the progress line (when `progress`) go to standard error, --info lines and "-o -" images to
-// standard output.
+// Renders (or, for --info, describes) every job, the archives read through `archives`; returns
+// how many failed. Messages, reports and the progress line (when `progress`) go to standard
+// error, --info lines (one for a picture that fails too) and "-o -" images to standard output.
 int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& options, const VgaFont& font,
-              bool progress);
+              SharedArchives& archives, bool progress);

@@ -27,12 +27,18 @@ Where the images go:
   -o OUT           -> OUT, for a single picture; -o - writes it to standard
                       output
   PACK.ZIP/PIC.ANS -> a member of an archive: needs -d DIR or -o OUT
+  PACK.ZIP         -> every picture in the archive (and in archives inside it):
+                      with -d DIR, DIR/PACK.ZIP/PATH/PIC.ANS.png, PATH its place
+                      in the archive; with -r, the archives under DIR given too
+                      (DIR/WHERE/PACK.ZIP/PATH/PIC.ANS.png; without -d they are
+                      left out, and said so)
 
 Options:
   -o, --output OUT       the image of the one picture given
   -d, --output-dir DIR   put the images in DIR, keeping the pictures' names
   -r, --recursive        render every picture under each DIR given: the files
-                         whose names end in .ans, in any case
+                         whose names end in .ans, in any case, and those in
+                         the archives there
   -j, --jobs N           N pictures at a time (default: one per core)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
@@ -40,7 +46,8 @@ Options:
                          tinfos, comments; null without a SAUCE record),
                          rendered_rows (as the viewer counts them: the last
                          row reached, from 0), image_rows (the image's rows),
-                         reports; no images are written
+                         reports; for a picture that cannot be read or is
+                         too large, file and error; no images are written
       --extended         the extended view (also LUMAROCK_EXTENDED=1): pictures
                          of up to 8 MiB, as many rows as they reach (up to
                          50000) and no blank row below, their SAUCE width (up
@@ -48,6 +55,18 @@ Options:
                          font; a line feed returns to column 0; -r also takes
                          .asc, .nfo, .diz and .txt files. --info then adds
                          "profile": width, rows, ice, font, spacing
+                         With --extended the formats of the drawing programs
+                         render too, by extension in any case: .BIN (width
+                         from SAUCE, else 160), .XB, .ADF, .IDF, .TND, .PCB,
+                         in the file's own font and palette where it has them
+                         (8 dot letters), else the VGA's (9 dots); --info then
+                         gives format, width, height, font, palette, non_blink
+                         (and for TundraDraw the colours and whether each kept
+                         an entry of its own)
+      --columns N        with --extended: a BIN picture's width (1-4096)
+      --ice              with --extended: bright backgrounds, never blinking
+      --letter-width N   with --extended: 8 or 9 dot letters
+      --scale N          with --extended: each pixel N x N (1-8)
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
@@ -65,8 +84,8 @@ that fails is reported on standard error and the others go on. On a terminal a
 progress line shows while many pictures render.
 
 Exit status: 0 when every picture was rendered; 1 when any could not be read,
-was larger than 65000 bytes, or its image could not be written; 2 on a usage
-error.
+was larger than 65000 bytes, or its image (or standard output) could not be
+written; 2 on a usage error.
 )";
 
 namespace {
@@ -109,6 +128,19 @@ bool parse_jobs(const std::string& text, int& jobs, std::string& message) {
     return true;
 }
 
+bool parse_number(const std::string& option, const std::string& text, int low, int high, int& value,
+                  std::string& message) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < low || n > high) {
+        message = option + " needs a number from " + std::to_string(low) + " to " +
+                  std::to_string(high) + ", not '" + text + "'";
+        return false;
+    }
+    value = n;
+    return true;
+}
+
 bool check_combination(const RenderOptions& o, bool have_output, std::string& message) {
     if (o.inputs.empty())
         message = "no picture given";
@@ -133,7 +165,7 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
 
 CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::string& message,
                                  const char* extended_env) {
-    bool have_output = false, options_end = false, dump = false, info = false;
+    bool have_output = false, options_end = false, dump = false, info = false, look_given = false;
     o.extended = extended_env && std::string_view(extended_env) == "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -157,6 +189,11 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
         }
         if (arg == "--extended") {
             o.extended = true;
+            continue;
+        }
+        if (arg == "--ice") {
+            o.look.force_ice = true;
+            look_given = true;
             continue;
         }
         if (arg == "-r" || arg == "--recursive") {
@@ -188,12 +225,35 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
             if (!parse_jobs(value, o.jobs, message)) return CommandLine::UsageError;
             continue;
         }
+        struct NumberOption {
+            const char* name;
+            int low, high;
+            int* value;
+        };
+        const NumberOption numbers[] = {{"--columns", 1, 4096, &o.look.columns},
+                                        {"--letter-width", 8, 9, &o.look.letter_width},
+                                        {"--scale", 1, 8, &o.look.scale}};
+        bool number_matched = false;
+        for (const NumberOption& n : numbers) {
+            if (!option_value(argc, argv, i, arg, n.name, n.name, value, matched, message))
+                return CommandLine::UsageError;
+            if (!matched) continue;
+            if (!parse_number(n.name, value, n.low, n.high, *n.value, message))
+                return CommandLine::UsageError;
+            number_matched = look_given = true;
+            break;
+        }
+        if (number_matched) continue;
         message = arg == "-" ? "standard input is not read; give the picture's file"
                              : "unknown option " + arg;
         return CommandLine::UsageError;
     }
     if (dump && info) {
         message = "--dump and --info cannot be combined";
+        return CommandLine::UsageError;
+    }
+    if (look_given && !o.extended) {
+        message = "--columns, --ice, --letter-width and --scale go with --extended";
         return CommandLine::UsageError;
     }
     o.mode = dump ? RenderMode::Dump : info ? RenderMode::Info : RenderMode::Images;

@@ -2,6 +2,8 @@
 // of which files, where to, with how many workers.
 #pragma once
 
+#include "format_image.h"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ struct RenderOptions {
     bool recursive = false;          // -r: directories stand for the pictures under them
     int jobs = 0;                    // -j: workers; 0 for one a core
     bool extended = false;           // --extended or LUMAROCK_EXTENDED=1: the extended view
+    FormatLook look; // the drawing programs' formats: --columns, --ice, --letter-width, --scale
 };
 
 enum class CommandLine { Run, Help, Version, UsageError };

@@ -52,6 +52,5 @@ void HeadlessFrontend::pump(Machine& m) {
 void HeadlessFrontend::wait(Machine& m, int64_t deadline_ns) {
     int64_t t = deadline_ns;
     if (!script.empty()) t = std::min(t, script.front().at_ns);
-    clock_advance_to(m.clock, t);
-    pump(m);
+    clock_advance_to(m.clock, t); // the input due then is taken at the Machine's next pump
 }

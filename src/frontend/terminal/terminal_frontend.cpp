@@ -298,9 +298,13 @@ void TerminalFrontend::wait(Machine& m, int64_t deadline_ns) {
                   answers_until_ ? answers_until_ : INT64_MAX});
     const int64_t now = clock_now(m.clock);
     if (until <= now) return;
-    pollfd fds[2] = {{hung_up_ ? -1 : STDIN_FILENO, POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+    // Woken also when the terminal can take more of a frame (the Machine may sleep long at rest).
+    const bool sending = !hung_up_ && output_busy(out_);
+    pollfd fds[3] = {{hung_up_ ? -1 : STDIN_FILENO, POLLIN, 0},
+                     {tty_signal_fd(), POLLIN, 0},
+                     {sending ? STDOUT_FILENO : -1, POLLOUT, 0}};
     const int64_t left = until - now;
     timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-    if (ppoll(fds, 2, &timeout, nullptr) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (ppoll(fds, 3, &timeout, nullptr) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         hung_up_ = true;
 }

@@ -16,6 +16,17 @@ bool harmful(char32_t c) {
            c == 0x2028 || c == 0x2029;
 }
 
+// The code points from `from` on, each harmful one as U+FFFD.
+void append_harmless(std::string& out, const std::u32string& cps, std::size_t from, bool utf8) {
+    for (std::size_t i = from; i < cps.size(); ++i) {
+        const char32_t c = harmful(cps[i]) ? kReplacementCharacter : cps[i];
+        if (!utf8)
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        else
+            utf8_append(out, c);
+    }
+}
+
 } // namespace
 
 std::string harmless_title_text(std::string_view raw, bool utf8) {
@@ -26,13 +37,13 @@ std::string harmless_title_text(std::string_view raw, bool utf8) {
         from = cps.size() - kMaxCharacters;
         out = utf8 ? "\u2026" : "...";
     }
-    for (std::size_t i = from; i < cps.size(); ++i) {
-        const char32_t c = harmful(cps[i]) ? kReplacementCharacter : cps[i];
-        if (!utf8)
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        else
-            utf8_append(out, c);
-    }
+    append_harmless(out, cps, from, utf8);
+    return out;
+}
+
+std::string harmless_text(std::string_view raw) {
+    std::string out;
+    append_harmless(out, utf8_decode(raw), 0, true);
     return out;
 }
 

@@ -12,6 +12,9 @@ class DosBackend;
 // direction override becomes U+FFFD; where the title cannot be UTF-8, everything beyond ASCII
 // becomes "?". A long text keeps its end, the most particular part of a path.
 std::string harmless_title_text(std::string_view raw, bool utf8);
+// The same for a message to a terminal in UTF-8 (a name on standard error): every character
+// kept, none shortened.
+std::string harmless_text(std::string_view raw);
 // The whole title for a host path.
 std::string place_title(std::string_view host_path, bool utf8);
 

@@ -292,7 +292,7 @@ class WindowFrontend : public Frontend {
         for (;;) {
             SDL_Event e;
             bool redraw = false;
-            if (SDL_WaitEventTimeout(&e, 250)) {
+            if (SDL_WaitEventTimeout(&e, 1000)) {
                 redraw |= handle(e);
                 while (SDL_PollEvent(&e)) redraw |= handle(e);
             }

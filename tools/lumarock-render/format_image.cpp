@@ -1,0 +1,165 @@
+#include "format_image.h"
+
+#include "json_text.h"
+
+#include "formats/bin_loader.h"
+#include "formats/picture_bytes.h"
+#include "formats/picture_format.h"
+#include "render/png_writer.h"
+#include "render/rgb_renderer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The colour number of each dot of one scan line of a picture, in 4-bit pairs.
+struct LineDrawer {
+    const LoadedPicture& pic;
+    const VgaFont& vga;
+    int dots;   // 8 or 9 a letter
+    int height; // scan lines a row
+    bool ice;
+    int scale;
+    std::vector<uint8_t> numbers; // one colour number a dot of the unscaled line
+    std::vector<uint8_t> packed;
+
+    // The glyph's dots on one line, bit x for dot x from the left (eight of them).
+    uint16_t glyph(uint8_t ch, uint8_t attr, int line) const {
+        if (!pic.has_font) return vga.glyphs[ch][line] & 0xFF;
+        const int set = pic.font_chars == kFontCharsWide && (attr & 0x08) ? 1 : 0;
+        const uint8_t b = pic.font[(static_cast<size_t>(set) * 256 + ch) * pic.font_height + line];
+        uint16_t bits = 0;
+        for (int x = 0; x < 8; ++x) bits |= static_cast<uint16_t>((b >> (7 - x)) & 1) << x;
+        return bits;
+    }
+
+    const uint8_t* line(int y) {
+        const int src = y / scale;
+        const int row = src / height, line = src % height;
+        const uint8_t* cells = &pic.cells[static_cast<size_t>(row) * pic.width * 2];
+        numbers.resize(static_cast<size_t>(pic.width) * dots);
+        for (int col = 0; col < pic.width; ++col) {
+            const uint8_t ch = cells[2 * col], attr = cells[2 * col + 1];
+            // With 512 characters the intensity bit chooses the set, so the foreground has 8.
+            const uint8_t fg = pic.font_chars == kFontCharsWide ? attr & 0x07 : attr & 0x0F;
+            const uint8_t bg = ice ? attr >> 4 : (attr >> 4) & 0x07;
+            uint16_t bits = glyph(ch, attr, line);
+            if (dots == 9 && ch >= 0xC0 && ch <= 0xDF) bits |= ((bits >> 7) & 1) << 8;
+            uint8_t* out = &numbers[static_cast<size_t>(col) * dots];
+            for (int x = 0; x < dots; ++x) out[x] = (bits >> x) & 1 ? fg : bg;
+        }
+        const size_t width = numbers.size() * scale;
+        packed.assign(png_nibble_stride(static_cast<int>(width)), 0);
+        for (size_t x = 0; x < width; ++x) {
+            const uint8_t n = numbers[x / scale];
+            packed[x / 2] |= x % 2 ? n : static_cast<uint8_t>(n << 4);
+        }
+        return packed.data();
+    }
+};
+
+} // namespace
+
+bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
+                      ColourFit& fit, std::string& error) {
+    const auto format = picture_format_of(path);
+    if (!format) {
+        error = path + ": not a file of a format the tool knows by its extension";
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kLargestFormatFile) {
+        error = path + (ec ? ": cannot be read" : ": larger than 16 MiB");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return load_format_bytes(path, bytes, look, pic, fit, error);
+}
+
+bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
+                       LoadedPicture& pic, ColourFit& fit, std::string& error) {
+    const auto format = picture_format_of(path);
+    if (!format) {
+        error = path + ": not a file of a format the tool knows by its extension";
+        return false;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    bool loaded = false;
+    if (look.columns > 0 && *format == PictureFormat::Bin) {
+        // The width asked for stands in the SAUCE record's place (its flags kept).
+        SauceRecord record;
+        bool found = false;
+        const size_t content = picture_content_size(data, bytes.size(), &record, &found);
+        if (!found) record.bytes.fill(0);
+        record.bytes[96] = static_cast<uint8_t>(look.columns & 0xFF);
+        record.bytes[97] = static_cast<uint8_t>(look.columns >> 8);
+        loaded = load_bin(data, content, &record, pic, error);
+    } else {
+        loaded = load_picture(*format, data, bytes.size(), pic, error, &fit);
+    }
+    if (!loaded) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
+                std::vector<uint8_t>& png, std::string& error) {
+    LineDrawer d{pic, vga, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
+    d.dots = look.letter_width != 0 ? look.letter_width : pic.has_font ? 8 : 9;
+    d.height = pic.has_font ? pic.font_height : kGlyphHeight;
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) {
+        if (!pic.has_palette) {
+            palette[i] = default_text_palette()[i];
+            continue;
+        }
+        uint32_t c = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = pic.palette[3 * i + k];
+            c = c << 8 | (v << 2 | v >> 4);
+        }
+        palette[i] = c;
+    }
+    const long width = static_cast<long>(pic.width) * d.dots * look.scale;
+    const long height = static_cast<long>(pic.height) * d.height * look.scale;
+    if (width > 65535 || height > (1L << 24)) {
+        error = "the image would be " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels, beyond what is drawn";
+        return false;
+    }
+    return encode_png_nibbles(
+        static_cast<int>(width), static_cast<int>(height), palette,
+        [&](int y) { return d.line(y); }, png, error);
+}
+
+std::string format_info_json(const std::string& name, const LoadedPicture& pic,
+                             const ColourFit& fit) {
+    std::ostringstream s;
+    s << "{\"file\":" << json_host_text(name) << ",\"format\":\"" << picture_format_name(pic.format)
+      << "\",\"width\":" << pic.width << ",\"height\":" << pic.height << ",\"font\":";
+    if (pic.has_font)
+        s << "{\"chars\":" << pic.font_chars << ",\"height\":" << pic.font_height << "}";
+    else
+        s << "null";
+    s << ",\"palette\":" << (pic.has_palette ? "true" : "false")
+      << ",\"non_blink\":" << (pic.non_blink ? "true" : "false");
+    if (pic.format == PictureFormat::Tundra)
+        s << ",\"colours\":" << fit.distinct
+          << ",\"colours_exact\":" << (fit.exact ? "true" : "false");
+    s << "}";
+    return s.str();
+}

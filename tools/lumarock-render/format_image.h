@@ -1,0 +1,43 @@
+// Pictures in the drawing programs' formats (BIN, XBin, ADF, iCEDraw, TundraDraw, PCBoard) for
+// --extended: read and loaded whole, drawn as a 4-bit PNG in the file's own font and palette,
+// or described as a JSON line.
+#pragma once
+
+#include "formats/colour_fit.h"
+#include "formats/loaded_picture.h"
+#include "render/vga_font.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The largest file of these formats the tool reads: far beyond the widest XBin art, and a
+// bound on what a mistaken argument makes it read.
+constexpr size_t kLargestFormatFile = size_t{16} << 20;
+
+// How a loaded picture is drawn, beyond what the file says.
+struct FormatLook {
+    int columns = 0;        // BIN: the width, overriding SAUCE and the default 160; 0 for none
+    bool force_ice = false; // attribute bit 7 a bright background even where the file says blink
+    int letter_width = 0;   // 8 or 9 dots; 0: 8 with the file's own font, 9 with the VGA's
+    int scale = 1;          // each pixel drawn scale × scale
+};
+
+// Reads the file (a regular file of at most kLargestFormatFile bytes) and loads it in the format
+// its extension names, the look's width override applied; false with a message.
+bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
+                      ColourFit& fit, std::string& error);
+// Loads bytes already read (a member of an archive, at most kLargestFormatFile of them) in the
+// format that the extension of `path` names, as load_format_file does.
+bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
+                       LoadedPicture& pic, ColourFit& fit, std::string& error);
+
+// The picture in the file's font (or the VGA's 9×16 one when it has none), with 8 or 9 dot
+// letters (the ninth repeats the eighth for the line-drawing characters C0h-DFh), in the file's
+// palette (or the default one), blinking cells in their visible phase, scaled.
+bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
+                std::vector<uint8_t>& png, std::string& error);
+
+// --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
+std::string format_info_json(const std::string& name, const LoadedPicture& pic,
+                             const ColourFit& fit);

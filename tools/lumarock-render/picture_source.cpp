@@ -1,0 +1,77 @@
+// Reading pictures from files and from members of archives.
+#include "picture_source.h"
+
+#include "platform/dos/archive/archive_path.h"
+#include "program/buffers.h"
+#include "program/profile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
+                       std::string& error, bool extended) {
+    // The program's bound on a picture, as a size.
+    const std::size_t kLargest = extended ? kExtendedLargestPicture : kLargestPicture;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
+    if ((ec || !fs::exists(st)) && path_enters_archive(path)) {
+        std::lock_guard<std::mutex> g(archives.lock);
+        return read_archive_path(archives.shelf, path, kLargest, bytes, error);
+    }
+    if (ec || !fs::exists(st)) {
+        error = "cannot read " + path + ": no such file";
+        return false;
+    }
+    // Only regular files: a FIFO or a device could block the read, a directory has no bytes.
+    if (!fs::is_regular_file(st)) {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        error = "cannot read " + path + ": " + ec.message();
+        return false;
+    }
+    if (size > kLargest) {
+        error = path + " is " + std::to_string(size) + " bytes; a picture may have at most " +
+                std::to_string(kLargest);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    // Read one byte more than allowed, to notice a file that grew since its size was taken.
+    bytes.assign(kLargest + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        error = "cannot read " + path + ": read error";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kLargest) {
+        error =
+            path + " is larger than the " + std::to_string(kLargest) + " bytes a picture may have";
+        return false;
+    }
+    return true;
+}
+
+bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
+                        LoadedPicture& pic, ColourFit& fit, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || !path_enters_archive(path))
+        return load_format_file(path, look, pic, fit, error);
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> g(archives.lock);
+        if (!read_archive_path(archives.shelf, path, kLargestFormatFile, bytes, error))
+            return false;
+    }
+    return load_format_bytes(path, bytes, look, pic, fit, error);
+}

@@ -1,0 +1,31 @@
+// Where the pictures of one call are read: files, and members of archives through the
+// archives that the call's workers share.
+#pragma once
+
+#include "format_image.h"
+
+#include "platform/dos/archive/archive_shelf.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// The archives of one call, shared by its workers: one shelf, so that each archive is listed
+// once and one bound holds for all the memory that their members take; one worker at a time.
+struct SharedArchives {
+    std::mutex lock;
+    ArchiveShelf shelf;
+    uint64_t packs = 0; // packs listed so far
+};
+
+// Reads a picture file whole, or a member of an archive named as a path through it
+// ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than
+// the program's bound (kLargestPicture; kExtendedLargestPicture in the extended view) gives
+// false with a message in error.
+bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
+                       std::string& error, bool extended);
+
+// Loads a picture in one of the drawing programs' formats from its file, or from a member of an
+// archive named as a path through it; false with a message in error.
+bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
+                        LoadedPicture& pic, ColourFit& fit, std::string& error);
