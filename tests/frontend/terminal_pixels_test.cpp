@@ -65,12 +65,15 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     std::vector<uint32_t> want(kScreenWidth * kScreenHeight);
     std::string out;
     int frames = 0, mismatched = 0, not_on_rows = 0, window_steps = 0, scroll_frames = 0,
-        scroll_transmits = 0, unchanged = 0, unchanged_written = 0, blink_phases = 0;
+        scroll_transmits = 0, unchanged = 0, unchanged_written = 0, blink_phases = 0,
+        whole_windows_at_steps = 0, builds = 0;
     bool any_blink_image = false, faded = false;
     fe.on_frame = [&](Machine&, const Frame& f) {
         out.clear();
         screen_readout(f, *readout);
+        const bool building = view->build.active; // its bands may go out on any frame
         encode_pixels(*view, f, *readout, font, out);
+        builds += !building && view->build.active;
         terminal.feed(out);
         int w = 0, h = 0;
         const std::vector<uint32_t> shown = terminal.shown(w, h);
@@ -83,7 +86,7 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
         }
         if (frames > 0) {
             const bool same_text = f.text == last->text, same_dac = f.dac == last->dac;
-            if (same_text && *readout == *last_readout) { // the monitor shows the same
+            if (same_text && *readout == *last_readout && !building) { // the monitor shows the same
                 ++unchanged;
                 unchanged_written += !out.empty();
             }
@@ -91,7 +94,11 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
                 ++scroll_frames;
                 scroll_transmits += has_transmit(out);
             }
-            if (f.start_address + 80 * 50 < last->start_address) ++window_steps;
+            if (f.start_address + 80 * 50 < last->start_address) {
+                ++window_steps;
+                whole_windows_at_steps +=
+                    has_transmit(out) && view->rows > kScanRows + 2 * kPixelBridgeMargin;
+            }
             if (f.blink_on() != last->blink_on() && view->blink_image) ++blink_phases;
             faded |= !same_dac;
         }
@@ -119,6 +126,10 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     // steps (and the frame after one, whose rows the step's frame had not yet drawn).
     EXPECT_GT(scroll_frames, 100);
     EXPECT_LE(scroll_transmits, 2 * window_steps);
+    // A window step draws no more than the rows shown on its frame (a bridge, where the image
+    // before lacks them): the new window is built a band a frame.
+    EXPECT_GE(builds, window_steps);
+    EXPECT_EQ(whole_windows_at_steps, 0);
     EXPECT_GT(unchanged, 50);
     EXPECT_EQ(unchanged_written, 0);
 }
