@@ -191,6 +191,58 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
     EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 
+// Text memory moved by 50 rows with the view moved with it, as a window step does: the step's
+// frame sends no pixels (the image before holds those rows 50 further down), and every frame
+// while the new window is built a band at a time, then scrolled over it, shows the renderer's
+// picture.
+TEST(TerminalPixels, AWindowStepShowsTheImageBeforeWhileTheNextIsBuilt) {
+    VgaFont font;
+    std::string error;
+    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    auto f = std::make_unique<Frame>();
+    Dac dac;
+    dac_default(dac);
+    f->dac = dac.rgb;
+    f->cursor_start = 0x20;      // no cursor
+    auto fill = [&](int shift) { // row k shows the picture's row k + shift
+        for (int cell = 0; cell < 16384; ++cell) {
+            const int row = cell / 80 + shift, col = cell % 80;
+            f->text[cell * 2] = static_cast<uint8_t>('!' + (row * 7 + col) % 90);
+            f->text[cell * 2 + 1] =
+                static_cast<uint8_t>((1 + row % 15) | (row % 9 == 0 ? 0x80 : 0));
+        }
+    };
+    auto view = std::make_unique<PixelView>();
+    view->geometry = {80, 25, 9, 22};
+    KittyDecoder terminal;
+    auto r = std::make_unique<ScreenReadout>();
+    std::vector<uint32_t> want(kScreenWidth * kScreenHeight);
+    auto show = [&](uint16_t start, uint8_t preset) {
+        f->start_address = start;
+        f->preset_row_scan = preset;
+        ++f->number;
+        std::string out;
+        screen_readout(*f, *r);
+        encode_pixels(*view, *f, *r, font, out);
+        terminal.feed(out);
+        int w = 0, h = 0;
+        render_frame(*f, font, want.data());
+        EXPECT_TRUE(terminal.shown(w, h) == want) << "start " << start << " preset " << int(preset);
+        return out;
+    };
+    fill(0);
+    show(80 * 100, 3);
+    fill(50);
+    f->text[50 * 160] = '#'; // the row above the view is new: the image shows from its second row
+    EXPECT_FALSE(has_transmit(show(80 * 51, 0)));
+    EXPECT_TRUE(view->build.active);
+    for (int i = 0; i < 12 && view->build.active; ++i) show(80 * 51, 0);
+    EXPECT_FALSE(view->build.active);
+    for (int line = 0; line < 16 * 40; line += 7)
+        show(static_cast<uint16_t>(line / 16 * 80), line % 16);
+    EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
+}
+
 TEST(TerminalPixels, PictureFillsTheTerminalAt4To3AsTheWindowDoesAndEndsOnCellEdges) {
     struct Case {
         PixelGeometry g;

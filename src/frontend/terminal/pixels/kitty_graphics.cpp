@@ -120,32 +120,43 @@ struct KittyImageStream::State {
     bool open = false, alpha = false;
     int width = 0, height = 0;
     std::vector<uint8_t> rgb, packed;
-    // Indexed: the colours, and the last pixel matched and its index.
+    // Indexed: the colours, and the last two pixels matched with their indices (a scan line of
+    // glyphs alternates between a foreground and a background).
     bool indexed = false;
     std::vector<uint32_t> colours;
-    uint32_t last_pixel = 0;
-    uint8_t last_index = 0;
+    uint32_t seen[2] = {0, 0};
+    uint8_t seen_index[2] = {0, 0};
 
     uint8_t index_of(uint32_t px) {
         if (!alpha) px &= 0xFFFFFFu;
-        if (px == last_pixel) return last_index;
+        if (px == seen[0]) return seen_index[0];
+        if (px == seen[1]) {
+            std::swap(seen[0], seen[1]);
+            std::swap(seen_index[0], seen_index[1]);
+            return seen_index[0];
+        }
         uint8_t i = 0;
         while (i < colours.size() && colours[i] != px) ++i;
         if (i == colours.size()) i = 0; // not one of its colours: cannot come from the renderer
-        last_pixel = px;
-        last_index = i;
+        seen[1] = seen[0];
+        seen_index[1] = seen_index[0];
+        seen[0] = px;
+        seen_index[0] = i;
         return i;
     }
     // Rows of pixels as PNG scan lines: filter 0, then two 4-bit indices a byte.
     void pack_indexed(const uint32_t* px, std::size_t pixels) {
         const std::size_t w = static_cast<std::size_t>(width), line = 1 + (w + 1) / 2;
         const std::size_t lines = w ? pixels / w : 0;
-        rgb.assign(lines * line, 0);
+        rgb.resize(lines * line);
         for (std::size_t y = 0; y < lines; ++y) {
-            uint8_t* d = rgb.data() + y * line + 1;
+            uint8_t* d = rgb.data() + y * line;
+            *d++ = 0;
             const uint32_t* s = px + y * w;
-            for (std::size_t x = 0; x < w; ++x)
-                d[x / 2] |= static_cast<uint8_t>(index_of(s[x]) << (x & 1 ? 0 : 4));
+            std::size_t x = 0;
+            for (; x + 2 <= w; x += 2)
+                *d++ = static_cast<uint8_t>(index_of(s[x]) << 4 | index_of(s[x + 1]));
+            if (x < w) *d = static_cast<uint8_t>(index_of(s[x]) << 4);
         }
     }
 
@@ -180,8 +191,10 @@ void KittyImageStream::begin_indexed(int width, int height, const uint32_t* colo
     s_->colours.clear();
     for (int i = 0; i < count; ++i)
         s_->colours.push_back(alpha ? colours[i] : colours[i] & 0xFFFFFFu);
-    s_->last_pixel = s_->colours.empty() ? 0 : s_->colours[0];
-    s_->last_index = 0;
+    for (int k = 0; k < 2; ++k) {
+        s_->seen[k] = s_->colours.empty() ? 0 : s_->colours[0];
+        s_->seen_index[k] = 0;
+    }
 }
 
 void KittyImageStream::begin(int width, int height, bool alpha) {
