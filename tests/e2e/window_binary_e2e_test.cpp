@@ -523,8 +523,9 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
         x_.xdotool("keydown --window " + id + " Right");
         std::vector<uint32_t> shot;
         int w = 0, h = 0;
-        // Held until the view rests at the edge (bounded), then released: it stays there.
-        const bool reached = wait_for_picture(id, *edge, 20, shot, w, h);
+        // Held until the view rests at the edge (bounded, the widest picture's 8000 pixels given
+        // time for a slow build or a loaded machine), then released: it stays there.
+        const bool reached = wait_for_picture(id, *edge, width > 510 ? 60 : 20, shot, w, h);
         x_.xdotool("keyup --window " + id + " Right");
         ASSERT_TRUE(reached) << "the view did not come to the right edge";
         sleep_ms(300);
