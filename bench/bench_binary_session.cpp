@@ -4,6 +4,7 @@
 // threads), and the peak memory. Targets: first list within 400 ms (300 of them the splash);
 // at rest under 0.3% of a core and at most 10 wake-ups a second; under 10% scrolling.
 #include "e2e/tmux_session.h"
+#include "support/binaries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -75,7 +76,7 @@ template <typename Action> Use use_while(int pid, double seconds, Action action)
 } // namespace
 
 int main() {
-    const fs::path binary = fs::path(LUMAROCK_BINARY_DIR) / "lumarock-tty";
+    const fs::path binary = built_binary("lumarock-tty");
     const fs::path demo = fs::path(LUMAROCK_SOURCE_DIR) / "demo";
     if (!fs::exists(binary) || !fs::exists(demo / "TALL.ANS")) {
         std::printf("skipped: needs %s and the demo pictures\n", binary.filename().c_str());

@@ -1,7 +1,8 @@
 // The screen as pixels in a terminal that speaks the kitty graphics protocol: the bytes written
 // per frame while the view scrolls within one window of text memory, when the window moves (the
-// upload of the tall image), for an unchanged frame, a change of the list and a step of the fade,
-// and the time to draw and compress a window. Measured on the real program (headless) over each
+// upload of the tall image, over the frames that carry it), for an unchanged frame, a change of
+// the list and a step of the fade; the time to draw and compress a window, and the longest a
+// frame of a window step waits for it. Measured on the real program (headless) over each
 // picture of the corpus and the demo's tall picture: the list, the picture entered with Down held
 // through its window steps, back, and Escape with the fade.
 #include "frontend/headless/headless_frontend.h"
@@ -30,10 +31,15 @@ namespace {
 
 struct Figures {
     std::size_t scroll_max = 0, scroll_total = 0, scroll_frames = 0;
-    std::size_t window_max = 0, window_moves = 0;
+    std::size_t window_max = 0, window_moves = 0; // the most bytes on one frame of a step
+    std::size_t step_total_max = 0;               // the most bytes over all frames of a step
     std::size_t unchanged_max = 0, unchanged_frames = 0;
     std::size_t list_max = 0, fade_max = 0;
-    double window_ms_max = 0;
+    double window_ms_max = 0;   // the work of a window step, over all its frames
+    double step_wait_max = 0;   // the longest frame of a window step
+    std::size_t step_bytes = 0; // the window step under way: bytes so far
+    double step_ms = 0;         // and work so far
+    bool in_step = false;
     int pictures = 0;
     std::string heaviest;
 };
@@ -66,6 +72,7 @@ void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
     fe.on_frame = [&](Machine&, const Frame& f) {
         out.clear();
         screen_readout(f, *r);
+        const bool building = view->build.active;
         const auto t0 = std::chrono::steady_clock::now();
         encode_pixels(*view, f, *r, font, out);
         const double ms =
@@ -76,18 +83,18 @@ void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
             const bool viewer = t > kEnter && t < kBack;
             if (f.dac != last->dac) {
                 fig.fade_max = std::max(fig.fade_max, out.size());
-            } else if (f.text != last->text) {
-                if (viewer) {
-                    ++fig.window_moves;
-                    if (out.size() > fig.window_max) {
-                        fig.window_max = out.size();
-                        fig.heaviest = picture.filename().string();
-                    }
-                    fig.window_ms_max = std::max(fig.window_ms_max, ms);
-
-                } else {
-                    fig.list_max = std::max(fig.list_max, out.size());
+            } else if (viewer && (f.text != last->text || building)) {
+                // A window step: its frame and those that carry the bands of its build.
+                fig.in_step = true;
+                fig.step_bytes += out.size();
+                if (out.size() > fig.window_max) {
+                    fig.window_max = out.size();
+                    fig.heaviest = picture.filename().string();
                 }
+                fig.step_ms += ms;
+                fig.step_wait_max = std::max(fig.step_wait_max, ms);
+            } else if (f.text != last->text) {
+                fig.list_max = std::max(fig.list_max, out.size());
             } else if (*r == *last_r) {
                 ++fig.unchanged_frames;
                 fig.unchanged_max = std::max(fig.unchanged_max, out.size());
@@ -96,6 +103,14 @@ void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
                 fig.scroll_total += out.size();
                 fig.scroll_max = std::max(fig.scroll_max, out.size());
             }
+        }
+        if (fig.in_step && !view->build.active) { // the step's upload is all out
+            ++fig.window_moves;
+            fig.step_total_max = std::max(fig.step_total_max, fig.step_bytes);
+            fig.window_ms_max = std::max(fig.window_ms_max, fig.step_ms);
+            fig.in_step = false;
+            fig.step_bytes = 0;
+            fig.step_ms = 0;
         }
         first = false;
         *last = f;
@@ -144,6 +159,10 @@ void BM_PixelSessions(benchmark::State& state) {
                 f.scroll_frames);
     std::printf("  window moved, upload: max %.1f KB (%s) over %zu moves, %.1f ms at most\n",
                 double(f.window_max) / 1000, f.heaviest.c_str(), f.window_moves, f.window_ms_max);
+    std::printf("  window step, over all its frames: max %.1f KB\n",
+                double(f.step_total_max) / 1000);
+    std::printf("  longest frame-path wait at a window step: %.1f ms (one frame period: %.1f ms)\n",
+                f.step_wait_max, double(kFramePeriodNs) / 1e6);
     std::printf("  unchanged frame: max %zu bytes over %zu frames\n", f.unchanged_max,
                 f.unchanged_frames);
     std::printf("  list change: max %.1f KB; fade step: max %.1f KB\n", double(f.list_max) / 1000,

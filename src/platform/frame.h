@@ -15,7 +15,7 @@ struct Frame {
     uint64_t number = 0;
     std::array<uint8_t, 32768> text{};
     uint16_t start_address = 0;  // latched at the retrace before this frame
-    uint8_t preset_row_scan = 0; // written during that retrace
+    uint8_t preset_row_scan = 0; // with the byte panning (bits 5-6), written during that retrace
     std::array<uint8_t, 768> dac{};
     uint16_t cursor_location = 0;
     uint8_t cursor_start = 0x0D, cursor_end = 0x0E; // bit 5 of cursor_start hides the cursor

@@ -175,11 +175,11 @@ bool machine_update_frames(Machine& m) {
         int64_t end = frame_edge(f, f.frame) + kRetraceNs;
         bool over = now >= end && (f.retrace_seen || now >= end + kRetraceGraceNs);
         if (over || latest > f.frame) {
-            // The display of the next frame begins: the preset row scan written during the
-            // retrace applies to it.
+            // The display of the next frame begins: the preset row scan and byte panning
+            // written during the retrace apply to it.
             f.in_retrace = false;
-            m.crtc.latched_preset =
-                m.crtc.reg[crtc_reg::kPresetRowScan] & crtc_bits::kPresetRowScanMask;
+            m.crtc.latched_preset = m.crtc.reg[crtc_reg::kPresetRowScan] &
+                                    (crtc_bits::kPresetRowScanMask | crtc_bits::kBytePanning);
             present(m);
             changed = true;
         }

@@ -26,6 +26,9 @@ struct ViewerState {
     uint16_t window_rows = 125;
     uint16_t window_step = 100;
     uint32_t line_bytes = 160;
+    // The cells a unit of the CRT controller's start address and offset spans: 1 in word mode;
+    // 2 in doubleword mode, which a text memory line wider than 510 cells takes.
+    uint8_t address_cells = 1;
     // Where the window is (B800h, 32 KiB; or A000h, all 128 KiB of text memory), the scan lines
     // of a character row and the rows on the screen (16 and 25 in mode 3's font).
     uint16_t text_segment = 0xB800;

@@ -20,7 +20,8 @@ namespace {
 constexpr uint32_t kTextMemoryBytes = 32768;
 constexpr uint16_t kWholeTextSegment = 0xA000;
 constexpr uint32_t kWholeTextBytes = 131072;
-constexpr uint32_t kWidestLine = 510;
+constexpr uint32_t kWidestWordLine = 510;        // an offset of 255, two words a unit
+constexpr uint32_t kWidestDoublewordLine = 1020; // two doublewords a unit
 constexpr int32_t kScreenScanLines = 400;
 constexpr int32_t kScreenColumns = 80;
 
@@ -34,7 +35,7 @@ int32_t step_scan_lines(const ViewerState& v) {
 }
 
 // `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
-// line; rows past the buffer's end come as empty cells.
+// line or filled out to it with empty cells; rows past the buffer's end come as empty cells.
 void copy_rows(Program& p, uint32_t first, uint32_t rows) {
     const uint32_t line = p.viewer.line_bytes;
     const uint32_t stride = line_bytes(p.layout);
@@ -47,11 +48,13 @@ void copy_rows(Program& p, uint32_t first, uint32_t rows) {
         if (have < want) std::memset(video(p) + have, 0, want - have);
         return;
     }
+    const uint32_t cut = std::min(line, stride);
     for (uint32_t r = 0; r < rows; ++r) {
         const uint64_t from = (uint64_t{first} + r) * stride;
         uint8_t* to = video(p) + uint64_t{r} * line;
-        if (from + line <= p.render_size) {
-            std::memcpy(to, p.render_buffer + from, line);
+        if (from + cut <= p.render_size) {
+            std::memcpy(to, p.render_buffer + from, cut);
+            std::memset(to + cut, 0, line - cut);
         } else {
             std::memset(to, 0, line);
         }
@@ -83,14 +86,22 @@ void backward_window_step(Program& p) {
 
 // The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
 // controller's offset register (8 bits, in units of two words) makes a text memory line at most
-// 510 cells wide; columns past that are not shown. Where the 32 KiB at B800h hold too few rows
-// of a wide line, the window takes all 128 KiB of text memory at A000h.
+// 510 cells wide; a wider one is counted in doublewords (a multiple of 4 cells, at most 1020).
+// Where the 32 KiB at B800h hold too few rows of a wide line, the window takes all 128 KiB of
+// text memory at A000h.
 void size_window(Program& p) {
     ViewerState& v = p.viewer;
     const PictureLayout& l = p.layout;
     v.cell_height = static_cast<uint8_t>(l.font ? l.font->height : kScanLinesPerRow);
     v.screen_rows = static_cast<uint8_t>(kScreenScanLines / v.cell_height);
-    v.line_bytes = std::min<uint32_t>(line_bytes(l), kWidestLine * 2);
+    uint32_t cells = std::min<uint32_t>(static_cast<uint32_t>(l.line_cells), kWidestWordLine);
+    v.address_cells = 1;
+    if (p.profile.extended && static_cast<uint32_t>(l.line_cells) > kWidestWordLine) {
+        cells = std::min<uint32_t>((static_cast<uint32_t>(l.line_cells) + 3) & ~3u,
+                                   kWidestDoublewordLine);
+        v.address_cells = 2;
+    }
+    v.line_bytes = cells * 2;
     v.text_segment = segment::kColourText;
     v.text_bytes = kTextMemoryBytes;
     if (p.profile.extended && v.text_bytes / v.line_bytes < uint32_t{v.screen_rows} + 26) {

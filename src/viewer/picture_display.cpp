@@ -2,6 +2,7 @@
 #include "viewer/picture_display.h"
 
 #include "platform/devices/attribute_controller.h"
+#include "platform/devices/crtc.h"
 #include "platform/devices/graphics_controller.h"
 #include "platform/devices/ports.h"
 #include "platform/devices/sequencer.h"
@@ -42,8 +43,13 @@ void show_layout(Program& p) {
         m.out8(port::kGraphicsData, kMiscellaneousWholeText);
     }
     if (l.font) load_font(m, *l.font);
+    // The offset counts two units a row: two words (4 bytes) or two doublewords (8 bytes).
+    const bool doubleword = v.address_cells == 2;
+    m.out8(port::kCrtcIndex, crtc_reg::kUnderlineLocation);
+    m.out8(port::kCrtcData, static_cast<uint8_t>(kCrtcMode3[crtc_reg::kUnderlineLocation] |
+                                                 (doubleword ? crtc_bits::kDoubleword : 0)));
     m.out8(port::kCrtcIndex, crtc_reg::kOffset);
-    m.out8(port::kCrtcData, static_cast<uint8_t>(v.line_bytes / 4)); // two words a unit
+    m.out8(port::kCrtcData, static_cast<uint8_t>(v.line_bytes / (doubleword ? 8 : 4)));
     attribute_write(m, attribute_reg::kModeControl,
                     l.ice ? kModeControlMode3 & ~mode_control_bits::kBlinkEnable
                           : kModeControlMode3);

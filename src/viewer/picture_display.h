@@ -7,6 +7,7 @@ struct Program;
 
 // The graphics controller's memory map (all 128 KiB at A000h when the window needs it), the
 // character generator loaded with the picture's font through video BIOS function 11h, the CRT
-// controller's offset register for the row width, the attribute controller's blink enable
-// cleared for iCE colours, and the sequencer's 8-dot clock for 8-pixel letter spacing.
+// controller's offset register for the row width (in doublewords past 510 cells), the attribute
+// controller's blink enable cleared for iCE colours, and the sequencer's 8-dot clock for 8-pixel
+// letter spacing.
 void show_layout(Program& p);

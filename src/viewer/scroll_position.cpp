@@ -27,12 +27,14 @@ void set_scroll_position(Program& p, uint16_t scan_line) {
     // such place, so that one frame shows the window's first scan line.
     if (scan_line & 0x8000) scan_line = 0;
     m.cli();
-    // The start address counts words of text memory: one a cell, line_bytes / 2 a row; a pan
-    // adds its whole characters, and the attribute controller shifts by the pixels left over.
+    // The top left cell: line_bytes / 2 cells a row, and a pan adds its whole characters. The
+    // start address counts words of text memory (one a cell) or doublewords (two cells); the
+    // byte panning adds the cell left over, and the attribute controller shifts by the pixels.
     const ViewerState& v = p.viewer;
     const int32_t pan = v.pan_position / kUnitsPerScanLine;
-    uint16_t start = static_cast<uint16_t>((scan_line / v.cell_height) * (v.line_bytes / 2) +
-                                           pan / v.glyph_width);
+    const uint32_t cell = (scan_line / v.cell_height) * (v.line_bytes / 2) + pan / v.glyph_width;
+    const auto start = static_cast<uint16_t>(cell / v.address_cells);
+    const auto byte_panning = static_cast<uint8_t>(cell % v.address_cells);
     if (v.pan_limit > 0) set_pixel_panning(m, pan % v.glyph_width, v.glyph_width);
     m.out8(port::kCrtcIndex, crtc_reg::kStartAddressHigh);
     m.out8(port::kCrtcData, static_cast<uint8_t>(start >> 8));
@@ -43,6 +45,6 @@ void set_scroll_position(Program& p, uint16_t scan_line) {
     while (!(m.in8(port::kInputStatus1) & input_status1::kVerticalRetrace)) {
     }
     m.out8(port::kCrtcIndex, crtc_reg::kPresetRowScan);
-    m.out8(port::kCrtcData, static_cast<uint8_t>(scan_line % v.cell_height));
+    m.out8(port::kCrtcData, static_cast<uint8_t>(scan_line % v.cell_height | byte_panning << 5));
     m.sti();
 }

@@ -247,15 +247,24 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
+    // A window that has gone (BadDrawable: kitty may replace the window it made first) is looked
+    // up again.
     auto shown = [&](const std::vector<uint64_t>& lines, double seconds) {
         int top = -1;
         for (const auto t0 = WallClock::now(); top < 0 && seconds_since(t0) < seconds;
-             sleep_ms(100))
-            if (x.screenshot(id, shot, w, h)) top = locate(shot, w, h, lines);
+             sleep_ms(100)) {
+            if (x.screenshot(id, shot, w, h)) {
+                top = locate(shot, w, h, lines);
+            } else if (const pid_t pid = kitty.pid(); pid > 0) {
+                if (std::string again = x.find_window_of(pid, "", Kitty::kTitle); !again.empty())
+                    id = again;
+            }
+        }
         return top;
     };
-    const int list_top = shown(list_lines, 20);
-    ASSERT_EQ(list_top, 0) << "the list is not shown as the renderer draws it";
+    const int list_top = shown(list_lines, 30);
+    ASSERT_EQ(list_top, 0) << "the list is not shown as the renderer draws it (window " << id
+                           << ", " << w << "x" << h << ", " << x.screenshot_error() << ")";
 
     // The tall picture, the last entry: its top, then further down after a held Down, resting.
     // Keys as a keyboard gives them to the focused window (X's own events, with its repeat),

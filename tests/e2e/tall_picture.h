@@ -19,6 +19,10 @@
 inline const std::filesystem::path kTallPicture =
     std::filesystem::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS";
 
+// The top row that a terminal shows at the bottom stop: the view rests on row 230 - 25 = 205 at
+// its scan line 15, which shows as the nearer row.
+inline constexpr int kTallBottomRow = 206;
+
 // The number at the start of a row of the picture (after blanks), or -1.
 inline int row_number(const std::string& line) {
     std::size_t i = line.find_first_not_of(' ');

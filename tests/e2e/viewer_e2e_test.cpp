@@ -43,28 +43,23 @@ TEST(ViewerE2e, TallPictureScrollsGlidesAndEscapeReturnsToTheList) {
     ASSERT_TRUE(t.wait_for_text("TALL: 230 rows")) << t.capture();
     EXPECT_EQ(top_row(t.capture()), 0) << t.capture();
 
-    // Down held: the terminal repeats it every 30 ms for a second and a half.
-    for (int i = 0; i < 50; ++i) {
-        t.send_keys("Down");
-        sleep_ms(30);
-    }
-    int at_release = top_row(t.capture());
+    // Down held: the terminal repeats it every 30 ms for a second and a half of the clock (a
+    // count of sends would stretch the hold on a loaded machine).
+    t.hold_key("Down", 1500, 30, 30);
+    const int at_release = top_row(t.capture());
     EXPECT_GT(at_release, 0) << t.capture();
     sleep_ms(400);
-    int gliding = top_row(t.capture());
-    EXPECT_GT(gliding, at_release) << t.capture();
-    // It comes to rest.
-    int rest = -1;
-    EXPECT_TRUE(TmuxSession::wait_until(
-        [&] {
-            int a = top_row(t.capture());
-            sleep_ms(200);
-            rest = top_row(t.capture());
-            return a == rest && rest > 0;
-        },
-        10000))
+    const int gliding = top_row(t.capture());
+    // It glides on, unless it has already come to the bottom stop.
+    EXPECT_TRUE(gliding > at_release || at_release >= kTallBottomRow)
+        << at_release << " then " << gliding << "\n"
         << t.capture();
-    EXPECT_GE(rest, gliding);
+    // It comes to rest: further down than it was seen gliding, or pulled back to the bottom stop
+    // from an overshoot of under two rows.
+    const int rest = rest_row(t);
+    EXPECT_GT(rest, 0) << t.capture();
+    EXPECT_TRUE(rest >= gliding || (rest == kTallBottomRow && gliding <= kTallBottomRow + 2))
+        << "seen gliding at " << gliding << ", at rest at " << rest;
 
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for_text("A tall picture")) << t.capture();
@@ -94,7 +89,7 @@ TEST(ViewerE2e, On80x24ThePicturesTopShowsAtTheStartAndItsLastRowAtTheBottomStop
     EXPECT_NE(pane_lines(t.capture())[0].find("TALL: 230 rows"), std::string::npos) << t.capture();
     EXPECT_EQ(top_row(t.capture()), 0);
     t.hold_key("Down", 4500);
-    EXPECT_EQ(rest_row(t), 206) << t.capture();
+    EXPECT_EQ(rest_row(t), kTallBottomRow) << t.capture();
     std::vector<std::string> lines = pane_lines(t.capture());
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_NE(lines[23].find("the end: row 229"), std::string::npos) << t.capture();

@@ -2,7 +2,7 @@
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
 // Down arrow in a tall picture moves the view by single scan lines, faster and faster; in the
-// extended view a held Right pans a picture of 160 columns to its right edge.
+// extended view a held Right pans pictures of 160 and 1000 columns to their right edge.
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
@@ -285,7 +285,7 @@ TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
     ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
-    ASSERT_TRUE(x_.close_window(id));
+    ASSERT_TRUE(x_.close_window(id)) << x_.close_error();
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
 
@@ -471,52 +471,69 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCtrlBreakE2e, testing::Bool(),
 
 } // namespace
 
-TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
-    // 160 columns by SAUCE, 30 rows: each row's number at the left, dots, "EDGE" at the end.
+namespace {
+
+// A picture `width` columns wide by SAUCE, 30 rows: each row's number at the left, dots, "EDGE"
+// at the end.
+std::string wide_picture(int width) {
     std::string picture;
     char number[16];
     for (int r = 0; r < 30; ++r) {
         std::snprintf(number, sizeof number, "%-6d", r);
-        picture += std::string(number) + std::string(150, '.') + "EDGE";
+        picture += std::string(number) + std::string(width - 10, '.') + "EDGE";
     }
     std::string sauce(128, '\0');
     sauce.replace(0, 7, "SAUCE00");
     sauce.replace(7, 10, "Wide thing");
     sauce[94] = 1; // character, ANSI
     sauce[95] = 1;
-    sauce[96] = static_cast<char>(160); // TInfo1: the width
-    std::ofstream(dir_.art / "WIDE.ANS", std::ios::binary) << picture << '\x1A' << sauce;
-    // At its right edge the view shows columns 80-159 of every row: dots, and EDGE at the end.
-    auto edge = std::make_unique<Frame>();
-    Dac dac;
-    dac_default(dac);
-    edge->dac = dac.rgb;
-    edge->cursor_start = 0x20;
-    for (int cell = 0; cell < 26 * 80; ++cell) {
-        edge->text[cell * 2] = static_cast<uint8_t>(cell % 80 < 76 ? '.' : "EDGE"[cell % 80 - 76]);
-        edge->text[cell * 2 + 1] = 0x07;
-    }
+    sauce[96] = static_cast<char>(width & 0xFF); // TInfo1: the width
+    sauce[97] = static_cast<char>(width >> 8);
+    return picture + '\x1A' + sauce;
+}
 
-    Lumarock app(dir_, x_.display(), true);
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
-    x_.xdotool("windowfocus --sync " + id);
-    x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
-    x_.xdotool("key --window " + id + " Return");
-    x_.xdotool("keydown --window " + id + " Right");
-    std::vector<uint32_t> shot;
-    int w = 0, h = 0;
-    // Held until the view rests at the edge (bounded), then released: it stays there.
-    const bool reached = wait_for_picture(id, *edge, 20, shot, w, h);
-    x_.xdotool("keyup --window " + id + " Right");
-    ASSERT_TRUE(reached) << "the view did not come to the right edge";
-    sleep_ms(300);
-    ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
-    EXPECT_TRUE(shot == expected_window(*edge, font_, w, h)) << "the view moved past the edge";
-    x_.xdotool("key --window " + id + " Escape");
-    sleep_ms(300);
-    x_.xdotool("key --window " + id + " Escape");
-    EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+} // namespace
+
+TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
+    // 1000 columns: past 510 cells the logical line is counted in doublewords.
+    for (int width : {160, 1000}) {
+        SCOPED_TRACE(width);
+        std::ofstream(dir_.art / "WIDE.ANS", std::ios::binary) << wide_picture(width);
+        // At its right edge the view shows the last 80 columns of every row: dots, and EDGE at
+        // the end.
+        auto edge = std::make_unique<Frame>();
+        Dac dac;
+        dac_default(dac);
+        edge->dac = dac.rgb;
+        edge->cursor_start = 0x20;
+        for (int cell = 0; cell < 26 * 80; ++cell) {
+            edge->text[cell * 2] =
+                static_cast<uint8_t>(cell % 80 < 76 ? '.' : "EDGE"[cell % 80 - 76]);
+            edge->text[cell * 2 + 1] = 0x07;
+        }
+
+        Lumarock app(dir_, x_.display(), true);
+        const std::string id = wait_for_window(app);
+        ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
+                                 << "); the binary said: " << dir_.log_text();
+        x_.xdotool("windowfocus --sync " + id);
+        x_.xdotool("key --window " + id + " End");
+        sleep_ms(200);
+        x_.xdotool("key --window " + id + " Return");
+        x_.xdotool("keydown --window " + id + " Right");
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        // Held until the view rests at the edge (bounded, the widest picture's 8000 pixels given
+        // time for a slow build or a loaded machine), then released: it stays there.
+        const bool reached = wait_for_picture(id, *edge, width > 510 ? 60 : 20, shot, w, h);
+        x_.xdotool("keyup --window " + id + " Right");
+        ASSERT_TRUE(reached) << "the view did not come to the right edge";
+        sleep_ms(300);
+        ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
+        EXPECT_TRUE(shot == expected_window(*edge, font_, w, h)) << "the view moved past the edge";
+        x_.xdotool("key --window " + id + " Escape");
+        sleep_ms(300);
+        x_.xdotool("key --window " + id + " Escape");
+        EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+    }
 }

@@ -12,9 +12,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+// Runs f, or ends the test process with a message naming what when it has not returned within
+// the time: a frontend that never opens or never shuts down (a thread of it stuck) is reported as
+// such, and long before the suite's timeout would end the test without a word.
+template <typename F> void within_seconds(double seconds, const char* what, F&& f) {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> g(lock);
+        if (!finished.wait_for(g, std::chrono::duration<double>(seconds), [&] { return done; })) {
+            std::fprintf(stderr, "%s did not end within %g s\n", what, seconds);
+            std::abort();
+        }
+    });
+    f();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        done = true;
+    }
+    finished.notify_one();
+    watch.join();
+}
 
 template <typename Base = testing::Test> class WindowMachineTest : public Base {
   protected:
@@ -26,7 +54,8 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
         if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
         setenv("DISPLAY", x_.display().c_str(), 1);
         WindowOpenError open_error;
-        fe_ = make_window_frontend(open_error);
+        within_seconds(30, "opening the window frontend",
+                       [&] { fe_ = make_window_frontend(open_error); });
         ASSERT_TRUE(fe_) << open_error.message;
         m_ = std::make_unique<Machine>();
         machine_start(*m_, fe_.get(), nullptr, false);
@@ -40,7 +69,7 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
         ++m_->activity;
     }
     void TearDown() override {
-        fe_.reset();
+        within_seconds(30, "closing the window frontend", [&] { fe_.reset(); });
         unsetenv("DISPLAY");
     }
     // Runs the Machine's polling for a while, as the program's busy loops do.

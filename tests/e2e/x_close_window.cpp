@@ -23,9 +23,12 @@ void record_connection_lost(Display*, void*) {
 
 } // namespace
 
-bool x_close_window(const std::string& display, const std::string& window) {
+bool x_close_window(const std::string& display, const std::string& window, std::string& why) {
     Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
+    if (!d) {
+        why = "cannot connect to " + display;
+        return false;
+    }
     g_error = 0;
     g_connection_lost = false;
     const XErrorHandler before = XSetErrorHandler(record_error);
@@ -41,7 +44,10 @@ bool x_close_window(const std::string& display, const std::string& window) {
     // Waits for the server's answer, so that an error comes while our handler is in place.
     XSync(d, False);
     XSetErrorHandler(before);
-    sent = sent && g_error == 0 && !g_connection_lost;
+    const bool ok = sent && g_error == 0 && !g_connection_lost;
+    if (!sent) why = "the event was not sent to window " + window;
+    if (g_error != 0) why = "window " + window + ": X error " + std::to_string(g_error);
+    if (g_connection_lost) why = "the connection to " + display + " was lost";
     XCloseDisplay(d);
-    return sent;
+    return ok;
 }

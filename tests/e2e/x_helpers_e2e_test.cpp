@@ -13,6 +13,7 @@ TEST(XHelpersE2e, ADeadWindowIsAFalseResultAndTheTestGoesOn) {
     // An id of a client that never connected: the server answers BadWindow.
     const std::string dead = std::to_string(0x3FFFFF);
     EXPECT_FALSE(x.close_window(dead));
+    EXPECT_NE(x.close_error().find("X error 3"), std::string::npos) << x.close_error(); // BadWindow
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     EXPECT_FALSE(x.screenshot(dead, px, w, h));

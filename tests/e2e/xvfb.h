@@ -18,8 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-// Sends WM_DELETE_WINDOW to the window (decimal id) on the display; false when it could not.
-bool x_close_window(const std::string& display, const std::string& window);
+// Sends WM_DELETE_WINDOW to the window (decimal id) on the display; false, with the reason, when
+// it could not.
+bool x_close_window(const std::string& display, const std::string& window, std::string& why);
 // The window's pixels as XRGB, with its size; false, with the reason, when the window is not
 // there (any more) or not shown.
 bool x_window_image(const std::string& display, const std::string& window,
@@ -100,8 +101,13 @@ class Xvfb {
         return x_window_image(display_, window, px, w, h, screenshot_error_);
     }
     const std::string& screenshot_error() const { return screenshot_error_; }
-    // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
-    bool close_window(const std::string& window) const { return x_close_window(display_, window); }
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW); close_error() says
+    // why it could not.
+    bool close_window(const std::string& window) const {
+        close_error_.clear();
+        return x_close_window(display_, window, close_error_);
+    }
+    const std::string& close_error() const { return close_error_; }
     // xdotool with the arguments (separated by blanks); a failure fails the test.
     void xdotool(const std::string& args) const {
         std::vector<std::string> argv{"xdotool"};
@@ -122,6 +128,7 @@ class Xvfb {
     pid_t pid_ = -1;
     std::string display_;
     mutable std::string screenshot_error_;
+    mutable std::string close_error_;
 };
 
 // Skips the test unless Xvfb and xdotool are there and the server started.

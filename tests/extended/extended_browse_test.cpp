@@ -2,6 +2,7 @@
 // text files of a pack), what the viewer loads, and a tall and a wide picture shown to their
 // ends with the momentum scroll.
 #include "browser/file_list.h"
+#include "platform/devices/screen_readout.h"
 #include "platform/dos/memory/memory_dos.h"
 #include "support/test_program.h"
 #include "viewer/picture_load.h"
@@ -127,16 +128,23 @@ struct ViewerRun {
         view_picture(t.p());
     }
     const Frame& last_frame() { return t.fe.frames.at(t.fe.frames.size() - 3); }
+    // The last frame before Escape as every frontend reads it.
+    ScreenReadout last_readout() {
+        ScreenReadout r;
+        screen_readout(last_frame(), r);
+        return r;
+    }
     // The first six characters of each screen row of the last frame before Escape.
     std::vector<std::string> last_screen(int line_cells, int rows = 25) {
         const Frame& f = last_frame();
         const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
         const std::size_t mask = f.wide_text ? 131071 : 32767;
+        const uint32_t start = last_readout().start_address;
         std::vector<std::string> out;
         for (int r = 0; r < rows; ++r) {
             std::string s;
             for (int c = 0; c < 6; ++c)
-                s += static_cast<char>(text[((f.start_address + r * line_cells + c) * 2) & mask]);
+                s += static_cast<char>(text[((start + r * line_cells + c) * 2) & mask]);
             out.push_back(s);
         }
         return out;
@@ -164,31 +172,52 @@ std::string wide_picture(int rows, int width = 160) {
 }
 
 TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
-    ViewerRun run(dos, wide_picture(300));
-    run.view(8000 * kMs);
-    EXPECT_EQ(run.t.p().layout.line_cells, 160);
-    EXPECT_EQ(run.t.p().rendered_rows, 300u);
-    EXPECT_TRUE(run.offsets.count(80));    // 160 words a line while the picture is shown
-    EXPECT_EQ(run.t.m.crtc.reg[0x13], 40); // and 80 again for the list
-    const std::vector<std::string> screen = run.last_screen(160);
-    // At the bottom stop, as for any picture: the row the cursor ended on is the foot.
-    EXPECT_EQ(screen[0], "R00276");
-    EXPECT_EQ(screen[23], "R00299");
+    // Past 510 cells the offset register counts doublewords (underline location bit 6).
+    struct Case {
+        int width;
+        uint8_t offset, underline;
+    } cases[] = {{160, 80, 0x1F}, {1000, 250, 0x5F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh, wide_picture(300, c.width));
+        run.view(8000 * kMs);
+        EXPECT_EQ(run.t.p().layout.line_cells, c.width);
+        EXPECT_EQ(run.t.p().rendered_rows, 300u);
+        EXPECT_EQ(run.offsets, (std::set<uint8_t>{c.offset})); // while the picture is shown
+        EXPECT_EQ(run.last_frame().crtc[0x14], c.underline);
+        EXPECT_EQ(run.last_readout().line_cells, c.width);
+        EXPECT_EQ(run.t.m.crtc.reg[0x13], 40); // 80 cells again for the list
+        EXPECT_EQ(run.t.m.crtc.reg[0x14], 0x1F);
+        const std::vector<std::string> screen = run.last_screen(c.width);
+        // At the bottom stop, as for any picture: the row the cursor ended on is the foot.
+        EXPECT_EQ(screen[0], "R00276");
+        EXPECT_EQ(screen[23], "R00299");
+    }
 }
 
 TEST_F(ExtendedBrowse, RightPansAWidePictureToItsRightEdge) {
-    for (int width : {160, 500}) {
+    // Past 510 cells the line is a multiple of 4 cells: 602 columns are held in 604.
+    for (int width : {160, 500, 602, 1000}) {
         SCOPED_TRACE(width);
         MemoryDos fresh;
         fresh.add_dir("C:\\ART");
         fresh.set_current("C:\\ART");
         ViewerRun run(fresh, wide_picture(40, width));
-        run.view(6000 * kMs, Key::Right);
-        const Frame& f = run.last_frame();
-        const int line = width; // even widths: the line is the picture's width
-        const int panning = f.attribute[0x13];
-        const int pixels = (f.start_address % line) * 9 + (panning >= 8 ? 0 : panning + 1);
-        EXPECT_EQ(pixels, (width - 80) * 9); // the picture's last column at the screen's right
+        run.view(10000 * kMs, Key::Right);
+        const ScreenReadout r = run.last_readout();
+        const int line = width == 602 ? 604 : width;
+        ASSERT_EQ(r.line_cells, line);
+        const int column = static_cast<int>(r.start_address % line);
+        EXPECT_EQ(column * 9 + r.pan, (width - 80) * 9); // the last column at the screen's right
+        EXPECT_EQ(r.at(0, 70).ch, 'M');                  // its mark, 10 columns from the right edge
+        if (line > width) { // past the picture's last column: empty cells, not the next row's
+            ScreenReadout whole;
+            screen_readout(run.last_frame(), whole, line);
+            EXPECT_EQ(whole.at(0, width - column).ch, 0);
+        }
         EXPECT_EQ(run.t.p().viewer.pan_velocity, 0);
         // The first frames pan by single pixels: a small shift before whole columns.
         EXPECT_NE(run.t.fe.frames.at(20).attribute[0x13], 8);

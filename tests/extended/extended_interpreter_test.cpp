@@ -132,6 +132,7 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
     const LayoutCase cases[] = {
         {"44 columns", 44, 0, "IBM VGA", 44, 80, false, 0, 9},
         {"160 columns", 160, 0, "", 160, 160, false, 0, 9},
+        {"1000 columns", 1000, 0, "", 1000, 1000, false, 0, 9},
         {"odd width, even line", 161, 0, "", 161, 162, false, 0, 9},
         {"width 0: the screen's", 0, 0, "", 80, 80, false, 0, 9},
         {"width 65535: the widest", 65535, 0, "", 1000, 1000, false, 0, 9},

@@ -2,6 +2,7 @@
 // clear error when it is not installed.
 #include "render/vga_font.h"
 #include "render/vga_font_baked.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,21 @@ class NoFonts {
   public:
     NoFonts() {
         if (const char* old = std::getenv("FONTCONFIG_FILE")) saved_ = old;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lumarock-nofonts-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir_);
-        std::ofstream(dir_ / "fonts.conf")
-            << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (dir_ / "cache").string()
-            << "</cachedir></fontconfig>\n";
-        setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
+        const auto conf =
+            dir_.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                         dir_.at("cache").string() + "</cachedir></fontconfig>\n");
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     }
     ~NoFonts() {
         if (saved_)
             setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
         else
             unsetenv("FONTCONFIG_FILE");
-        std::filesystem::remove_all(dir_);
     }
 
   private:
     std::optional<std::string> saved_;
-    std::filesystem::path dir_;
+    TempTree dir_;
 };
 
 } // namespace

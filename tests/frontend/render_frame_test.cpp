@@ -2,6 +2,7 @@
 // column, scan-line scrolling by start address and preset row scan, and the hardware cursor.
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
+#include "support/temp_tree.h"
 
 #include "platform/devices/dac.h"
 #include "platform/frame.h"
@@ -228,10 +229,9 @@ TEST_F(RgbRenderer, CellsRenderInTheDefaultPaletteAndToPng) {
         for (int x = 0; x < 9; ++x) has_a |= px[y * 720 + x] == kLightGrey;
     EXPECT_TRUE(has_a);
 
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("lumarock-png-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    const TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    const auto& dir = tree.path;
     std::string error;
     ASSERT_TRUE(write_png((dir / "cells.png").string(), px.data(), 720, 32, error)) << error;
     std::ifstream in(dir / "cells.png", std::ios::binary);
@@ -241,5 +241,4 @@ TEST_F(RgbRenderer, CellsRenderInTheDefaultPaletteAndToPng) {
 
     EXPECT_FALSE(write_png((dir / "no" / "such.png").string(), px.data(), 720, 32, error));
     EXPECT_NE(error.find("such.png"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }

@@ -65,12 +65,15 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     std::vector<uint32_t> want(kScreenWidth * kScreenHeight);
     std::string out;
     int frames = 0, mismatched = 0, not_on_rows = 0, window_steps = 0, scroll_frames = 0,
-        scroll_transmits = 0, unchanged = 0, unchanged_written = 0, blink_phases = 0;
+        scroll_transmits = 0, unchanged = 0, unchanged_written = 0, blink_phases = 0,
+        whole_windows_at_steps = 0, builds = 0;
     bool any_blink_image = false, faded = false;
     fe.on_frame = [&](Machine&, const Frame& f) {
         out.clear();
         screen_readout(f, *readout);
+        const bool building = view->build.active; // its bands may go out on any frame
         encode_pixels(*view, f, *readout, font, out);
+        builds += !building && view->build.active;
         terminal.feed(out);
         int w = 0, h = 0;
         const std::vector<uint32_t> shown = terminal.shown(w, h);
@@ -83,7 +86,7 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
         }
         if (frames > 0) {
             const bool same_text = f.text == last->text, same_dac = f.dac == last->dac;
-            if (same_text && *readout == *last_readout) { // the monitor shows the same
+            if (same_text && *readout == *last_readout && !building) { // the monitor shows the same
                 ++unchanged;
                 unchanged_written += !out.empty();
             }
@@ -91,7 +94,11 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
                 ++scroll_frames;
                 scroll_transmits += has_transmit(out);
             }
-            if (f.start_address + 80 * 50 < last->start_address) ++window_steps;
+            if (f.start_address + 80 * 50 < last->start_address) {
+                ++window_steps;
+                whole_windows_at_steps +=
+                    has_transmit(out) && view->rows > kScanRows + 2 * kPixelBridgeMargin;
+            }
             if (f.blink_on() != last->blink_on() && view->blink_image) ++blink_phases;
             faded |= !same_dac;
         }
@@ -119,6 +126,10 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     // steps (and the frame after one, whose rows the step's frame had not yet drawn).
     EXPECT_GT(scroll_frames, 100);
     EXPECT_LE(scroll_transmits, 2 * window_steps);
+    // A window step draws no more than the rows shown on its frame (a bridge, where the image
+    // before lacks them): the new window is built a band a frame.
+    EXPECT_GE(builds, window_steps);
+    EXPECT_EQ(whole_windows_at_steps, 0);
     EXPECT_GT(unchanged, 50);
     EXPECT_EQ(unchanged_written, 0);
 }
@@ -177,6 +188,58 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
     terminal.feed(out);
     int w = 0, h = 0;
     EXPECT_TRUE(terminal.shown(w, h) == want);
+    EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
+}
+
+// Text memory moved by 50 rows with the view moved with it, as a window step does: the step's
+// frame sends no pixels (the image before holds those rows 50 further down), and every frame
+// while the new window is built a band at a time, then scrolled over it, shows the renderer's
+// picture.
+TEST(TerminalPixels, AWindowStepShowsTheImageBeforeWhileTheNextIsBuilt) {
+    VgaFont font;
+    std::string error;
+    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    auto f = std::make_unique<Frame>();
+    Dac dac;
+    dac_default(dac);
+    f->dac = dac.rgb;
+    f->cursor_start = 0x20;      // no cursor
+    auto fill = [&](int shift) { // row k shows the picture's row k + shift
+        for (int cell = 0; cell < 16384; ++cell) {
+            const int row = cell / 80 + shift, col = cell % 80;
+            f->text[cell * 2] = static_cast<uint8_t>('!' + (row * 7 + col) % 90);
+            f->text[cell * 2 + 1] =
+                static_cast<uint8_t>((1 + row % 15) | (row % 9 == 0 ? 0x80 : 0));
+        }
+    };
+    auto view = std::make_unique<PixelView>();
+    view->geometry = {80, 25, 9, 22};
+    KittyDecoder terminal;
+    auto r = std::make_unique<ScreenReadout>();
+    std::vector<uint32_t> want(kScreenWidth * kScreenHeight);
+    auto show = [&](uint16_t start, uint8_t preset) {
+        f->start_address = start;
+        f->preset_row_scan = preset;
+        ++f->number;
+        std::string out;
+        screen_readout(*f, *r);
+        encode_pixels(*view, *f, *r, font, out);
+        terminal.feed(out);
+        int w = 0, h = 0;
+        render_frame(*f, font, want.data());
+        EXPECT_TRUE(terminal.shown(w, h) == want) << "start " << start << " preset " << int(preset);
+        return out;
+    };
+    fill(0);
+    show(80 * 100, 3);
+    fill(50);
+    f->text[50 * 160] = '#'; // the row above the view is new: the image shows from its second row
+    EXPECT_FALSE(has_transmit(show(80 * 51, 0)));
+    EXPECT_TRUE(view->build.active);
+    for (int i = 0; i < 12 && view->build.active; ++i) show(80 * 51, 0);
+    EXPECT_FALSE(view->build.active);
+    for (int line = 0; line < 16 * 40; line += 7)
+        show(static_cast<uint16_t>(line / 16 * 80), line % 16);
     EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 

@@ -83,6 +83,22 @@ TEST(VgaReadout, TheRegistersShapeTheScreen) {
              v.crtc(0x13, 250);
          },
          [](const ScreenReadout& r) { EXPECT_EQ(r.line_cells, 1000); }},
+        {"doubleword start address: two cells a unit, byte panning one cell more",
+         [](VgaMachine& v) {
+             v.crtc(0x14, 0x40);
+             v.crtc(0x13, 250);
+             v.crtc(0x0C, 0x01); // start address 460: cell 920
+             v.crtc(0x0D, 0xCC);
+             v.crtc(0x08, 0x23); // byte panning 1, preset row scan 3
+             v.put(921, "S", 0x07);
+             v.put(1921, "T", 0x07);
+         },
+         [](const ScreenReadout& r) {
+             EXPECT_EQ(r.start_address, 921u);
+             EXPECT_EQ(r.first_line, 3);
+             EXPECT_EQ(r.at(0, 0).ch, 'S');
+             EXPECT_EQ(r.at(1, 0).ch, 'T');
+         }},
         {"ROM 8×8 font with the height set: 50 rows", [](VgaMachine& v) { v.bios(0x1112); },
          [](const ScreenReadout& r) {
              EXPECT_EQ(r.glyph_height, 8);

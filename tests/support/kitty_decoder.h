@@ -1,5 +1,6 @@
 // A decoder of the kitty graphics commands the terminal frontend writes, for tests: it keeps
-// the images (24-bit RGB or 32-bit RGBA, zlib-compressed, in base64 chunks) and placements a
+// the images (24-bit RGB or 32-bit RGBA, zlib-compressed, or PNGs of palette indices, in base64
+// chunks) and placements a
 // terminal would, follows the cursor moves and screen clears, and gives the picture the placements
 // show, before the terminal scales it. Whatever a terminal would not take (a stray byte, a chunk
 // too long, a command that asks for a reply, a placement of an image it does not have) is noted as
@@ -206,6 +207,12 @@ class KittyDecoder {
             return it == first_.end() ? std::string() : it->second;
         };
         const uint32_t id = static_cast<uint32_t>(std::atol(get('i').c_str()));
+        if (get('f') == "100") {
+            DecodedImage img;
+            if (!png_image(base64(data_), img)) return;
+            store(id, std::move(img));
+            return;
+        }
         const int w = std::atoi(get('s').c_str()), h = std::atoi(get('v').c_str());
         const bool alpha = get('f') == "32";
         if ((get('f') != "24" && !alpha) || w <= 0 || h <= 0)
@@ -222,10 +229,7 @@ class KittyDecoder {
             raw.swap(unpacked);
         }
         if (raw.size() != static_cast<std::size_t>(w) * h * depth) return fault("image size");
-        // A new image of an id replaces the old one and takes its placements away.
-        for (auto it = placements.begin(); it != placements.end();)
-            it = it->first.first == id ? placements.erase(it) : std::next(it);
-        DecodedImage& img = images[id];
+        DecodedImage img;
         img.width = w;
         img.height = h;
         img.alpha = alpha;
@@ -235,6 +239,77 @@ class KittyDecoder {
             img.xrgb[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] |
                           (alpha ? uint32_t(p[3]) << 24 : 0);
         }
+        store(id, std::move(img));
+    }
+
+    // A new image of an id replaces the old one and takes its placements away.
+    void store(uint32_t id, DecodedImage img) {
+        for (auto it = placements.begin(); it != placements.end();)
+            it = it->first.first == id ? placements.erase(it) : std::next(it);
+        images[id] = std::move(img);
+    }
+
+    static uint32_t be32(const uint8_t* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+
+    // A PNG of palette indices (4 or 8 bits, scan lines of filter 0, the kind the frontend
+    // writes), with its chunks' CRCs checked; transparency where it has a tRNS chunk.
+    bool png_image(const std::vector<uint8_t>& png, DecodedImage& img) {
+        static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (png.size() < 8 || !std::equal(sig, sig + 8, png.begin()))
+            return fault("a PNG without its signature"), false;
+        int depth = 0;
+        std::vector<uint32_t> palette;
+        std::vector<uint8_t> idat, trns;
+        bool ended = false;
+        for (std::size_t at = 8; at + 12 <= png.size() && !ended;) {
+            const uint32_t n = be32(&png[at]);
+            if (at + 12 + n > png.size()) return fault("a PNG chunk past its end"), false;
+            const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+            const uint8_t* d = &png[at + 8];
+            if (be32(d + n) != crc32(0, &png[at + 4], n + 4)) return fault("a PNG CRC"), false;
+            if (type == "IHDR") {
+                img.width = static_cast<int>(be32(d));
+                img.height = static_cast<int>(be32(d + 4));
+                depth = d[8];
+                if (d[9] != 3 || (depth != 4 && depth != 8) || d[12] != 0)
+                    return fault("a PNG not of palette indices"), false;
+            } else if (type == "PLTE") {
+                for (uint32_t i = 0; i + 3 <= n; i += 3)
+                    palette.push_back(uint32_t(d[i]) << 16 | uint32_t(d[i + 1]) << 8 | d[i + 2]);
+            } else if (type == "tRNS") {
+                trns.assign(d, d + n);
+            } else if (type == "IDAT") {
+                idat.insert(idat.end(), d, d + n);
+            } else if (type == "IEND") {
+                ended = true;
+            }
+            at += 12 + n;
+        }
+        if (!ended || img.width <= 0 || img.height <= 0 || palette.empty())
+            return fault("a PNG without its header, palette or end"), false;
+        const std::size_t w = static_cast<std::size_t>(img.width);
+        const std::size_t line = 1 + (w * static_cast<std::size_t>(depth) + 7) / 8;
+        std::vector<uint8_t> raw(line * static_cast<std::size_t>(img.height));
+        uLongf got = static_cast<uLongf>(raw.size());
+        if (uncompress(raw.data(), &got, idat.data(), static_cast<uLong>(idat.size())) != Z_OK ||
+            got != raw.size())
+            return fault("PNG data that does not inflate to its scan lines"), false;
+        img.alpha = !trns.empty();
+        img.xrgb.resize(w * static_cast<std::size_t>(img.height));
+        for (std::size_t y = 0; y < static_cast<std::size_t>(img.height); ++y) {
+            const uint8_t* row = raw.data() + y * line;
+            if (row[0] != 0) return fault("a PNG filter other than none"), false;
+            for (std::size_t x = 0; x < w; ++x) {
+                const unsigned i =
+                    depth == 8 ? row[1 + x] : (row[1 + x / 2] >> (x & 1 ? 0 : 4)) & 15;
+                if (i >= palette.size()) return fault("a PNG index past its palette"), false;
+                const uint32_t a = i < trns.size() ? trns[i] : 255;
+                img.xrgb[y * w + x] = palette[i] | (img.alpha ? a << 24 : 0);
+            }
+        }
+        return true;
     }
 
     std::vector<uint8_t> base64(std::string_view s) {

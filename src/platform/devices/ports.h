@@ -48,6 +48,7 @@ constexpr uint8_t kUnderlineLocation = 0x14;  // bit 6: the offset counts double
 // Bits of the CRT controller's registers.
 namespace crtc_bits {
 constexpr uint8_t kPresetRowScanMask = 0x1F;   // Preset Row Scan register, bits 0-4
+constexpr uint8_t kBytePanning = 0x60;         // Preset Row Scan register, bits 5-6: characters
 constexpr uint8_t kVerticalDisplayEnd8 = 0x02; // Overflow register: bit 8 of the display end
 constexpr uint8_t kVerticalDisplayEnd9 = 0x40; // Overflow register: bit 9 of the display end
 constexpr uint8_t kMaxScanLineMask = 0x1F;     // Maximum Scan Line register, bits 0-4

@@ -57,8 +57,12 @@ void read_shape(const Frame& f, ScreenReadout& out) {
 
 void screen_readout(const Frame& f, ScreenReadout& out, int min_columns) {
     read_shape(f, out);
-    out.start_address = f.start_address;
-    out.first_line = f.preset_row_scan & 0x1F;
+    // The start address counts words of text memory, a cell each, or in doubleword mode
+    // doublewords, two cells each; the byte panning moves the start on by 0-3 whole characters.
+    const bool doubleword = f.crtc[crtc_reg::kUnderlineLocation] & crtc_bits::kDoubleword;
+    out.start_address = uint32_t{f.start_address} * (doubleword ? 2 : 1) +
+                        ((f.preset_row_scan & crtc_bits::kBytePanning) >> 5);
+    out.first_line = f.preset_row_scan & crtc_bits::kPresetRowScanMask;
     out.palette = text_palette(f.dac.data(), f.attribute.data());
     const int shown = out.screen_columns + (out.pan ? 1 : 0);
     out.columns = std::max(shown, std::min(min_columns, out.line_cells));
@@ -70,7 +74,7 @@ void screen_readout(const Frame& f, ScreenReadout& out, int min_columns) {
     const uint32_t mask = (f.wide_text ? kWideTextCells : kTextCells) - 1;
     bool blinks = false;
     for (int row = 0; row < out.rows; ++row) {
-        const uint32_t row_start = f.start_address + static_cast<uint32_t>(row * out.line_cells);
+        const uint32_t row_start = out.start_address + static_cast<uint32_t>(row * out.line_cells);
         ScreenCell* dst = out.cells.data() + static_cast<size_t>(row) * out.columns;
         for (int col = 0; col < out.columns; ++col) {
             const uint8_t* cell = text + ((row_start + static_cast<uint32_t>(col)) & mask) * 2;

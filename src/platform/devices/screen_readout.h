@@ -1,8 +1,9 @@
 // What the monitor shows for a frame, read once from text memory, the CRTC's start address,
-// preset row scan, offset, maximum scan line and cursor, the attribute controller's mode control
-// and pixel panning, the sequencer's dot clock and character maps, the blink phase and the DAC:
-// the rows of cells the scan-out passes, the scan line the first of them starts at, and the 16
-// text colours as 8-bit RGB. Every frontend and the renderer read the screen through it.
+// preset row scan and byte panning, offset (in words or doublewords), maximum scan line and cursor,
+// the attribute controller's mode control and pixel panning, the sequencer's dot clock and
+// character maps, the blink phase and the DAC: the rows of cells the scan-out passes, the scan line
+// the first of them starts at, and the 16 text colours as 8-bit RGB. Every frontend and the
+// renderer read the screen through it.
 #pragma once
 
 #include <array>

@@ -1,10 +1,11 @@
 // The commands of the kitty graphics protocol that the terminal frontend writes: an image of
-// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed in base64 chunks, a placement of part of an
-// image scaled over cells, deletions, and the query that tells whether a terminal speaks the
-// protocol. Pure.
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices, in base64 chunks,
+// a placement of part of an image scaled over cells, deletions, and the query that tells whether a
+// terminal speaks the protocol. Pure.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,32 @@ struct KittyScratch {
 // for.
 void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
                     bool alpha, KittyScratch& scratch);
+// An image compressed a band of rows at a time, so that a tall one costs the frame path no more
+// than a band a frame; its commands go out whole once the last band is in (a transmission in
+// chunks cannot be interleaved with the placements of the frames between).
+class KittyImageStream {
+  public:
+    KittyImageStream();
+    ~KittyImageStream();
+    KittyImageStream(const KittyImageStream&) = delete;
+    KittyImageStream& operator=(const KittyImageStream&) = delete;
+    // Starts an image of width × height pixels (alpha: ARGB sent as 32-bit RGBA); one started
+    // before is dropped.
+    void begin(int width, int height, bool alpha);
+    // Starts an image of width × height pixels in at most 16 colours, sent as a PNG of 4-bit
+    // indices (a sixth of the bytes of RGB to compress): pixels are matched against the colours,
+    // XRGB, or ARGB with alpha, where an entry of alpha 0 is transparent.
+    void begin_indexed(int width, int height, const uint32_t* colours, int count, bool alpha);
+    // Packs and compresses the next pixels of XRGB (or ARGB), whole rows of the image.
+    void add(const uint32_t* xrgb, std::size_t pixels);
+    // Appends the commands that store the image under the id, as kitty_transmit does.
+    void finish(std::string& out, uint32_t image);
+
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
 // Appends the cursor move and the command that shows (or moves) the placement; the cursor stays.
 void kitty_place(std::string& out, const KittyPlacement& p);
 // Appends the command that removes one placement, keeping the image for another.

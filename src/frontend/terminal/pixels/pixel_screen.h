@@ -6,6 +6,10 @@
 // does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
 // that wraps past the end of text memory, a screen not in mode 3's shape: iCE, a logical line
 // wider than 80, pixel panning, 8-dot or loaded fonts), drawn by the renderer from the read-out.
+// Rows of text memory go out as PNGs of 4-bit palette indices (a sixth of RGB's bytes to
+// compress). A tall image is drawn and compressed a band of rows a frame, so that no frame waits
+// for a whole one: until it is in, the view shows from the image before where text memory only
+// moved (a window step copies rows to new places), else from a bridge of the rows shown.
 // Pure: bytes out, no I/O.
 #pragma once
 
@@ -24,6 +28,23 @@ struct VgaFont;
 // The image ids this frontend uses: the picture, and the cover of its blinking cells.
 constexpr uint32_t kPixelImage = 7641, kPixelBlinkImage = 7642;
 
+// Rows of text memory drawn into the image a band at a time; at most this many a frame.
+constexpr int kPixelBandRows = 26;
+// A bridge holds the rows shown and this many more on each side.
+constexpr int kPixelBridgeMargin = 2;
+
+// The next image of rows, built a band a frame from text memory and colours as they were when it
+// began; it is dropped as soon as those change on its rows, and shown once the last band is in.
+struct PixelBuild {
+    bool active = false;
+    uint32_t first_cell = 0; // the cell address of its top row
+    int rows = 0, done = 0;  // its rows of 16 scan lines; those drawn so far
+    bool blink = false;      // a cell of it blinks: a cover is built beside it
+    std::array<uint32_t, 16> palette{};
+    std::array<uint8_t, 32768> text{};
+    KittyImageStream image, cover;
+};
+
 // What the terminal holds, as far as the encoder has written it.
 struct PixelView {
     PixelGeometry geometry;
@@ -32,8 +53,9 @@ struct PixelView {
 
     enum Kind : uint8_t { None, Rows, Screen };
     Kind kind = None;                   // Rows: rows of text memory; Screen: one frame's picture
-    uint32_t first_cell = 0;            // Rows: the cell address of the image's top row
-    int rows = 0;                       // Rows: the image's rows of 16 scan lines
+    uint32_t first_cell = 0;            // Rows: the cell address of the first row it shows
+    int rows = 0;                       // Rows: the rows of the grid the image shows
+    int image_row0 = 0;                 // Rows: the image's row that shows the first of them
     std::array<uint32_t, 16> palette{}; // Rows: the colours it was drawn in
     bool blink_image = false;           // Rows: the cover of the blinking cells is held
     ScreenReadout screen;               // Screen: the read-out it shows
@@ -42,8 +64,11 @@ struct PixelView {
     bool placed = false, cover_placed = false;
     KittyPlacement placement, cover;
 
+    PixelBuild build; // Rows: the image on its way, if any
+
     std::vector<uint32_t> pixels; // scratch
     KittyScratch scratch;
+    KittyImageStream stream;
 };
 
 // Appends the bytes that make the terminal show the frame (r is its read-out); nothing when it
