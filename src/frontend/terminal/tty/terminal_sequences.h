@@ -24,10 +24,11 @@ constexpr char kIndex[] = "\x1b"
 constexpr char kReverseIndex[] = "\x1b"
                                  "M";
 constexpr char kScrollRegionReset[] = "\x1b[r";
-// kitty keyboard protocol: ask for its flags; push "disambiguate keys, report event types";
-// pop them again.
+// kitty keyboard protocol: ask for its flags; push "disambiguate keys, report event types, all
+// keys as escape codes" (without the last, kitty 0.26 sends Enter's release as a bare CR, which
+// reads as another press); pop them again.
 constexpr char kKeyboardQuery[] = "\x1b[?u";
-constexpr char kKeyboardPush[] = "\x1b[>3u";
+constexpr char kKeyboardPush[] = "\x1b[>11u";
 constexpr char kKeyboardPop[] = "\x1b[<u";
 // xterm's title stack: push and pop the window and icon titles.
 constexpr char kTitlePush[] = "\x1b[22;0t";
