@@ -24,10 +24,12 @@ constexpr std::size_t kSlots = 1100;
 struct TemporarySlot {
     std::atomic<bool> taken{false}; // a worker owns the slot
     std::atomic<int> state{0};      // kNone, kMaking or kMade
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 constexpr int kNone = 0, kMaking = 1, kMade = 2;
-TemporarySlot temporaries[kSlots];
+// Initialized when the program is built (all zero), so that the slots cost no memory until used:
+// run-time initialization would touch every one of their pages at each start.
+constinit TemporarySlot temporaries[kSlots];
 std::atomic<unsigned long> temporary_count{0};
 std::atomic<bool> ending{false}; // a signal is ending the process
 
