@@ -3,6 +3,7 @@
 // Ctrl-Z stops the program, and `fg` with Return brings back the list, which stays: the Return
 // that ran `fg` reaches the program after it has turned the protocol back on, and must act on
 // nothing. The screen's text is read through kitty's remote control; the program runs in cells.
+#include "e2e/kitty_process.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
 #include "support/bounded_command.h"
@@ -22,8 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,63 +37,9 @@ class KittyShell {
     static constexpr const char* kTitle = "LumarockResume";
 
     KittyShell(const Xvfb& x, const fs::path& home, const fs::path& exit_file)
-        : socket_("unix:" + (home / "k").string()) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "TMUX", 4) &&
-                std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "LUMAROCK_", 9) &&
-                std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "PS1=", 4) &&
-                std::strncmp(*e, "PROMPT_COMMAND=", 15) && std::strncmp(*e, "KITTY_", 6))
-                env.push_back(*e);
-        env.push_back("DISPLAY=" + x.display());
-        env.push_back("HOME=" + home.string());
-        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-        env.push_back(std::string("PS1=") + kPrompt);
-        env.push_back("HISTFILE=/dev/null");
-        env.push_back("PROMPT_COMMAND=echo $? > '" + exit_file.string() + "'");
-        env.push_back("LUMAROCK_PIXELS=0");
-        std::vector<char*> envp;
-        for (std::string& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args = {"timeout", "-k",          "5",    "120",
-                                         "kitty",   "--config",    "NONE", "--title",
-                                         kTitle,    "--listen-on", socket_};
-        for (const char* o :
-             {"allow_remote_control=yes", "font_size=12", "hide_window_decorations=yes",
-              "remember_window_size=no", "initial_window_width=90c", "initial_window_height=30c",
-              "window_padding_width=0", "cursor_blink_interval=0", "enable_audio_bell=no"}) {
-            args.push_back("-o");
-            args.push_back(o);
-        }
-        for (const char* a : {"bash", "--norc", "--noprofile", "-i"}) args.push_back(a);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string log = (home / "kitty.log").string();
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            child_process_setup(parent);
-            int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = ::open("/dev/null", O_RDONLY);
-            if (fd < 0 || null < 0) _exit(126);
-            dup2(null, 0);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            execvpe("timeout", argv.data(), envp.data());
-            _exit(127);
-        }
-        child_process_adopt(pid_);
-    }
-    ~KittyShell() { child_process_end(pid_, SIGTERM, 5000); }
+        : socket_("unix:" + (home / "k").string()), process_(x, home, launch(socket_, exit_file)) {}
     // kitty's own pid (the child of the timeout that bounds it), 0 until it has started.
-    pid_t pid() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
-                         "/children");
-        pid_t child = 0;
-        in >> child;
-        return child;
-    }
+    pid_t pid() const { return process_.pid(); }
     // The text the window shows now, empty when kitty does not answer.
     std::string text() const {
         Command c({"kitty", "@", "--to", socket_, "get-text"});
@@ -113,8 +58,23 @@ class KittyShell {
     }
 
   private:
-    pid_t pid_ = -1;
+    // bash with job control, no startup files, the prompt above, the exit code of each command
+    // written to the file; the program in cells; remote control on the socket.
+    static KittyLaunch launch(const std::string& socket, const fs::path& exit_file) {
+        KittyLaunch k;
+        k.title = kTitle;
+        k.flags = {"--listen-on", socket};
+        k.options = {"allow_remote_control=yes", "initial_window_width=90c",
+                     "initial_window_height=30c"};
+        k.drop = {"LUMAROCK_", "PS1=", "PROMPT_COMMAND=", "KITTY_"};
+        k.env = {std::string("PS1=") + kPrompt, "HISTFILE=/dev/null",
+                 "PROMPT_COMMAND=echo $? > '" + exit_file.string() + "'", "LUMAROCK_PIXELS=0"};
+        k.command = {"bash", "--norc", "--noprofile", "-i"};
+        return k;
+    }
+
     std::string socket_;
+    KittyProcess process_;
 };
 
 bool has(const std::string& text, const char* part) {

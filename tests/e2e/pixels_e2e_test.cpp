@@ -4,6 +4,7 @@
 // asked leaves the pane exactly as with pixels turned off. In a terminal whose answer comes
 // late: the list in cells first, then pixels.
 #include "e2e/headless_reference.h"
+#include "e2e/kitty_process.h"
 #include "e2e/pty_run.h"
 #include "e2e/tmux_session.h"
 #include "e2e/xvfb.h"
@@ -30,8 +31,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -75,64 +74,10 @@ class Kitty {
   public:
     static constexpr const char* kTitle = "LumarockInKitty";
 
-    Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
-        const std::string binary = built_binary("lumarock-tty");
-        const std::string script = "cd '" + dir.string() + "' && '" + binary + "'; echo $? > '" +
-                                   exit_file_.string() + "'; exec sleep 60";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "TMUX", 4) &&
-                std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "LUMAROCK_PIXELS=", 16) &&
-                std::strncmp(*e, "XDG_", 4))
-                env.push_back(*e);
-        env.push_back("DISPLAY=" + x.display());
-        env.push_back("HOME=" + home.string());
-        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-        std::vector<char*> envp;
-        for (std::string& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        // Bounded by timeout; the font size and window fixed, no decorations, padding or bell. The
-        // window holds the 4:3 picture at a whole factor of 1 (within a few per cent of the
-        // largest), so the terminal shows the image's pixels as they are.
-        std::vector<std::string> args = {"timeout",  "-k",   "5",       "120", "kitty",
-                                         "--config", "NONE", "--title", kTitle};
-        for (const char* o :
-             {"font_size=12", "hide_window_decorations=yes", "remember_window_size=no",
-              "initial_window_width=740", "initial_window_height=580", "window_padding_width=0",
-              "cursor_blink_interval=0", "enable_audio_bell=no"}) {
-            args.push_back("-o");
-            args.push_back(o);
-        }
-        for (const char* a : {"sh", "-c"}) args.push_back(a);
-        args.push_back(script);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string log = (home / "kitty.log").string();
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            child_process_setup(parent);
-            int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = ::open("/dev/null", O_RDONLY);
-            if (fd < 0 || null < 0) _exit(126);
-            dup2(null, 0);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            execvpe("timeout", argv.data(), envp.data());
-            _exit(127);
-        }
-        child_process_adopt(pid_);
-    }
-    ~Kitty() { child_process_end(pid_, SIGTERM, 5000); }
+    Kitty(const Xvfb& x, const fs::path& dir, const fs::path& home)
+        : exit_file_(home / "exit"), process_(x, home, launch(dir, exit_file_)) {}
     // kitty's own pid (the child of the timeout that bounds it), 0 until it has started.
-    pid_t pid() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
-                         "/children");
-        pid_t child = 0;
-        in >> child;
-        return child;
-    }
+    pid_t pid() const { return process_.pid(); }
     // The binary's exit code, or -1 when it has not ended within the time.
     int wait_exit(double seconds) const {
         const auto t0 = WallClock::now();
@@ -146,8 +91,22 @@ class Kitty {
     }
 
   private:
-    pid_t pid_ = -1;
+    // The binary in the directory, its exit code to the file, then a shell that waits; the
+    // window holds the 4:3 picture at a whole factor of 1 (within a few per cent of the
+    // largest), so the terminal shows the image's pixels as they are.
+    static KittyLaunch launch(const fs::path& dir, const fs::path& exit_file) {
+        KittyLaunch k;
+        k.title = kTitle;
+        k.options = {"initial_window_width=740", "initial_window_height=580"};
+        k.drop = {"LUMAROCK_PIXELS="};
+        k.command = {"sh", "-c",
+                     "cd '" + dir.string() + "' && '" + built_binary("lumarock-tty") +
+                         "'; echo $? > '" + exit_file.string() + "'; exec sleep 60"};
+        return k;
+    }
+
     fs::path exit_file_;
+    KittyProcess process_;
 };
 
 uint64_t hash_row(const uint32_t* px, int n) {
