@@ -7,6 +7,7 @@
 #include "platform/devices/font_catalogue.h"
 #include "program/buffers.h"
 
+#include <array>
 #include <cstdint>
 
 struct Profile {
@@ -55,6 +56,10 @@ struct PictureLayout {
     const CatalogueFont* font = nullptr; // from the platform's catalogue; null: mode 3's
     uint8_t letter_spacing = 9;
     uint8_t aspect = 0; // SAUCE ANSiFlags bits 3-4: 0 none, 1 legacy (stretched), 2 square
+    // The picture's own 16 text colours as DAC values (red, green, blue, 6 bits each), when it
+    // brings them; the view loads them into the DAC entries the text colours go through.
+    bool has_palette = false;
+    std::array<uint8_t, 48> palette{};
 };
 
 inline uint32_t line_bytes(const PictureLayout& l) {

@@ -3,6 +3,7 @@
 
 #include "platform/devices/attribute_controller.h"
 #include "platform/devices/crtc.h"
+#include "platform/devices/dac.h"
 #include "platform/devices/graphics_controller.h"
 #include "platform/devices/ports.h"
 #include "platform/devices/sequencer.h"
@@ -32,6 +33,15 @@ void load_font(Machine& m, const CatalogueFont& font) {
     m.intr(0x10, r);
 }
 
+// The picture's 16 colours into the DAC entries that the palette registers of mode 3 send the
+// text colours to (colour 6 is entry 14h, colours 8-15 are 38h-3Fh).
+void load_palette(Machine& m, const std::array<uint8_t, 48>& palette) {
+    for (int i = 0; i < 16; ++i) {
+        m.out8(port::kDacWriteIndex, kTextPaletteRegisters[i]);
+        for (int c = 0; c < 3; ++c) m.out8(port::kDacData, palette[i * 3 + c]);
+    }
+}
+
 } // namespace
 
 void show_layout(Program& p) {
@@ -43,6 +53,7 @@ void show_layout(Program& p) {
         m.out8(port::kGraphicsData, kMiscellaneousWholeText);
     }
     if (l.font) load_font(m, *l.font);
+    if (l.has_palette) load_palette(m, l.palette);
     // The offset counts two units a row: two words (4 bytes) or two doublewords (8 bytes).
     const bool doubleword = v.address_cells == 2;
     m.out8(port::kCrtcIndex, crtc_reg::kUnderlineLocation);
