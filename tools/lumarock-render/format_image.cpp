@@ -119,7 +119,7 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
                 std::vector<uint8_t>& png, std::string& error) {
     LineDrawer d{pic, vga, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
-    d.dots = look.letter_width != 0 ? look.letter_width : pic.has_font ? 8 : 9;
+    d.dots = look.letter_width != 0 ? look.letter_width : loaded_letter_width(pic);
     d.height = pic.has_font ? pic.font_height : kGlyphHeight;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) {
