@@ -216,34 +216,35 @@ TEST_F(ExtendedFormats, XbinShowsItsCellsPaletteFiveHundredTwelveCharactersAndIc
 }
 
 TEST_F(ExtendedFormats, FontsOfOneToThirtyTwoLinesScrollToTheLastRow) {
-    // 400 / height rows on the screen: 400 of a one-line font, 12 of a 32-line one.
-    for (int height : {1, 5, 32}) {
-        SCOPED_TRACE(height);
+    // 400 / height rows on the screen: 400 of a one-line font, 12 of a 32-line one. A one-line
+    // font on 1000 columns would need more rows than text memory holds: the VGA's font instead.
+    struct Case {
+        int height, width, shown;
+    } cases[] = {{1, 80, 1}, {5, 80, 5}, {32, 80, 32}, {1, 1000, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " lines, " << c.width << " columns");
         MemoryDos fresh;
         fresh.add_dir("C:\\ART");
         fresh.set_current("C:\\ART");
-        const int rows = 6000 / height; // 6000 scan lines: more than one window step
+        const int rows = 6000 / c.shown; // 6000 scan lines: more than one window step
         std::string s = "XBIN\x1A";
-        s += std::string{80,
-                         0,
-                         static_cast<char>(rows & 0xFF),
-                         static_cast<char>(rows >> 8),
-                         static_cast<char>(height),
-                         0x02};
-        s += std::string(256 * height, '\x18');
-        std::string cells(80 * rows * 2, '\x07');
-        for (int r = 0; r < rows; ++r) cells[r * 160] = static_cast<char>('0' + r % 10);
+        for (int v : {c.width & 0xFF, c.width >> 8, rows & 0xFF, rows >> 8, c.height, 0x02})
+            s += static_cast<char>(v);
+        s += std::string(256 * c.height, '\x18');
+        std::string cells(size_t(c.width) * rows * 2, '\x07');
+        for (int r = 0; r < rows; ++r) cells[size_t(r) * c.width * 2] = char('0' + r % 10);
         FormatRun run(fresh, "FONT.XB", s + cells);
         run.view({{100 * kMs, Key::Down}, {12000 * kMs, Key::Escape}});
         const ScreenReadout r = run.readout(run.last_frame());
-        ASSERT_EQ(r.glyph_height, height);
-        const int screen_rows = 400 / height;
+        ASSERT_EQ(r.glyph_height, c.shown);
+        expect_mode3(run.t.m);
+        if (c.width != 80) continue;
+        const int screen_rows = 400 / c.height;
         const uint32_t top = r.start_address / 80 + r.nearest_row();
         // At the bottom stop, which pulls an overshoot back by a fraction of a row a frame.
         const uint32_t foot = top + screen_rows - 1 + run.t.p().viewer.window_row;
         EXPECT_GE(foot, uint32_t(rows - 2));
         EXPECT_LE(foot, uint32_t(rows - 1));
-        expect_mode3(run.t.m);
     }
 }
 
@@ -262,6 +263,26 @@ TEST_F(ExtendedFormats, WideBinIsLaidOutInItsWidthAndPansToItsEdge) {
     EXPECT_EQ(r.start_address / 160 + r.nearest_row() + 24, 39u);
     EXPECT_EQ(r.start_address % 160 * 9 + r.pan, 80u * 9);
     expect_mode3(run.t.m);
+}
+
+TEST_F(ExtendedFormats, APictureWiderThanTheWidestShowsItsFirstColumnsRowByRow) {
+    // 1200 columns by SAUCE, 3 rows: each cell's character is its row's letter, and the column
+    // past the widest (1000) is marked.
+    std::string s;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 1200; ++c) s += std::string{c == 1000 ? '|' : char('a' + r), 0x07};
+    FormatRun run(dos, "HUGE.BIN", s + sauce("", "", 5, 0, 1200));
+    run.view({{300 * kMs, Key::Escape}});
+    const Program& p = run.t.p();
+    ASSERT_EQ(p.layout.columns, 1000);
+    ASSERT_EQ(line_bytes(p.layout), 2000u);
+    EXPECT_EQ(p.rendered_rows, 2u);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const uint8_t* row = p.render_buffer + r * 2000;
+        EXPECT_EQ(row[0], 'a' + r);
+        EXPECT_EQ(row[999 * 2], 'a' + r); // the last column shown is the row's own
+    }
 }
 
 TEST_F(ExtendedFormats, AdfShowsItsFontInItsEgaColoursWithBrightBackgrounds) {
