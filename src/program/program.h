@@ -26,6 +26,7 @@ struct Program {
     Machine& m;
     Profile profile;
     PictureLayout layout;
+    FileFont file_font; // the font of the picture file shown last, where it brings one
     VideoKit kit;
     FileList list;
     DriveTable drives;
