@@ -2,6 +2,7 @@
 #include "viewer/picture_colours.h"
 
 #include "formats/colour_fit.h"
+#include "platform/devices/font_catalogue.h"
 #include "program/cell_colours.h"
 #include "program/program.h"
 
@@ -17,12 +18,22 @@ constexpr int kEntries = 16;
 constexpr int kBackgroundEntries = 8; // with blink on, the attribute's background has 3 bits
 constexpr uint8_t kBlink = 0x80;
 
-// Characters of the VGA font without a foreground dot, and the one without a background dot.
-bool blank(uint8_t ch) {
-    return ch == 0x00 || ch == 0x20 || ch == 0xFF;
-}
-bool full_block(uint8_t ch) {
-    return ch == 0xDB;
+// Which characters of the picture's font show no foreground dot, and which no background dot
+// (every dot lit; with 9-dot letters only C0h-DFh repeat their eighth dot in the ninth).
+struct Ink {
+    std::array<bool, 256> blank{}, full{};
+};
+
+Ink font_ink(const PictureLayout& l) {
+    const CatalogueFont& f = l.font ? *l.font : font_catalogue_vga();
+    Ink ink;
+    for (int ch = 0; ch < 256; ++ch) {
+        const uint8_t* rows = f.glyphs + static_cast<std::ptrdiff_t>(ch) * f.height;
+        ink.blank[ch] = std::all_of(rows, rows + f.height, [](uint8_t r) { return r == 0; });
+        ink.full[ch] = std::all_of(rows, rows + f.height, [](uint8_t r) { return r == 0xFF; }) &&
+                       (l.letter_spacing == 8 || (ch >= 0xC0 && ch <= 0xDF));
+    }
+    return ink;
 }
 
 int brightness(uint32_t rgb) {
@@ -57,6 +68,7 @@ void fit_picture_colours(Program& p) {
 
     // Two colours a cell, foreground then background; a part not seen stands as unwritten.
     const bool ice = p.layout.ice;
+    const Ink ink = font_ink(p.layout);
     const uint8_t* rb = p.render_buffer;
     std::vector<uint32_t> colours(2 * cells, kUnwrittenColour);
     for (std::size_t i = 0; i < cells; ++i) {
@@ -64,8 +76,8 @@ void fit_picture_colours(Program& p) {
         const uint32_t e = i < recorded ? t.cells[i] : 0;
         if (ch == 0 && a == 0 && e == 0) continue;
         const uint16_t fg = e & 0xFFFF, bg = static_cast<uint16_t>(e >> 16);
-        if (!blank(ch)) colours[2 * i] = fg != kAttributeColour ? t.colour[fg] : vga_colour(a);
-        if (!full_block(ch))
+        if (!ink.blank[ch]) colours[2 * i] = fg != kAttributeColour ? t.colour[fg] : vga_colour(a);
+        if (!ink.full[ch])
             colours[2 * i + 1] =
                 bg != kAttributeColour ? t.colour[bg] : vga_colour((a >> 4) & (ice ? 15 : 7));
     }
