@@ -123,7 +123,7 @@ void apply_true_colour(Program& p) {
     const uint16_t which = param_value(p, 1);
     if (which > 1) return;
     set_colour(
-        p, which == 1,
+        p, which == 0,
         rgb_of(colour_value(p, 2, count), colour_value(p, 3, count), colour_value(p, 4, count)));
 }
 

@@ -63,11 +63,11 @@ struct SequenceCase {
 
 TEST(TrueColour, EachFormRecordsItsColourForTheCellsItColours) {
     const SequenceCase cases[] = {
-        {"PabloDraw foreground", esc("0;10;20;30tX"), 0x0A141E, kAttribute, 0x07},
-        {"PabloDraw background", esc("1;10;20;30tX"), kAttribute, 0x0A141E, 0x07},
+        {"PabloDraw foreground", esc("1;10;20;30tX"), 0x0A141E, kAttribute, 0x07},
+        {"PabloDraw background", esc("0;10;20;30tX"), kAttribute, 0x0A141E, 0x07},
         {"PabloDraw, other selector", esc("2;10;20;30tX"), kAttribute, kAttribute, 0x07},
-        {"PabloDraw, held at 255", esc("0;300;20;99999999999tX"), 0xFF14FF, kAttribute, 0x07},
-        {"PabloDraw, missing parts are 0", esc("0;10tX"), 0x0A0000, kAttribute, 0x07},
+        {"PabloDraw, held at 255", esc("1;300;20;99999999999tX"), 0xFF14FF, kAttribute, 0x07},
+        {"PabloDraw, missing parts are 0", esc("1;10tX"), 0x0A0000, kAttribute, 0x07},
         {"38;2", esc("38;2;1;2;3mX"), 0x010203, kAttribute, 0x07},
         {"48;2 with bold after it", esc("48;2;1;2;3;1mX"), kAttribute, 0x010203, 0x0F},
         {"38;2, held and missing", esc("38;2;256;7mX"), 0xFF0700, kAttribute, 0x07},
@@ -244,7 +244,7 @@ TEST(TrueColourView, TheDacCarriesThePictureWhileItIsShownAndModeThreeAfter) {
     p.list.entries[0] = &entry;
     p.list.count = 1;
     // A full block in 255,0,128, then a space on 0,68,136.
-    dos.add_file("TRUE.ANS", esc("0;255;0;128t") + "\xDB" + esc("1;0;68;136t") + " ");
+    dos.add_file("TRUE.ANS", esc("1;255;0;128t") + "\xDB" + esc("0;0;68;136t") + " ");
     t.fe.press(500 * kMs, pc_key(Key::Escape));
 
     view_picture(p);
