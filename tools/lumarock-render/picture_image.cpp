@@ -55,7 +55,8 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
         if (y / height != drawn) draw(y / height);
         return lines.data() + static_cast<size_t>(y % height) * stride;
     };
-    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error);
+    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error,
+                              style.glyph_width);
 }
 
 } // namespace
@@ -83,5 +84,5 @@ bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<ui
         return lines.data() + static_cast<size_t>(y % kGlyphHeight) * stride;
     };
     return encode_png_nibbles(kScreenWidth, picture_rows(pic) * kGlyphHeight, palette, row, png,
-                              error);
+                              error, kGlyphWidth);
 }
