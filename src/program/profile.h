@@ -67,6 +67,10 @@ struct PictureLayout {
     // brings them; the view loads them into the DAC entries the text colours go through.
     bool has_palette = false;
     std::array<uint8_t, 48> palette{};
+    // The same colours at 8 bits a component (0xRRGGBB), where the picture gives them so (its
+    // 24-bit colours); an image drawn from the cells takes these, the DAC their top 6 bits.
+    bool has_rgb = false;
+    std::array<uint32_t, 16> rgb{};
 };
 
 inline uint32_t line_bytes(const PictureLayout& l) {
