@@ -35,6 +35,7 @@ struct Program {
     InterpretRun run;
     uint32_t rendered_rows = 0;
     ViewerState viewer;
+    PlaybackState playback;
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;

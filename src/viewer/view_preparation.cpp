@@ -25,7 +25,12 @@ void interpret_loaded(Program& p) {
     if (p.profile.extended) apply_picture_layout(p, picture_layout(p));
     p.interp.cursor_x = 0;
     p.interp.cursor_y = 0;
-    interpret_picture(p);
+    // At a line speed the view plays the interpretation as the bytes come (viewer/playback).
+    if (p.profile.baud > 0) {
+        interpret_begin(p);
+    } else {
+        interpret_picture(p);
+    }
 }
 
 } // namespace
