@@ -7,6 +7,7 @@
 #include "program/program.h"
 #include "screen/markup.h"
 #include "viewer/format_view.h"
+#include "viewer/picture_colours.h"
 #include "viewer/picture_layout.h"
 #include "viewer/picture_load.h"
 
@@ -24,10 +25,20 @@ void empty_render_buffer(Program& p) {
 // intensity and the saved cursor carry over from the picture before.
 void interpret_loaded(Program& p) {
     // In the extended view the picture's own width, modes and colours start afresh.
-    if (p.profile.extended) apply_picture_layout(p, picture_layout(p));
+    if (p.profile.extended) {
+        apply_picture_layout(p, picture_layout(p));
+        reset_cell_colours(p.colours);
+    }
     p.interp.cursor_x = 0;
     p.interp.cursor_y = 0;
-    interpret_picture(p);
+    // At a line speed the view plays the interpretation as the bytes come (viewer/playback),
+    // which fits the colours once the last byte is in.
+    if (p.profile.baud > 0) {
+        interpret_begin(p);
+    } else {
+        interpret_picture(p);
+        if (p.profile.extended) fit_picture_colours(p);
+    }
 }
 
 // A file its format's loader refuses: the loader's reason on row 25 until a key is pressed.
