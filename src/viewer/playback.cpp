@@ -9,6 +9,7 @@
 #include "program/scan_codes.h"
 #include "screen/markup.h"
 #include "viewer/momentum_scroll.h"
+#include "viewer/picture_colours.h"
 #include "viewer/picture_display.h"
 #include "viewer/scroll_position.h"
 
@@ -74,6 +75,9 @@ bool play_picture(Program& p) {
     while (!playback_frame(p)) {
     }
     if (p.run.open) interpret_until(p, UINT32_MAX);
+    // The whole picture in, its colours are fitted as without a line speed, and shown in them.
+    fit_picture_colours(p);
+    if (p.layout.has_palette) show_layout(p);
     show_screen(p);
     // The view's bottom stop holds its top at most 25 rows above the lowest row (a picture that
     // ends in a line feed leaves that last, empty row to the playback's screen alone).

@@ -222,6 +222,29 @@ TEST(Playback, AKeyShowsTheRestAtOnce) {
     }
 }
 
+// A picture of 24-bit colours played to its end, or cut short by a key, has the colours fitted
+// as in one run: the same attributes and the same palette.
+TEST(Playback, AColourPictureEndsWithTheOneRunsColours) {
+    std::string bytes;
+    for (int i = 0; i < 20; ++i)
+        bytes += "\x1b[38;2;" + std::to_string(i * 12) + ";40;200mX\x1b[48;2;9;" +
+                 std::to_string(250 - i * 7) + ";9m \r\n";
+    TestProgram once(nullptr, true);
+    load(once.p(), bytes);
+    ASSERT_TRUE(once.p().layout.has_palette);
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "a key" : "to the end");
+        Played t(115200);
+        Program& p = t.p();
+        load(p, bytes);
+        if (key) t.fe.tap(20 * kMs, pc_char_key(' '));
+        EXPECT_TRUE(play_picture(p));
+        EXPECT_EQ(outcome(p), outcome(once.p()));
+        EXPECT_TRUE(p.layout.has_palette);
+        EXPECT_EQ(p.layout.palette, once.p().layout.palette);
+    }
+}
+
 TEST(Playback, TheViewTakesOverWhereThePlaybackStood) {
     MemoryDos dos;
     TestProgram t(&dos, true);
