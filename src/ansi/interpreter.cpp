@@ -2,8 +2,10 @@
 // fetched, writing cells into the render buffer and moving the cursor within its window.
 #include "ansi/interpreter.h"
 
+#include "ansi/rendition.h"
 #include "platform/runtime/console.h"
 #include "program/buffer_growth.h"
+#include "program/cell_colours.h"
 #include "program/hand_offs.h"
 #include "program/program.h"
 #include "screen/markup.h"
@@ -128,6 +130,9 @@ void sequence_with_parameters(Program& p) {
             if (n == 2) clear_picture(p);
             break;
         case kCr: s.cursor_x = s.min_x; break;
+        case 't':
+            if (p.profile.extended) apply_true_colour(p);
+            break;
         default: break;
     }
     next_byte(p);
@@ -267,6 +272,9 @@ void write_cell(Program& p) {
     if (offset >= 0 && offset + 1 < p.render_size) {
         p.render_buffer[offset] = p.run.current;
         p.render_buffer[offset + 1] = s.attribute;
+        if (p.colours.used)
+            record_cell_colours(p.colours, static_cast<uint32_t>(offset / 2),
+                                p.profile.render_bytes_limit / 2);
     }
     if (s.cursor_x < INT32_MAX) ++s.cursor_x;
     if (s.cursor_x > s.max_x) {
@@ -281,6 +289,7 @@ void write_cell(Program& p) {
 
 void clear_picture(Program& p) {
     std::memset(p.render_buffer, 0, p.render_size);
+    std::fill(p.colours.cells.begin(), p.colours.cells.end(), 0);
     con_clear(p.m);
     hide_cursor(p);
     p.interp.cursor_x = p.interp.min_x;

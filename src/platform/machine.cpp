@@ -225,6 +225,7 @@ uint8_t Machine::in8(uint16_t port) {
         case port::kKeyboardData:
             full_screen_view = true;
             poll();
+            keyboard_port_read(keyboard, clock_now(clock));
             return keyboard.port60;
         case port::kCrtcIndex: return crtc.index;
         case port::kCrtcData: return crtc_read(crtc);

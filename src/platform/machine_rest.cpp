@@ -32,7 +32,8 @@ std::array<uint8_t, 16> small_state(const Machine& m) {
 bool unchanged(const Machine& m) {
     const RestWatch& r = m.rest;
     return m.activity - m.register_writes == r.calls && small_state(m) == r.small &&
-           m.crtc.reg == r.crtc && m.vram.bytes == r.text && m.dac.rgb == r.dac &&
+           m.crtc.reg == r.crtc && r.text.size() == m.vram.bytes.size() &&
+           std::equal(r.text.begin(), r.text.end(), m.vram.bytes.begin()) && m.dac.rgb == r.dac &&
            m.bios.bytes == r.bios;
 }
 
@@ -50,7 +51,7 @@ void rest_note_frame(Machine& m) {
     r.calls = calls;
     r.small = small;
     r.crtc = m.crtc.reg;
-    r.text = m.vram.bytes;
+    r.text.assign(m.vram.bytes.begin(), m.vram.bytes.end());
     r.dac = m.dac.rgb;
     r.bios = m.bios.bytes;
 }

@@ -34,7 +34,7 @@ struct ViewerState {
     uint16_t text_segment = 0xB800;
     uint32_t text_bytes = 32768;
     uint8_t cell_height = 16;
-    uint8_t screen_rows = 25;
+    uint16_t screen_rows = 25; // 400 / cell_height: up to 400 rows of a one-line font
     // The pan across a picture wider than the screen, in the same units as the vertical scroll
     // (1/512 of a pixel), up to pan_limit pixels; a character is glyph_width pixels wide.
     int32_t pan_velocity = 0;

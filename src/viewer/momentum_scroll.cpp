@@ -84,23 +84,32 @@ void backward_window_step(Program& p) {
     copy_rows(p, v.window_row, v.window_step);
 }
 
-// The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
-// controller's offset register (8 bits, in units of two words) makes a text memory line at most
-// 510 cells wide; a wider one is counted in doublewords (a multiple of 4 cells, at most 1020).
-// Where the 32 KiB at B800h hold too few rows of a wide line, the window takes all 128 KiB of
-// text memory at A000h.
+// The cells of a text memory line for rows of line_cells: the CRT controller's offset register
+// (8 bits, in units of two words) makes a line at most 510 cells wide; a wider one is counted in
+// doublewords (a multiple of 4 cells, at most 1020), which the extended view takes.
+uint32_t text_line_cells(uint32_t line_cells, bool extended, uint8_t& address_cells) {
+    address_cells = 1;
+    if (!extended || line_cells <= kWidestWordLine) return std::min(line_cells, kWidestWordLine);
+    address_cells = 2;
+    return std::min((line_cells + 3) & ~3u, kWidestDoublewordLine);
+}
+
+// The rows of the window: 125 (100 more than the screen's 25), or a screen's rows and 75 more
+// for a font of fewer than 8 lines (more than 50 rows), as far as text memory holds them.
+uint32_t window_rows_in(uint32_t text_rows, uint32_t screen_rows) {
+    return std::min(std::max<uint32_t>(125, screen_rows + 75), text_rows);
+}
+
+// The window for the picture's rows: as many rows as text memory holds, at most 125 (more for a
+// font of fewer than 8 lines). Where the 32 KiB at B800h hold too few rows of a wide line, the
+// window takes all 128 KiB of text memory at A000h.
 void size_window(Program& p) {
     ViewerState& v = p.viewer;
     const PictureLayout& l = p.layout;
     v.cell_height = static_cast<uint8_t>(l.font ? l.font->height : kScanLinesPerRow);
-    v.screen_rows = static_cast<uint8_t>(kScreenScanLines / v.cell_height);
-    uint32_t cells = std::min<uint32_t>(static_cast<uint32_t>(l.line_cells), kWidestWordLine);
-    v.address_cells = 1;
-    if (p.profile.extended && static_cast<uint32_t>(l.line_cells) > kWidestWordLine) {
-        cells = std::min<uint32_t>((static_cast<uint32_t>(l.line_cells) + 3) & ~3u,
-                                   kWidestDoublewordLine);
-        v.address_cells = 2;
-    }
+    v.screen_rows = static_cast<uint16_t>(kScreenScanLines / v.cell_height);
+    const uint32_t cells =
+        text_line_cells(static_cast<uint32_t>(l.line_cells), p.profile.extended, v.address_cells);
     v.line_bytes = cells * 2;
     v.text_segment = segment::kColourText;
     v.text_bytes = kTextMemoryBytes;
@@ -108,7 +117,8 @@ void size_window(Program& p) {
         v.text_segment = kWholeTextSegment;
         v.text_bytes = kWholeTextBytes;
     }
-    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, v.text_bytes / v.line_bytes));
+    v.window_rows =
+        static_cast<uint16_t>(window_rows_in(v.text_bytes / v.line_bytes, v.screen_rows));
     v.window_step = static_cast<uint16_t>(v.window_rows - v.screen_rows);
     v.glyph_width = l.letter_spacing;
     v.pan_velocity = 0;
@@ -146,6 +156,14 @@ void bottom_stop(Program& p) {
 }
 
 } // namespace
+
+bool window_holds(int32_t line_cells, int cell_height) {
+    uint8_t address_cells = 1;
+    const uint32_t line =
+        text_line_cells(static_cast<uint32_t>(line_cells), true, address_cells) * 2;
+    const uint32_t screen_rows = static_cast<uint32_t>(kScreenScanLines / cell_height);
+    return window_rows_in(kWholeTextBytes / line, screen_rows) > screen_rows;
+}
 
 bool scroll_frame(Program& p) {
     ViewerState& v = p.viewer;

@@ -10,6 +10,10 @@ struct Program;
 
 constexpr int32_t scroll_acceleration = 150;
 
+// Whether all of text memory holds a window for rows of line_cells cells in a font of
+// cell_height lines (1-32): a screen's rows and at least one row to step by.
+bool window_holds(int32_t line_cells, int cell_height);
+
 // Shows the interpreted picture in RenderBuffer (rendered_rows set): the view from its start
 // state through the frame loop to the return to text mode 3.
 void scroll_picture(Program& p);

@@ -1,7 +1,7 @@
-// The terminal frontend's signals in a real terminal (tmux): a stop (Ctrl-Z, SIGTSTP, SIGSTOP
-// from outside) gives the terminal to the shell, and fg brings the program back whole, its
-// screen repainted; every signal that ends the program leaves the terminal as it was and ends
-// it with that signal's own status.
+// The terminal frontend's signals in a real terminal (tmux): a stop (Ctrl-Z, also of a program
+// that a shell script runs without exec; SIGTSTP, SIGSTOP from outside) gives the terminal to
+// the shell, and fg brings the program back whole, its screen repainted; every signal that ends the
+// program leaves the terminal as it was and ends it with that signal's own status.
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
 
@@ -47,6 +47,7 @@ struct StopCase {
     const char* key; // the key that stops the program, or null
     int sig;         // else the signal sent from outside
     bool restores;   // the terminal is the shell's while stopped (SIGSTOP cannot be caught)
+    TmuxSession::Shell shell = TmuxSession::Shell::Interactive;
 };
 
 class TerminalStop : public ::testing::TestWithParam<StopCase> {};
@@ -54,7 +55,7 @@ class TerminalStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(TerminalStop, TheShellHasTheTerminalAndFgBringsTheProgramBackWhole) {
     const StopCase& c = GetParam();
     ListDir list;
-    TmuxSession t(lumarock_in_terminal(), list.dir.path, 80, 25, TmuxSession::Shell::Interactive);
+    TmuxSession t(lumarock_in_terminal(), list.dir.path, 80, 25, c.shell);
     ASSERT_TRUE(t.started()) << t.capture();
     expect_list(t);
     ASSERT_GT(t.pid(), 0);
@@ -86,6 +87,9 @@ TEST_P(TerminalStop, TheShellHasTheTerminalAndFgBringsTheProgramBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, TerminalStop,
                          ::testing::Values(StopCase{"CtrlZ", "C-z", 0, true},
+                                           // The shell around the program stops with it.
+                                           StopCase{"CtrlZUnderAShellScript", "C-z", 0, true,
+                                                    TmuxSession::Shell::InteractiveWrapped},
                                            StopCase{"SigtstpFromOutside", nullptr, SIGTSTP, true},
                                            StopCase{"SigstopFromOutside", nullptr, SIGSTOP, false}),
                          [](const auto& info) { return std::string(info.param.name); });

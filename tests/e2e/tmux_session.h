@@ -30,8 +30,9 @@
 class TmuxSession {
   public:
     // What runs the command: a script, or an interactive shell with job control at whose prompt
-    // the command is typed (to run in the foreground, or in the background with "&").
-    enum class Shell { Script, Interactive, InteractiveInBackground };
+    // the command is typed (to run in the foreground, or in the background with "&", or in the
+    // foreground under a shell script that waits for it rather than exec it).
+    enum class Shell { Script, Interactive, InteractiveInBackground, InteractiveWrapped };
     // The title the pane has before the command starts.
     static constexpr const char* kShellTitle = "lumarock-e2e-shell";
 
@@ -70,7 +71,8 @@ class TmuxSession {
                << "\"; echo $s > \"" << file("exit.tmp") << "\"; mv \"" << file("exit.tmp")
                << "\" \"" << file("exit") << "\"; fi'\n";
             std::ofstream cmd(files_ / "cmd.sh");
-            cmd << "echo $$ > '" << file("pid") << "'\nexec " << command << "\n";
+            cmd << "echo $$ > '" << file("pid") << "'\n"
+                << (shell == Shell::InteractiveWrapped ? "" : "exec ") << command << "\n";
             pane = "bash --noprofile --rcfile '" + file("run.rc") + "' -i";
         }
         started_ = tmux({"-u", "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),

@@ -206,13 +206,14 @@ void TerminalFrontend::send_newest() {
     if (state == OutputState::Gone) hung_up_ = true;
 }
 
-// Stops the program (a held key let go first); the screen is drawn whole when it goes on.
-void TerminalFrontend::suspend(Machine& m, int sig) {
+// Stops the program (a held key let go first), with its process group where asked (tty_suspend);
+// the screen is drawn whole when it goes on.
+void TerminalFrontend::suspend(Machine& m, int sig, bool whole_group) {
     inputs_.clear();
     key_hold_release(hold_, inputs_);
     for (const KeyInput& in : inputs_) machine_input(m, in);
     output_drop(out_);
-    taken_again(tty_suspend(sig));
+    taken_again(tty_suspend(sig, whole_group));
 }
 
 void TerminalFrontend::taken_again(bool taken) {
@@ -265,7 +266,8 @@ void TerminalFrontend::pump(Machine& m) {
     key_hold_tick(hold_, now, inputs_);
     for (const KeyInput& in : inputs_) machine_input(m, in);
     inputs_.clear();
-    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP);
+    // The suspend key stops the foreground process group, as the terminal driver would.
+    if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP, true);
 }
 
 // The decoder's events to the Machine through the hold; Ctrl-Z kept here.

@@ -43,7 +43,7 @@ class TerminalFrontend : public Frontend {
     void note_place(Machine& m);
     void send_newest();
     void add_waiting_title();
-    void suspend(Machine& m, int sig);
+    void suspend(Machine& m, int sig, bool whole_group = false);
     void taken_again(bool taken);
     void take_events(Machine& m, int64_t now, bool& stop_asked);
 

@@ -16,11 +16,15 @@ void enter_stroke(Keyboard& k, const PcKey& key) {
 }
 
 // When a held-back input may go: a release of the last key pressed once its make code has been
-// in port 60h long enough, anything else at once.
+// in port 60h long enough (and read, by a program that reads the port), anything else at once.
 int64_t due(const Keyboard& k, const Keyboard::Held& h) {
     if (h.in.kind != KeyInput::Release || !k.pressed_down || !pc_same_key(h.in.key, k.pressed_key))
         return INT64_MIN;
-    return std::max(k.pressed_at + kShortestHoldNs, h.arrived + k.owed);
+    const int64_t held = std::max(k.pressed_at + kShortestHoldNs, h.arrived + k.owed);
+    if (k.make_read_at != INT64_MAX) return std::max(held, k.make_read_at + kFramePeriodNs);
+    if (k.port_read_at >= k.pressed_at - kPortReaderNs)
+        return std::max(held, k.pressed_at + kReadWaitNs); // until read, or given up
+    return held;
 }
 
 void press(Keyboard& k, const KeyInput& in, int64_t now) {
@@ -41,6 +45,7 @@ void press(Keyboard& k, const KeyInput& in, int64_t now) {
     k.pressed_down = true;
     k.pressed_key = key;
     k.pressed_at = now;
+    k.make_read_at = INT64_MAX;
     k.owed = 0;
     if (pc_key_is_modifier(key)) return; // a modifier neither repeats nor stops a repeat
     const int64_t since = std::min(in.down_since, now);
@@ -126,6 +131,12 @@ void keyboard_input(Keyboard& k, const KeyInput& in, int64_t now) {
         return;
     }
     apply(k, in, now);
+}
+
+void keyboard_port_read(Keyboard& k, int64_t now) {
+    k.port_read_at = now;
+    if (k.pressed_down && k.make_read_at == INT64_MAX && k.port60 == k.pressed_key.make)
+        k.make_read_at = now;
 }
 
 void keyboard_tick(Keyboard& k, int64_t now) {

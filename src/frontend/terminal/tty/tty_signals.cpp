@@ -161,7 +161,7 @@ bool tty_can_stop() {
     return g.can_stop;
 }
 
-bool tty_stop_process(int sig) {
+bool tty_stop_process(int sig, bool whole_group) {
     struct sigaction dfl {
     }, mine{};
     dfl.sa_handler = SIG_DFL;
@@ -172,7 +172,9 @@ bool tty_stop_process(int sig) {
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig); // the process stops here until SIGCONT
+    // The process stops here until SIGCONT (a signal sent to its own group reaches the process
+    // before kill returns, as for raise).
+    if (!whole_group || kill(0, sig) != 0) raise(sig);
     sigaction(sig, &mine, nullptr);
     return g.continued != before;
 }

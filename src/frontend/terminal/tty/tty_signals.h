@@ -27,9 +27,11 @@ TtySignals tty_take_signals();
 // Whether stopping is allowed: SIGTSTP was not ignored when the program started.
 bool tty_can_stop();
 
-// Stops the process with the signal's default action; true when it was continued (SIGCONT)
-// afterwards, false when the stop did not take place (an orphaned process group).
-bool tty_stop_process(int sig);
+// Stops the process with the signal's default action, and with it, where asked, its whole
+// process group, as the terminal driver does for the suspend key (a shell that runs the program
+// without exec stops too, so that its own shell takes the terminal back); true when it was
+// continued (SIGCONT) afterwards, false when the stop did not take place (an orphaned group).
+bool tty_stop_process(int sig, bool whole_group = false);
 // The signals that arrived meanwhile ask nothing more of the main loop: SIGCONT is answered.
 void tty_forget_resume();
 // Ends the process with the signal's own status: default disposition, unblocked, raised.

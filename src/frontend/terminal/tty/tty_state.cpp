@@ -205,16 +205,17 @@ bool tty_add_step(std::string_view setup, std::string_view undo) {
     return false;
 }
 
-bool tty_suspend(int sig) {
+bool tty_suspend(int sig, bool whole_group) {
     {
         SignalsBlocked blocked;
         give_back(kLeaveWaitMs);
     }
     for (;;) {
-        const bool continued = tty_stop_process(sig);
+        const bool continued = tty_stop_process(sig, whole_group);
         if (foreground()) break;
         if (!continued) return false; // cannot stop, and the terminal is someone else's
         sig = SIGTTOU;                // continued in the background: wait for the foreground
+        whole_group = false;
     }
     {
         SignalsBlocked blocked;

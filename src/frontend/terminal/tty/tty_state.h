@@ -31,10 +31,11 @@ constexpr std::size_t kTtyStepBytes = 96;
 // picture mode's images (its undo deletes them; after a stop the frontend repaints all).
 [[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo);
 
-// Gives the terminal back and stops the process as the signal does; when the process is
-// continued in the foreground, takes the terminal again. False when it cannot be taken again
-// (the process cannot stop and is not in the foreground).
-bool tty_suspend(int sig);
+// Gives the terminal back and stops the process as the signal does (with its process group for
+// the suspend key: tty_stop_process); when the process is continued in the foreground, takes
+// the terminal again. False when it cannot be taken again (the process cannot stop and is not
+// in the foreground).
+bool tty_suspend(int sig, bool whole_group = false);
 // Answers a SIGCONT that did not follow tty_suspend (a SIGSTOP from outside, say): the terminal
 // is set up again from the start, or, in the background, the process stops until it is not.
 bool tty_resume();
