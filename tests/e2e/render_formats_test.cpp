@@ -113,6 +113,14 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     ASSERT_EQ(run({"--extended", "pic.bin", "-o", "blink.png"}).status, 0);
     ASSERT_TRUE(pixels("blink.png", px, w, h));
     EXPECT_EQ(px[0], 0xAAAAAAu) << "without iCE bit 7 blinks on light grey";
+    // An ANSI picture's blink attribute the same way.
+    tree.write("pic.ans", "\x1b[5;47m ");
+    ASSERT_EQ(run({"--extended", "--ice", "pic.ans", "-o", "ice.png"}).status, 0);
+    ASSERT_TRUE(pixels("ice.png", px, w, h));
+    EXPECT_EQ(px[0], 0xFFFFFFu);
+    ASSERT_EQ(run({"--extended", "pic.ans", "-o", "blink.png"}).status, 0);
+    ASSERT_TRUE(pixels("blink.png", px, w, h));
+    EXPECT_EQ(px[0], 0xAAAAAAu);
 
     for (const auto& args : {std::vector<std::string>{"--ice", "pic.bin"},
                              {"--extended", "--scale", "9", "pic.bin"},

@@ -82,7 +82,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         if (job.unplaced) return unplaced();
         PreparedPicture pic;
         prepare_picture(bytes, pic, o.extended);
-        apply_look_font(bytes, o.look, pic);
+        apply_look(bytes, o.look, pic);
         if (o.mode == RenderMode::Info) {
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;

@@ -68,6 +68,7 @@ Options:
                          an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
+                         (ANSI too)
       --font NAME        with --extended: the font of that SAUCE name ("IBM VGA",
                          "IBM VGA50", "IBM EGA", "Amiga Topaz 2", ...; any
                          case) in place of the picture's SAUCE font and the
