@@ -2,12 +2,14 @@
 // of the art corpus: titles and authors in the rows, the first three letters of each in white,
 // light cyan and cyan, and C: shown as a local hard disk.
 #include "e2e/tmux_session.h"
+#include "platform/dos/host/host_names.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,31 +133,73 @@ std::string text_at(const std::vector<Cell>& row, int from, int to) {
 }
 
 struct Described {
-    std::string title, author;
+    std::string title, author; // without their trailing spaces; empty when there is no record
 };
+
+// Title and author of a file's SAUCE record (its last 128 bytes), or nothing.
+Described sauce_of(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) < 128) return {};
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(-128, std::ios::end);
+    std::string r(128, '\0');
+    in.read(r.data(), 128);
+    if (r.compare(0, 5, "SAUCE") != 0) return {};
+    std::string title = r.substr(7, 35), author = r.substr(42, 20);
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    while (!author.empty() && author.back() == ' ') author.pop_back();
+    return {title, author};
+}
+
+bool begins_with_letters(const std::string& s) {
+    return s.size() >= 3 && std::isalpha(static_cast<unsigned char>(s[0])) &&
+           std::isalpha(static_cast<unsigned char>(s[1])) &&
+           std::isalpha(static_cast<unsigned char>(s[2]));
+}
 
 // Title and author of every corpus picture that ends with a SAUCE record whose two fields
 // begin with three letters, as the rows must show them.
 std::vector<Described> corpus_records(const fs::path& dir) {
     std::vector<Described> out;
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (!e.is_regular_file() || e.file_size() < 128) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        in.seekg(-128, std::ios::end);
-        std::string r(128, '\0');
-        in.read(r.data(), 128);
-        if (r.compare(0, 5, "SAUCE") != 0) continue;
-        std::string title = r.substr(7, 35), author = r.substr(42, 20);
-        while (!title.empty() && title.back() == ' ') title.pop_back();
-        while (!author.empty() && author.back() == ' ') author.pop_back();
-        auto letters = [](const std::string& s) {
-            return s.size() >= 3 && std::isalpha(static_cast<unsigned char>(s[0])) &&
-                   std::isalpha(static_cast<unsigned char>(s[1])) &&
-                   std::isalpha(static_cast<unsigned char>(s[2]));
-        };
-        if (letters(title) && letters(author)) out.push_back({title, author});
+        const Described d = sauce_of(e.path());
+        if (begins_with_letters(d.title) && begins_with_letters(d.author)) out.push_back(d);
     }
     return out;
+}
+
+// What each picture row shows once the fill has passed it, by the name in the row: the DOS name
+// the program gives the file (as the host backend names a directory's entries), and its record.
+std::map<std::string, Described> row_descriptions(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::map<std::string, Described> out;
+    HostNameTable table;
+    for (const HostNameTable::Entry& e : table.name_listing(names))
+        if (e.dos.size() > 4 && e.dos.compare(e.dos.size() - 4, 4, ".ANS") == 0)
+            out[e.dos] = sauce_of(dir / e.host);
+    return out;
+}
+
+using Screen = std::vector<std::vector<Cell>>;
+
+// The name in a list row (0 to 14) of the screen, or nothing.
+std::string row_name(const Screen& screen, int row) {
+    return static_cast<int>(screen.size()) > row + 7 ? text_at(screen[row + 7], 4, 15) : "";
+}
+
+// Whether the list shows pictures, each with its description: the fill has passed their rows.
+bool rows_described(const Screen& screen, const std::map<std::string, Described>& rows) {
+    bool any = false;
+    for (int r = 0; r < 15; ++r) {
+        const auto it = rows.find(row_name(screen, r));
+        if (it == rows.end()) continue;
+        any = true;
+        const auto& row = screen[r + 7];
+        if (text_at(row, 18, 52) != it->second.title || text_at(row, 53, 72) != it->second.author)
+            return false;
+    }
+    return any;
 }
 
 TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
@@ -168,19 +212,18 @@ TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
     ASSERT_FALSE(dir.path.empty());
     for (const auto& e : fs::directory_iterator(corpus))
         if (e.is_regular_file()) fs::copy_file(e.path(), dir.path / e.path().filename());
+    const std::map<std::string, Described> rows = row_descriptions(dir.path);
+    ASSERT_FALSE(rows.empty());
 
     TmuxSession s(kCommand, dir.path);
     ASSERT_TRUE(s.started());
+    Screen screen;
     ASSERT_TRUE(TmuxSession::wait_until([&] {
-        const std::string pane = s.capture();
-        for (const Described& d : records)
-            if (pane.find(d.author) != std::string::npos) return true;
-        return false;
+        screen = screen_of(s.capture(true));
+        return rows_described(screen, rows);
     })) << s.capture();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the rest of the fill
 
     // The C: row, in dark grey.
-    auto screen = screen_of(s.capture(true));
     ASSERT_GE(screen.size(), 22u) << s.capture();
     bool drive_seen = false;
     for (int r = 8; r <= 22; ++r) {
@@ -192,34 +235,41 @@ TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
     }
     EXPECT_TRUE(drive_seen) << s.capture();
 
-    // Every described row, page by page: its title from column 18, its author from column 53,
-    // the first three cells of each white, light cyan and cyan, the fourth light grey (where
-    // a cell is blank, its foreground does not show and is not written).
+    // Every described row, page by page down to the last picture: its title from column 18, its
+    // author from column 53, the first three cells of each white, light cyan and cyan, the fourth
+    // light grey (where a cell is blank, its foreground does not show and is not written).
+    const std::string last_picture = rows.rbegin()->first; // the list sorts them by name
     std::set<std::string> seen;
-    for (int page = 0; page < 3; ++page) {
-        if (page > 0) {
-            s.send_keys("PageDown");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            screen = screen_of(s.capture(true));
-        }
-        for (int r = 8; r <= 22 && r <= static_cast<int>(screen.size()); ++r) {
-            const auto& row = screen[r - 1];
+    for (int page = 0; page < 4; ++page) {
+        for (int r = 0; r < 15; ++r) {
+            const auto it = rows.find(row_name(screen, r));
+            if (it == rows.end()) continue;
+            const Described& d = it->second;
+            if (!begins_with_letters(d.title) || !begins_with_letters(d.author)) continue;
+            seen.insert(it->first);
+            const auto& row = screen[r + 7];
             if (row.size() < 78) continue;
-            std::string title = text_at(row, 18, 52), author = text_at(row, 53, 72);
-            bool known = false;
-            for (const Described& d : records)
-                known = known || (d.title == title && d.author == author);
-            if (!known) continue;
-            seen.insert(text_at(row, 4, 15));
             for (int start : {18, 53}) {
                 const int colours[] = {15, 11, 3, 7};
                 for (int k = 0; k < 4; ++k) {
                     const Cell& cell = row[start - 1 + k];
                     if (cell.glyph == " ") continue;
-                    EXPECT_EQ(cell.fg, colours[k]) << "row " << r << " column " << start + k;
+                    EXPECT_EQ(cell.fg, colours[k]) << "row " << r + 8 << " column " << start + k;
                 }
             }
         }
+        bool last_shown = false;
+        for (int r = 0; r < 15; ++r) last_shown = last_shown || row_name(screen, r) == last_picture;
+        if (last_shown) break;
+        // The next page is on the screen once its first and last rows have changed (it is
+        // drawn whole, top to bottom) and the fill has passed its rows.
+        const std::string top = row_name(screen, 0), bottom = row_name(screen, 14);
+        s.send_keys("PageDown");
+        ASSERT_TRUE(TmuxSession::wait_until([&] {
+            screen = screen_of(s.capture(true));
+            return row_name(screen, 0) != top && row_name(screen, 14) != bottom &&
+                   rows_described(screen, rows);
+        })) << s.capture();
     }
     EXPECT_GE(seen.size(), std::min<std::size_t>(records.size(), 3)) << s.capture();
 

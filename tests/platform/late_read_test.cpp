@@ -1,8 +1,9 @@
 // A tap whose make code the program reads late: a program that reads port 60h once a frame, as
 // the viewer does, and comes back to the port frames after a press and its release arrived
 // (the machine under load), still reads the make code before the break code; a program that
-// reads the port in time sees what it always saw, one that reads only the BIOS buffer is not
-// held up, and a program gone for longer than kReadWaitNs does not hold the keys back for ever.
+// reads the port in time sees what it always saw, one that reads only the BIOS buffer (or
+// stopped reading the port kPortReaderNs before) is not held up, and a program gone for longer
+// than kReadWaitNs does not hold the keys back for ever.
 #include "frontend/headless/headless_frontend.h"
 #include "platform/devices/ports.h"
 #include "platform/machine.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t kDownMake = 0x50, kDownBreak = 0xD0;
+constexpr uint8_t kMake = 0x50, kBreak = 0xD0; // Down's
 
 // Polls port 3DAh until the next frame's retrace, having drawn a frame (so that the Machine never
 // rests, and the clock stays where the program is).
@@ -28,7 +29,9 @@ void next_retrace(Machine& m) {
 
 struct Case {
     const char* name;
-    bool reads_port;           // reads port 60h once a frame (else only waits for retraces)
+    bool reads_before;         // read port 60h once a frame before (else only waited for retraces)
+    int gap_frames;            // then frames without reading it
+    bool reads_after;          // reads it after the tap (else the port is looked at, not read)
     int late_frames;           // frames without a poll after the tap arrived
     std::vector<uint8_t> seen; // port 60h at the next four retraces
 };
@@ -40,9 +43,9 @@ TEST_P(LateRead, TheMakeCodeIsReadBeforeItsBreakCode) {
     Machine m;
     HeadlessFrontend fe;
     machine_start(m, &fe, nullptr, true);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 + c.gap_frames; ++i) {
         next_retrace(m);
-        if (c.reads_port) m.in8(port::kKeyboardData);
+        if (c.reads_before && i < 3) m.in8(port::kKeyboardData);
     }
     // Half a frame on, a press and its release together (a window system's or the terminal's
     // tap), and then the program is late.
@@ -54,7 +57,7 @@ TEST_P(LateRead, TheMakeCodeIsReadBeforeItsBreakCode) {
     std::vector<uint8_t> seen;
     for (int i = 0; i < 4; ++i) {
         next_retrace(m);
-        seen.push_back(c.reads_port ? m.in8(port::kKeyboardData) : m.keyboard.port60);
+        seen.push_back(c.reads_after ? m.in8(port::kKeyboardData) : m.keyboard.port60);
     }
     EXPECT_EQ(seen, c.seen);
     EXPECT_TRUE(keyboard_waiting(m.keyboard)); // the keystroke is in the BIOS buffer all the same
@@ -66,11 +69,13 @@ TEST_P(LateRead, TheMakeCodeIsReadBeforeItsBreakCode) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, LateRead,
     testing::Values(
-        Case{"InTime", true, 0, {kDownMake, kDownMake, kDownBreak, kDownBreak}},
-        Case{"LateByFiveFrames", true, 5, {kDownMake, kDownMake, kDownBreak, kDownBreak}},
-        // 40 frames are more than kReadWaitNs: the break code has gone out meanwhile.
-        Case{"GoneLongerThanTheWait", true, 40, {kDownBreak, kDownBreak, kDownBreak, kDownBreak}},
-        Case{"BiosBufferOnlyLate", false, 5, {kDownBreak, kDownBreak, kDownBreak, kDownBreak}}),
+        Case{"InTime", true, 0, true, 0, {kMake, kMake, kBreak, kBreak}},
+        Case{"LateByFiveFrames", true, 0, true, 5, {kMake, kMake, kBreak, kBreak}},
+        // 40 frames are more than kReadWaitNs: the break code went out meanwhile.
+        Case{"GoneLongerThanTheWait", true, 0, true, 40, {kBreak, kBreak, kBreak, kBreak}},
+        Case{"BiosBufferOnlyLate", false, 0, false, 5, {kBreak, kBreak, kBreak, kBreak}},
+        // 10 frames are more than kPortReaderNs: the list after a view.
+        Case{"BiosBufferAfterAView", true, 10, false, 0, {kMake, kMake, kBreak, kBreak}}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 } // namespace

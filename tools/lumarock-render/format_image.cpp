@@ -124,9 +124,8 @@ bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& 
     const CatalogueFont* named = pic.has_font ? nullptr : look.font;
     LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
     d.dots = look.letter_width != 0 ? look.letter_width
-             : pic.has_font         ? 8
              : named                ? named->width
-                                    : 9;
+                                    : loaded_letter_width(pic);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) {

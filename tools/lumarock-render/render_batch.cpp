@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -213,9 +214,18 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
             printer.done(order[k], run_job(job, o, font, archives, several, fed ? &*fed : nullptr));
         }
     };
-    size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
-                                : std::max(1u, std::thread::hardware_concurrency());
-    workers = std::min(workers, jobs.size());
+    // A worker's first picture costs it more than the next ones (its memory touched for the
+    // first time, its thread made and ended): unless told, a worker for every few pictures.
+    constexpr size_t kPicturesAWorker = 4;
+    size_t workers =
+        o.jobs > 0 ? static_cast<size_t>(o.jobs)
+                   : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                      (jobs.size() + kPicturesAWorker - 1) / kPicturesAWorker);
+    workers = std::max<size_t>(1, std::min(workers, jobs.size()));
+    // Each picture's machine and image are freed before the next; held by the allocator rather
+    // than handed back to the system, they are not faulted in again for every picture.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     std::vector<std::thread> threads;
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work(); // the main thread is a worker too

@@ -41,7 +41,8 @@ Options:
   -r, --recursive        render every picture under each DIR given: the files
                          whose names end in .ans, in any case, and those in
                          the archives there
-  -j, --jobs N           N pictures at a time (default: one per core)
+  -j, --jobs N           N pictures at a time (default: one per core, and at most
+                         one for every four pictures)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
                          group, date, data_type, file_type, tinfo1-4, flags,

@@ -22,7 +22,7 @@ int64_t due(const Keyboard& k, const Keyboard::Held& h) {
         return INT64_MIN;
     const int64_t held = std::max(k.pressed_at + kShortestHoldNs, h.arrived + k.owed);
     if (k.make_read_at != INT64_MAX) return std::max(held, k.make_read_at + kFramePeriodNs);
-    if (k.port_read_at >= k.pressed_at - kReadWaitNs)
+    if (k.port_read_at >= k.pressed_at - kPortReaderNs)
         return std::max(held, k.pressed_at + kReadWaitNs); // until read, or given up
     return held;
 }

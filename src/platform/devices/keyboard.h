@@ -21,10 +21,13 @@ constexpr int64_t kTypematicPeriodNs = 91743119;
 // follows, so that a program that samples the port once a frame sees even the shortest tap (a
 // window system can deliver a press and its release together).
 constexpr int64_t kShortestHoldNs = 2 * kFramePeriodNs;
-// A program that reads port 60h (it did within this time before a key's press, or has since)
+// A program that reads port 60h (it did within kPortReaderNs before a key's press, or has since)
 // reads the key's make code before its break code follows, however late it comes to the port:
 // the make code stays a frame past the first read (a program that read it within the first
-// frame sees nothing new), but never longer than this after the press.
+// frame sees nothing new), but never longer than kReadWaitNs after the press. A program that
+// takes its keys from the BIOS buffer alone holds no key back, nor, kPortReaderNs after it
+// stopped reading the port, one that did (the list after a view).
+constexpr int64_t kPortReaderNs = 100000000;
 constexpr int64_t kReadWaitNs = 500000000;
 
 // Input held back at most: the presses and releases of 15 keystrokes, what fills the BIOS buffer.
