@@ -89,7 +89,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return r;
         }
         r.err = report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_png(pic, font, png, error))
+        if (!picture_png(pic, font, png, error, o.look.scale))
             return fail("cannot render " + job.input + ": " + error);
     }
     if (job.output == "-") {

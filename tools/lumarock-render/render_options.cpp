@@ -76,7 +76,7 @@ Options:
                          VGA's; a font the file holds is kept; letters as
                          wide as SAUCE says, else as the font was drawn for
       --letter-width N   with --extended: 8 or 9 dot letters (ANSI too)
-      --scale N          with --extended: each pixel N x N (1-8)
+      --scale N          with --extended: each pixel N x N (1-8; ANSI too)
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
