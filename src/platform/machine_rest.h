@@ -14,7 +14,7 @@ struct Machine;
 
 struct RestWatch {
     // The state at the last retrace's start.
-    decltype(VideoMemory::bytes) text{};
+    decltype(VideoMemory::bytes) text{}; // as far as it is in view
     std::array<uint8_t, 25> crtc{};
     std::array<uint8_t, 768> dac{};
     std::array<uint8_t, 256> bios{};
