@@ -33,14 +33,12 @@ uint32_t data_end(const Program& p) {
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
-// point was cut off by the end of the file and is dropped unfinished. In an interpretation in
-// parts the end is the part's limit while that lies before the data's end: a step cut there is
-// marked held, to be taken again whole by the next part.
+// point was cut off by the end of the file and is dropped unfinished. The run's limit is the
+// data's end, or in an interpretation in parts the part's limit where that lies before it: a
+// step cut there is marked held, to be taken again whole by the next part.
 bool past_end(Program& p) {
-    const uint32_t end = data_end(p);
-    if (p.run.limit >= end) return p.run.read_pos > end;
     if (p.run.read_pos <= p.run.limit) return false;
-    p.run.held = true;
+    if (p.run.limit < data_end(p)) p.run.held = true;
     return true;
 }
 
@@ -329,7 +327,7 @@ void interpret_begin(Program& p) {
 }
 
 bool interpret_until(Program& p, uint32_t limit) {
-    p.run.limit = limit;
+    p.run.limit = std::min(limit, data_end(p));
     p.run.held = false;
     while (!p.run.done && !past_end(p)) {
         const uint32_t step_start = p.run.read_pos;
@@ -349,7 +347,7 @@ bool interpret_until(Program& p, uint32_t limit) {
         p.run.lowest_row = std::max(p.run.lowest_row, p.interp.cursor_y);
     }
     p.run.limit = UINT32_MAX;
-    const bool finished = p.run.done || past_end(p);
+    const bool finished = p.run.done || p.run.read_pos > data_end(p);
     if (finished) p.run.open = false;
     return finished;
 }

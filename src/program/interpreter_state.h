@@ -33,7 +33,7 @@ struct InterpretRun {
     uint8_t current = 0;
     bool done = false;
     bool open = false;           // begun in parts and not yet run to its end
-    uint32_t limit = UINT32_MAX; // the bytes this part may take
+    uint32_t limit = UINT32_MAX; // the bytes this part may take (at most the data's end)
     bool held = false;           // the last step reached the limit and waits for more bytes
     int32_t lowest_row = 0;      // the cursor's lowest row since the start or the last clear
 };
