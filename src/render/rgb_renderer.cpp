@@ -213,6 +213,19 @@ void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out) {
             out.line[ch][line] = kMasks[glyph_line(font, static_cast<uint8_t>(ch), line)];
 }
 
+namespace {
+
+bool same_as_line_above(const uint8_t* text, int line, const NibbleGlyphs& glyphs) {
+    for (int col = 0; col < kScreenColumns; ++col) {
+        const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
+        if (glyphs.line[ch][line] != glyphs.line[ch][line - 1] && (attr & 0x0F) != (attr >> 4 & 7))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,
                           uint8_t* packed) {
     constexpr uint64_t kNine = 0xFFFFFFFFFull;       // nine pixels of 4 bits
@@ -222,6 +235,14 @@ void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& gl
     for (int row = 0; row < rows; ++row) {
         const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
         for (int line = 0; line < kGlyphHeight; ++line) {
+            // A scan line like the one above it (every glyph's line the same, or the cell in
+            // one colour) is a copy of it: text has many.
+            if (line > 0 && same_as_line_above(text, line, glyphs)) {
+                constexpr size_t kStride = kScreenColumns * kGlyphWidth / 2;
+                std::memcpy(packed, packed - kStride, kStride);
+                packed += kStride;
+                continue;
+            }
             // Two cells are 72 bits: nine bytes, written as a big-endian word and a byte.
             for (int col = 0; col < kScreenColumns; col += 2, packed += 9) {
                 uint64_t two[2];

@@ -69,7 +69,9 @@ namespace {
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
+    // The rows on screen overlap their new place where a step is shorter than the screen (a
+    // font of fewer than 6 lines).
+    std::memmove(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
@@ -80,7 +82,7 @@ void forward_window_step(Program& p) {
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
+    std::memmove(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
     // kWindowStepScanLines for the window of 80 columns
     v.position = v.velocity + step_scan_lines(v) * kUnitsPerScanLine + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
