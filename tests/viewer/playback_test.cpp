@@ -245,34 +245,61 @@ TEST(Playback, AColourPictureEndsWithTheOneRunsColours) {
     }
 }
 
-TEST(Playback, TheViewTakesOverWhereThePlaybackStood) {
+// One file in the in-memory DOS, selected in the list, for the viewer's whole road.
+struct ViewedFile {
     MemoryDos dos;
-    TestProgram t(&dos, true);
-    Program& p = t.p();
-    p.profile.baud = 300;
-    dos.set_current("C:\\");
-    dos.add_file("ROWS.ANS", rows(0, 140));
+    TestProgram t{&dos, true};
     FileEntry entry;
-    entry.kind = entry_kind::kPicture;
-    entry.name = ShortString<13>("ROWS.ANS");
-    p.list.entries[0] = &entry;
-    p.list.count = 1;
-    t.fe.tap(1000 * kMs, pc_char_key(' '));
-    t.fe.tap(2000 * kMs, pc_key(Key::Escape));
+    ViewedFile(const char* name, const std::string& bytes, uint32_t baud) {
+        t.p().profile.baud = baud;
+        dos.set_current("C:\\");
+        dos.add_file(name, bytes);
+        entry.kind = entry_kind::kPicture;
+        entry.name = ShortString<13>(name);
+        t.p().list.entries[0] = &entry;
+        t.p().list.count = 1;
+    }
+    ~ViewedFile() { t.p().list.entries[0] = nullptr; }
+    // The last frame of the full-screen view shown by the time given.
+    const Frame* shown_by(int64_t ns) const {
+        const Frame* last = nullptr;
+        for (const Frame& f : t.fe.frames)
+            if (frame_edge(t.m.frames, f.number) <= ns && f.full_screen_view) last = &f;
+        return last;
+    }
+};
+
+TEST(Playback, TheViewTakesOverWhereThePlaybackStood) {
+    ViewedFile v("ROWS.ANS", rows(0, 140), 300);
+    Program& p = v.t.p();
+    v.t.fe.tap(1000 * kMs, pc_char_key(' '));
+    v.t.fe.tap(2000 * kMs, pc_key(Key::Escape));
 
     view_picture(p);
 
-    p.list.entries[0] = nullptr;
     // Rows 115 to 139 at the bottom stop: the window 100 rows down, the view 15 rows into it.
-    const Frame* viewed = nullptr;
-    for (const Frame& f : t.fe.frames)
-        if (f.number * kFramePeriodNs > 1500 * kMs && f.full_screen_view) viewed = &f;
+    const Frame* viewed = v.shown_by(1900 * kMs);
     ASSERT_NE(viewed, nullptr);
     EXPECT_EQ(viewed->start_address, 15 * 80);
     EXPECT_EQ(screen_row(viewed->text.data(), 15), "ROW 115");
     EXPECT_EQ(p.rendered_rows, 140u);
-    EXPECT_GE(clock_now(t.m.clock), 2000 * kMs);
-    EXPECT_EQ(t.m.bios.bytes[0x49], 0x03); // left in text mode 3
+    EXPECT_GE(clock_now(v.t.m.clock), 2000 * kMs);
+    EXPECT_EQ(v.t.m.bios.bytes[0x49], 0x03); // left in text mode 3
+}
+
+// The drawing programs' formats hold cells, not a stream: they are shown whole at once.
+TEST(Playback, ADrawingProgramsPictureIsShownWhole) {
+    std::string cells;
+    for (int i = 0; i < 160 * 3; ++i) cells += "A\x1f";
+    ViewedFile v("PIC.BIN", cells, 300); // 960 bytes: 32 s at 300 baud
+    v.t.fe.tap(500 * kMs, pc_key(Key::Escape));
+
+    view_picture(v.t.p());
+
+    EXPECT_EQ(v.t.p().playback.frames, 0u);
+    const Frame* shown = v.shown_by(300 * kMs);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text[2 * 320 + 318], 'A'); // the last cell of the third row of 160
 }
 
 } // namespace
