@@ -327,7 +327,9 @@ struct ImageRun {
     const uint8_t* at(uint32_t pos) const { return d.window.data() + (pos - base); }
 
     void flush_block(bool last) {
-        const size_t bound = 320 + d.tokens.size() * 6 + 8;
+        // The header (at most 316 code lengths of 7 bits and their 57 bits), 48 bits a token at
+        // most, the end of the block and the bits held from the last.
+        const size_t bound = 320 + d.tokens.size() * 6 + 8 + 4;
         out.resize(out_at + bound);
         w.at = out.data() + out_at;
         if (d.tokens.empty() && last) {
