@@ -1,7 +1,7 @@
 // The extended view's costs. A picture of 1 MB loaded, interpreted and shown (its first frame
-// presented) on the headless Machine, target within 100 ms; and the listing and description fill
-// of a directory of 4000 mixed files on the real filesystem, the extended view against the DOS
-// program's view of the same directory, target within 1.2x.
+// presented) on the headless Machine, target within 100 ms, also one in 24-bit colours; and the
+// listing and description fill of a directory of 4000 mixed files on the real filesystem, the
+// extended view against the DOS program's view of the same directory, target within 1.2x.
 #include "browser/file_list.h"
 #include "platform/dos/host/host_dos.h"
 #include "platform/dos/memory/memory_dos.h"
@@ -44,7 +44,25 @@ std::string megabyte_picture() {
     return s;
 }
 
-double view_once(const std::string& bytes) {
+// The same megabyte in 24-bit colours: each run of 10 cells in a foreground and background of
+// its own, some thousands of distinct colours in all, for the fit into the DAC's 16.
+std::string megabyte_true_colour_picture() {
+    std::string s;
+    std::mt19937 rng(2);
+    auto component = [&] { return std::to_string(rng() % 32 * 8); };
+    while (s.size() < (1u << 20)) {
+        for (int c = 0; c < 8; ++c) {
+            s += "\x1b[38;2;" + component() + ";" + component() + ";" + component() + ";48;2;" +
+                 component() + ";" + component() + ";" + component() + "m";
+            s += std::string(10, static_cast<char>(0xB0 + rng() % 3));
+        }
+        s += "\r\n";
+    }
+    s.resize(1u << 20);
+    return s;
+}
+
+double view_once(const std::string& bytes, uint32_t least_rows = 8000) {
     MemoryDos dos;
     dos.add_dir("C:\\ART");
     dos.add_file("C:\\ART\\BIG.ANS", bytes);
@@ -60,7 +78,7 @@ double view_once(const std::string& bytes) {
     view_picture(t.p());
     const double ms = ms_since(t0);
     t.p().list.entries[0] = nullptr;
-    if (t.fe.frames.empty() || t.p().rendered_rows < 8000)
+    if (t.fe.frames.empty() || t.p().rendered_rows < least_rows)
         std::printf("the picture was not shown (%zu frames, %u rows)\n", t.fe.frames.size(),
                     t.p().rendered_rows);
     return ms;
@@ -115,6 +133,12 @@ int main() {
     std::vector<double> views;
     for (int i = 0; i < 5; ++i) views.push_back(view_once(big));
     std::printf("1 MB picture loaded, interpreted and shown: %.1f ms (target <= 100)\n",
+                median(views));
+    const std::string rgb = megabyte_true_colour_picture();
+    views.clear();
+    for (int i = 0; i < 5; ++i) views.push_back(view_once(rgb, 2000));
+    std::printf("1 MB picture of 24-bit colours loaded, interpreted, fitted and shown: %.1f ms "
+                "(target <= 100)\n",
                 median(views));
 
     const std::filesystem::path dir = mixed_directory();

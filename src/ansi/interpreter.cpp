@@ -2,8 +2,10 @@
 // fetched, writing cells into the render buffer and moving the cursor within its window.
 #include "ansi/interpreter.h"
 
+#include "ansi/rendition.h"
 #include "platform/runtime/console.h"
 #include "program/buffer_growth.h"
+#include "program/cell_colours.h"
 #include "program/hand_offs.h"
 #include "program/program.h"
 #include "screen/markup.h"
@@ -31,9 +33,15 @@ uint32_t data_end(const Program& p) {
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
-// point was cut off by the end of the file and is dropped unfinished.
-bool past_end(const Program& p) {
-    return p.run.read_pos > data_end(p);
+// point was cut off by the end of the file and is dropped unfinished. In an interpretation in
+// parts the end is the part's limit while that lies before the data's end: a step cut there is
+// marked held, to be taken again whole by the next part.
+bool past_end(Program& p) {
+    const uint32_t end = data_end(p);
+    if (p.run.limit >= end) return p.run.read_pos > end;
+    if (p.run.read_pos <= p.run.limit) return false;
+    p.run.held = true;
+    return true;
 }
 
 // Cursor arithmetic is done in 64 bits and stored back saturated, so no sequence of forward
@@ -128,6 +136,9 @@ void sequence_with_parameters(Program& p) {
             if (n == 2) clear_picture(p);
             break;
         case kCr: s.cursor_x = s.min_x; break;
+        case 't':
+            if (p.profile.extended) apply_true_colour(p);
+            break;
         default: break;
     }
     next_byte(p);
@@ -267,6 +278,9 @@ void write_cell(Program& p) {
     if (offset >= 0 && offset + 1 < p.render_size) {
         p.render_buffer[offset] = p.run.current;
         p.render_buffer[offset + 1] = s.attribute;
+        if (p.colours.used)
+            record_cell_colours(p.colours, static_cast<uint32_t>(offset / 2),
+                                p.profile.render_bytes_limit / 2);
     }
     if (s.cursor_x < INT32_MAX) ++s.cursor_x;
     if (s.cursor_x > s.max_x) {
@@ -281,10 +295,12 @@ void write_cell(Program& p) {
 
 void clear_picture(Program& p) {
     std::memset(p.render_buffer, 0, p.render_size);
+    std::fill(p.colours.cells.begin(), p.colours.cells.end(), 0);
     con_clear(p.m);
     hide_cursor(p);
     p.interp.cursor_x = p.interp.min_x;
     p.interp.cursor_y = p.interp.min_y;
+    p.run.lowest_row = p.interp.min_y;
 }
 
 uint16_t param_value(const Program& p, int i) {
@@ -299,17 +315,45 @@ uint16_t param_value(const Program& p, int i) {
 }
 
 void interpret_picture(Program& p) {
+    interpret_begin(p);
+    interpret_until(p, UINT32_MAX);
+}
+
+void interpret_begin(Program& p) {
     p.run.done = false;
     p.run.read_pos = 0;
+    p.run.open = true;
+    p.run.lowest_row = p.interp.cursor_y;
     p.rendered_rows = 0;
     next_byte(p);
+}
+
+bool interpret_until(Program& p, uint32_t limit) {
+    p.run.limit = limit;
+    p.run.held = false;
     while (!p.run.done && !past_end(p)) {
+        const uint32_t step_start = p.run.read_pos;
         if (p.run.current == kEsc) {
             escape(p);
         } else {
             ordinary_input(p);
         }
+        if (p.run.held) {
+            // Cut by the limit before it acted: taken again from its first byte next time.
+            p.run.read_pos = step_start - 1;
+            next_byte(p);
+            break;
+        }
         int64_t y = p.interp.cursor_y;
         if (y > int64_t{p.rendered_rows}) p.rendered_rows = static_cast<uint32_t>(y);
+        p.run.lowest_row = std::max(p.run.lowest_row, p.interp.cursor_y);
     }
+    p.run.limit = UINT32_MAX;
+    const bool finished = p.run.done || past_end(p);
+    if (finished) p.run.open = false;
+    return finished;
+}
+
+uint32_t interpreted_bytes(const Program& p) {
+    return std::min(p.run.read_pos - 1, data_end(p));
 }

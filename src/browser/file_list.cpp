@@ -7,6 +7,7 @@
 #include "platform/runtime/console.h"
 #include "platform/runtime/heap.h"
 #include "program/hand_offs.h"
+#include "program/listing_rule.h"
 #include "program/program.h"
 #include "screen/markup.h"
 #include "screen/text_utils.h"
@@ -21,13 +22,6 @@ constexpr uint8_t kDirectoryPrefix = 0x02;
 void status(Program& p, const char* markup) {
     con_goto(p.m, 1, 25);
     write_markup(p, PString(markup));
-}
-
-// .ANS, and in the extended view the text files of a pack as well.
-bool is_picture_extension(const Program& p, const PString& extension) {
-    if (extension == ".ANS") return true;
-    if (!p.profile.text_files) return false;
-    return extension == ".ASC" || extension == ".NFO" || extension == ".DIZ" || extension == ".TXT";
 }
 
 void release_entries(Program& p) {
@@ -61,7 +55,7 @@ bool take_result(Program& p, const Dta& dta) {
     // extended view takes it as it is.
     const int64_t size =
         p.profile.extended ? int64_t{dta.size} : int64_t{static_cast<int32_t>(dta.size)};
-    if ((dta.attr & 0x20) && is_picture_extension(p, upcase_cp437(extension)) &&
+    if ((dta.attr & 0x20) && listed_as_picture(p.profile, upcase_cp437(extension).view()) &&
         size <= int64_t{p.profile.largest_picture}) {
         if (!append_entry(p, name, entry_kind::kPicture)) return false;
     }

@@ -59,12 +59,14 @@ void fit_colours(const std::vector<uint32_t>& colours, ColourFit& out) {
         slot[i] = static_cast<int>(free_slot);
     }
     out.palette.fill(0);
+    out.rgb.fill(0);
     std::unordered_map<uint32_t, uint8_t> index;
     for (size_t i = 0; i < kept; ++i) {
         const uint32_t c = ranked[i].first;
         out.palette[3 * slot[i]] = dac_of(c, 16);
         out.palette[3 * slot[i] + 1] = dac_of(c, 8);
         out.palette[3 * slot[i] + 2] = dac_of(c, 0);
+        out.rgb[slot[i]] = c;
         index[c] = static_cast<uint8_t>(slot[i]);
     }
     for (size_t i = kept; i < ranked.size(); ++i) {

@@ -12,6 +12,7 @@ constexpr uint32_t kUnwrittenColour = 0x01000000;
 struct ColourFit {
     std::vector<uint8_t> attributes;   // one a cell: background index << 4 | foreground index
     std::array<uint8_t, 48> palette{}; // 16 DAC colours, 6 bits a component
+    std::array<uint32_t, 16> rgb{};    // the same entries at 8 bits a component, 0xRRGGBB
     size_t distinct = 0;               // the distinct colours the cells use
     bool exact = true;                 // every colour has an entry of its own
 };

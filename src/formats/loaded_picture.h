@@ -43,5 +43,11 @@ struct LoadedPicture {
     bool non_blink = false;
 };
 
+// The dots of a letter where nothing else is asked for: the 8 that a file's own font was drawn
+// in, else the VGA's 9.
+inline int loaded_letter_width(const LoadedPicture& p) {
+    return p.has_font ? 8 : 9;
+}
+
 // The name of a format as --info and messages give it ("XBin", "TundraDraw", ...).
 const char* picture_format_name(PictureFormat f);

@@ -7,27 +7,26 @@
 #include "formats/picture_bytes.h"
 #include "formats/tundra_loader.h"
 #include "formats/xbin_loader.h"
+#include "program/listing_rule.h"
 
-#include <array>
 #include <cctype>
 
 namespace {
 
-struct Extension {
-    const char* text;
-    PictureFormat format;
-};
-constexpr std::array<Extension, 6> kExtensions = {{{".bin", PictureFormat::Bin},
-                                                   {".xb", PictureFormat::XBin},
-                                                   {".adf", PictureFormat::Adf},
-                                                   {".idf", PictureFormat::Idf},
-                                                   {".tnd", PictureFormat::Tundra},
-                                                   {".pcb", PictureFormat::PcBoard}}};
+constexpr bool extension_is(PictureFormat f, std::string_view ext) {
+    return kFormatExtensions[static_cast<size_t>(f)] == ext;
+}
+static_assert(extension_is(PictureFormat::Bin, ".BIN") &&
+              extension_is(PictureFormat::XBin, ".XB") &&
+              extension_is(PictureFormat::Adf, ".ADF") &&
+              extension_is(PictureFormat::Idf, ".IDF") &&
+              extension_is(PictureFormat::Tundra, ".TND") &&
+              extension_is(PictureFormat::PcBoard, ".PCB"));
 
 bool ends_with_folded(std::string_view name, std::string_view ext) {
     if (name.size() < ext.size()) return false;
     for (size_t i = 0; i < ext.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i])
+        if (std::toupper(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i])
             return false;
     return true;
 }
@@ -47,8 +46,9 @@ const char* picture_format_name(PictureFormat f) {
 }
 
 std::optional<PictureFormat> picture_format_of(std::string_view name) {
-    for (const Extension& e : kExtensions)
-        if (ends_with_folded(name, e.text)) return e.format;
+    // The list's table of the formats' extensions, in the order of PictureFormat.
+    for (size_t i = 0; i < kFormatExtensions.size(); ++i)
+        if (ends_with_folded(name, kFormatExtensions[i])) return static_cast<PictureFormat>(i);
     return std::nullopt;
 }
 

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct Machine;
 
 struct RestWatch {
-    // The state at the last retrace's start.
-    decltype(VideoMemory::bytes) text{}; // as far as it is in view
+    // The state at the last retrace's start. The copy of the text memory in view is made at the
+    // first retrace, so that a Machine that never runs a frame (a render) never touches it.
+    std::vector<uint8_t> text;
     std::array<uint8_t, 25> crtc{};
     std::array<uint8_t, 768> dac{};
     std::array<uint8_t, 256> bios{};

@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/runtime/short_string.h"
 #include "program/buffers.h"
+#include "program/cell_colours.h"
 #include "program/drive_table.h"
 #include "program/file_entries.h"
 #include "program/interpreter_state.h"
@@ -26,6 +27,7 @@ struct Program {
     Machine& m;
     Profile profile;
     PictureLayout layout;
+    FileFont file_font; // the font of the picture file shown last, where it brings one
     VideoKit kit;
     FileList list;
     DriveTable drives;
@@ -34,7 +36,9 @@ struct Program {
     ParamTable params;
     InterpretRun run;
     uint32_t rendered_rows = 0;
+    CellColours colours; // the cells' 24-bit colours, in the extended view
     ViewerState viewer;
+    PlaybackState playback;
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;

@@ -34,11 +34,24 @@ struct ViewerState {
     uint16_t text_segment = 0xB800;
     uint32_t text_bytes = 32768;
     uint8_t cell_height = 16;
-    uint8_t screen_rows = 25;
+    uint16_t screen_rows = 25; // 400 / cell_height: up to 400 rows of a one-line font
     // The pan across a picture wider than the screen, in the same units as the vertical scroll
     // (1/512 of a pixel), up to pan_limit pixels; a character is glyph_width pixels wide.
     int32_t pan_velocity = 0;
     int32_t pan_position = 0;
     int32_t pan_limit = 0;
     uint8_t glyph_width = 9;
+    // The picture row the view opens at: 0, or where a playback left the screen.
+    uint32_t start_row = 0;
+};
+
+// A picture played at a line speed: the retraces since it began, the bytes the line has
+// brought by then, the picture row at the screen's top, and the key that ended it early
+// (character code, and scan code after a 0; both 0 when the bytes ran out).
+struct PlaybackState {
+    uint64_t frames = 0;
+    uint32_t released = 0;
+    uint32_t top_row = 0;
+    uint8_t key = 0;
+    uint8_t key_scan = 0;
 };

@@ -1,8 +1,9 @@
-// The PNG writer: 4-bit palette images through libdeflate, which compresses a whole image at
-// once faster and smaller than zlib's streaming; RGB images and 4-bit images too large to hold
-// whole through libspng's streaming encoder. Images are encoded into memory, then written in one
-// go.
+// The PNG writer: 4-bit palette images of text through the scan-line deflater, a band of rows
+// at a time (libdeflate for the chunks' CRC); RGB images through libspng. Images are encoded
+// into memory, then written in one go.
 #include "render/png_writer.h"
+
+#include "render/scan_line_deflate.h"
 
 #include <libdeflate.h>
 #include <spng.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -20,26 +22,17 @@ struct SpngFree {
 };
 
 // Encodes rows already in the PNG's own layout (SPNG_FMT_PNG), each asked of `row` in order,
-// with the given IHDR and, for palette images, PLTE.
-bool encode(const spng_ihdr& ihdr, const spng_plte* plte, size_t stride,
-            const std::function<const uint8_t*(int y)>& row, bool fast, std::vector<uint8_t>& png,
-            std::string& error) {
+// with the given IHDR.
+bool encode(const spng_ihdr& ihdr, size_t stride, const std::function<const uint8_t*(int y)>& row,
+            std::vector<uint8_t>& png, std::string& error) {
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
         error = "out of memory";
         return false;
     }
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    if (fast) {
-        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
-        spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
-    }
     spng_ihdr header = ihdr;
     int ret = spng_set_ihdr(ctx.get(), &header);
-    if (ret == 0 && plte) {
-        spng_plte palette = *plte;
-        ret = spng_set_plte(ctx.get(), &palette);
-    }
     if (ret == 0)
         ret = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
                                 SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
@@ -73,19 +66,6 @@ spng_ihdr header(int width, int height, uint8_t depth, uint8_t colour_type) {
     return h;
 }
 
-// A 4-bit image is compressed whole when its rows take at most this many bytes; a taller one
-// streams, so that no image needs more memory than a few times this.
-constexpr size_t kWholeImageBytes = size_t{32} << 20;
-
-// The level of libdeflate's compression: about the smallest files that still encode in the time
-// of zlib's fastest level (text pictures repeat whole scan lines and glyph slices, which the
-// lazy matching of this level finds).
-constexpr int kDeflateLevel = 6;
-
-struct CompressorFree {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -106,36 +86,22 @@ void end_chunk(std::vector<uint8_t>& out, size_t type_at) {
     put_u32(out, static_cast<uint32_t>(libdeflate_crc32(0, out.data() + type_at, length + 4)));
 }
 
-// The whole 4-bit image through libdeflate: unfiltered rows, one IDAT.
-bool encode_nibbles_whole(int width, int height, const uint32_t (&palette)[16],
-                          const std::function<const uint8_t*(int y)>& row,
-                          std::vector<uint8_t>& png, std::string& error) {
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
-    if (!compressor) {
-        error = "out of memory";
-        return false;
-    }
-    const size_t stride = png_nibble_stride(width);
-    thread_local std::vector<uint8_t> raw, packed;
-    raw.resize((stride + 1) * static_cast<size_t>(height));
-    uint8_t* at = raw.data();
-    for (int y = 0; y < height; ++y, at += stride + 1) {
-        at[0] = 0; // filter type None
-        std::memcpy(at + 1, row(y), stride);
-    }
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw.size());
-    if (packed.size() < bound) packed.resize(bound);
-    const size_t size =
-        libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), bound);
-    if (size == 0) {
-        error = "the image did not compress";
-        return false;
-    }
+// The bytes after which a run of identical cells of this many pixels repeats at 4 bits a pixel:
+// two 9-dot cells are 9 bytes, an 8-dot cell is 4.
+size_t nibble_period(int cell_width) {
+    if (cell_width <= 0) return 0;
+    const size_t bits = static_cast<size_t>(cell_width) * 4;
+    return bits * 8 / std::gcd(bits, size_t{8}) / 8;
+}
+
+} // namespace
+
+bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
+                        const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
+                        std::string& error, int cell_width) {
+    if (empty_image("the image", width, height, error)) return false;
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.clear();
-    png.reserve(8 + 25 + 60 + 12 + size + 12);
-    png.insert(png.end(), kSignature, kSignature + 8);
+    png.assign(std::begin(kSignature), std::end(kSignature));
     size_t chunk = begin_chunk(png, "IHDR");
     put_u32(png, static_cast<uint32_t>(width));
     put_u32(png, static_cast<uint32_t>(height));
@@ -147,35 +113,11 @@ bool encode_nibbles_whole(int width, int height, const uint32_t (&palette)[16],
         for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
     end_chunk(png, chunk);
     chunk = begin_chunk(png, "IDAT");
-    png.insert(png.end(), packed.data(), packed.data() + size);
+    zlib_scan_lines(png_nibble_stride(width), height, nibble_period(cell_width), row, png);
     end_chunk(png, chunk);
     chunk = begin_chunk(png, "IEND");
     end_chunk(png, chunk);
-    // A tall picture's buffers are not kept for the next one.
-    if (raw.capacity() > kWholeImageBytes / 4) {
-        std::vector<uint8_t>().swap(raw);
-        std::vector<uint8_t>().swap(packed);
-    }
     return true;
-}
-
-} // namespace
-
-bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
-                        const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
-                        std::string& error) {
-    if (empty_image("the image", width, height, error)) return false;
-    if ((png_nibble_stride(width) + 1) * static_cast<size_t>(height) <= kWholeImageBytes)
-        return encode_nibbles_whole(width, height, palette, row, png, error);
-    spng_plte plte{};
-    plte.n_entries = 16;
-    for (int i = 0; i < 16; ++i) {
-        plte.entries[i].red = static_cast<uint8_t>(palette[i] >> 16);
-        plte.entries[i].green = static_cast<uint8_t>(palette[i] >> 8);
-        plte.entries[i].blue = static_cast<uint8_t>(palette[i]);
-    }
-    return encode(header(width, height, 4, SPNG_COLOR_TYPE_INDEXED), &plte,
-                  png_nibble_stride(width), row, true, png, error);
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -209,8 +151,7 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
     std::vector<uint8_t> png;
     const size_t stride = static_cast<size_t>(width) * 3;
     auto row = [&](int y) { return rgb.data() + static_cast<size_t>(y) * stride; };
-    if (!encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, stride, row, false,
-                png, error)) {
+    if (!encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), stride, row, png, error)) {
         error = "cannot write " + path + ": " + error;
         return false;
     }

@@ -19,12 +19,12 @@ inline size_t png_nibble_stride(int width) {
 }
 
 // Encodes a 4-bit palette image into png, its rows (png_nibble_stride(width) bytes each) asked
-// of `row` in order. Unfiltered rows: text pictures repeat whole scan lines, which deflate finds
-// without the filters' help. Images of up to tens of MiB are compressed whole; a taller one
-// streams, so that the whole of it need never be held.
+// of `row` in order and never held whole. Unfiltered rows: text pictures repeat whole scan lines
+// and cells, which the encoder finds from where they repeat (cell_width: the pixels of a cell
+// in an image of text, 0 for another image).
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
-                        std::string& error);
+                        std::string& error, int cell_width = 0);
 
 // Writes bytes to path whole; a file left half-written is removed.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

@@ -199,14 +199,18 @@ void render_cells(const uint8_t* cells, int rows, const VgaFont& font, std::vect
 }
 
 void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out) {
-    for (int ch = 0; ch < 256; ++ch)
-        for (int line = 0; line < kGlyphHeight; ++line) {
-            const uint16_t bits = glyph_line(font, static_cast<uint8_t>(ch), line);
-            uint64_t mask = 0;
+    // Each of the 512 lines of nine dots as its mask, made once: every worker of the render tool
+    // makes the glyphs of its own.
+    static const std::array<uint64_t, 512> kMasks = [] {
+        std::array<uint64_t, 512> t{};
+        for (int bits = 0; bits < 512; ++bits)
             for (int x = 0; x < kGlyphWidth; ++x)
-                if (bits >> x & 1) mask |= uint64_t{0xF} << (32 - 4 * x);
-            out.line[ch][line] = mask;
-        }
+                if (bits >> x & 1) t[bits] |= uint64_t{0xF} << (32 - 4 * x);
+        return t;
+    }();
+    for (int ch = 0; ch < 256; ++ch)
+        for (int line = 0; line < kGlyphHeight; ++line)
+            out.line[ch][line] = kMasks[glyph_line(font, static_cast<uint8_t>(ch), line)];
 }
 
 void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,

@@ -34,6 +34,8 @@ int32_t step_scan_lines(const ViewerState& v) {
     return int32_t{v.window_step} * v.cell_height;
 }
 
+} // namespace
+
 // `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
 // line or filled out to it with empty cells; rows past the buffer's end come as empty cells.
 void copy_rows(Program& p, uint32_t first, uint32_t rows) {
@@ -61,6 +63,8 @@ void copy_rows(Program& p, uint32_t first, uint32_t rows) {
     }
 }
 
+namespace {
+
 // The view's top has passed row 100 of the window: the window moves 100 rows down the picture.
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
@@ -84,23 +88,34 @@ void backward_window_step(Program& p) {
     copy_rows(p, v.window_row, v.window_step);
 }
 
-// The window for the picture's rows: as many rows as text memory holds, at most 125. The CRT
-// controller's offset register (8 bits, in units of two words) makes a text memory line at most
-// 510 cells wide; a wider one is counted in doublewords (a multiple of 4 cells, at most 1020).
-// Where the 32 KiB at B800h hold too few rows of a wide line, the window takes all 128 KiB of
-// text memory at A000h.
+// The cells of a text memory line for rows of line_cells: the CRT controller's offset register
+// (8 bits, in units of two words) makes a line at most 510 cells wide; a wider one is counted in
+// doublewords (a multiple of 4 cells, at most 1020), which the extended view takes.
+uint32_t text_line_cells(uint32_t line_cells, bool extended, uint8_t& address_cells) {
+    address_cells = 1;
+    if (!extended || line_cells <= kWidestWordLine) return std::min(line_cells, kWidestWordLine);
+    address_cells = 2;
+    return std::min((line_cells + 3) & ~3u, kWidestDoublewordLine);
+}
+
+// The rows of the window: 125 (100 more than the screen's 25), or a screen's rows and 75 more
+// for a font of fewer than 8 lines (more than 50 rows), as far as text memory holds them.
+uint32_t window_rows_in(uint32_t text_rows, uint32_t screen_rows) {
+    return std::min(std::max<uint32_t>(125, screen_rows + 75), text_rows);
+}
+
+} // namespace
+
+// The window for the picture's rows: as many rows as text memory holds, at most 125 (more for a
+// font of fewer than 8 lines). Where the 32 KiB at B800h hold too few rows of a wide line, the
+// window takes all 128 KiB of text memory at A000h.
 void size_window(Program& p) {
     ViewerState& v = p.viewer;
     const PictureLayout& l = p.layout;
     v.cell_height = static_cast<uint8_t>(l.font ? l.font->height : kScanLinesPerRow);
-    v.screen_rows = static_cast<uint8_t>(kScreenScanLines / v.cell_height);
-    uint32_t cells = std::min<uint32_t>(static_cast<uint32_t>(l.line_cells), kWidestWordLine);
-    v.address_cells = 1;
-    if (p.profile.extended && static_cast<uint32_t>(l.line_cells) > kWidestWordLine) {
-        cells = std::min<uint32_t>((static_cast<uint32_t>(l.line_cells) + 3) & ~3u,
-                                   kWidestDoublewordLine);
-        v.address_cells = 2;
-    }
+    v.screen_rows = static_cast<uint16_t>(kScreenScanLines / v.cell_height);
+    const uint32_t cells =
+        text_line_cells(static_cast<uint32_t>(l.line_cells), p.profile.extended, v.address_cells);
     v.line_bytes = cells * 2;
     v.text_segment = segment::kColourText;
     v.text_bytes = kTextMemoryBytes;
@@ -108,7 +123,8 @@ void size_window(Program& p) {
         v.text_segment = kWholeTextSegment;
         v.text_bytes = kWholeTextBytes;
     }
-    v.window_rows = static_cast<uint16_t>(std::min<uint32_t>(125, v.text_bytes / v.line_bytes));
+    v.window_rows =
+        static_cast<uint16_t>(window_rows_in(v.text_bytes / v.line_bytes, v.screen_rows));
     v.window_step = static_cast<uint16_t>(v.window_rows - v.screen_rows);
     v.glyph_width = l.letter_spacing;
     v.pan_velocity = 0;
@@ -116,6 +132,8 @@ void size_window(Program& p) {
     const int32_t shown = std::min<int32_t>(l.columns, static_cast<int32_t>(v.line_bytes / 2));
     v.pan_limit = p.profile.extended ? std::max(0, shown - kScreenColumns) * v.glyph_width : 0;
 }
+
+namespace {
 
 // Left and Right pan a picture wider than the screen with the vertical scroll's feel: held,
 // they accelerate the pan; released, it glides on and slows down by friction. It stops at the
@@ -146,6 +164,14 @@ void bottom_stop(Program& p) {
 }
 
 } // namespace
+
+bool window_holds(int32_t line_cells, int cell_height) {
+    uint8_t address_cells = 1;
+    const uint32_t line =
+        text_line_cells(static_cast<uint32_t>(line_cells), true, address_cells) * 2;
+    const uint32_t screen_rows = static_cast<uint32_t>(kScreenScanLines / cell_height);
+    return window_rows_in(kWholeTextBytes / line, screen_rows) > screen_rows;
+}
 
 bool scroll_frame(Program& p) {
     ViewerState& v = p.viewer;
@@ -198,7 +224,16 @@ void scroll_picture(Program& p) {
     v.window_row = 0;
     size_window(p);
     if (p.profile.extended) show_layout(p);
-    copy_rows(p, 0, v.window_rows);
+    if (v.start_row > 0) {
+        // Opened further down (where a playback stood): the window at the step below that row,
+        // the view's top on it.
+        v.window_row = static_cast<uint16_t>(v.start_row / v.window_step * v.window_step);
+        v.position =
+            static_cast<int32_t>(v.start_row - v.window_row) * v.cell_height * kUnitsPerScanLine;
+        v.scan_line = v.position / kUnitsPerScanLine;
+        v.start_row = 0;
+    }
+    copy_rows(p, v.window_row, v.window_rows);
     hide_cursor(p);
     if (p.rendered_rows < v.screen_rows) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
@@ -210,7 +245,10 @@ void scroll_picture(Program& p) {
     }
     while (!scroll_frame(p)) {
     }
+    leave_view(p);
+}
 
+void leave_view(Program& p) {
     // Nothing typed during the view reaches the list.
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0

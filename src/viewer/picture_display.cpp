@@ -23,14 +23,27 @@ void attribute_write(Machine& m, uint8_t index, uint8_t value) {
     m.out8(port::kAttributeController, value);
 }
 
-void load_font(Machine& m, const CatalogueFont& font) {
+constexpr uint8_t kSecondMapForBit3 = 0x04; // map A (attribute bit 3 set) 1, map B 0
+
+// 256 characters of the table into a character map (0-7).
+void load_font(Machine& m, const uint8_t* glyphs, int height, uint8_t map) {
     Regs r;
     r.ax = kLoadUserFont;
-    r.bx = static_cast<uint16_t>(font.height << 8); // BH: bytes a character; BL: map 0
+    r.bx = static_cast<uint16_t>(height << 8 | map); // BH: bytes a character; BL: the map
     r.cx = 256;
     r.dx = 0;
-    r.es_bp = font.glyphs;
+    r.es_bp = glyphs;
     m.intr(0x10, r);
+}
+
+// The font into map 0; a font of 512 characters has its second half in map 1, which the
+// character map select gives the cells with attribute bit 3 set.
+void load_layout_font(Machine& m, const CatalogueFont& font, bool wide) {
+    load_font(m, font.glyphs, font.height, 0);
+    if (!wide) return;
+    load_font(m, font.glyphs + 256 * font.height, font.height, 1);
+    m.out8(port::kSequencerIndex, sequencer_reg::kCharacterMapSelect);
+    m.out8(port::kSequencerData, kSecondMapForBit3);
 }
 
 // The picture's 16 colours into the DAC entries that the palette registers of mode 3 send the
@@ -52,7 +65,7 @@ void show_layout(Program& p) {
         m.out8(port::kGraphicsIndex, graphics_reg::kMiscellaneous);
         m.out8(port::kGraphicsData, kMiscellaneousWholeText);
     }
-    if (l.font) load_font(m, *l.font);
+    if (l.font) load_layout_font(m, *l.font, l.wide_font);
     if (l.has_palette) load_palette(m, l.palette);
     // The offset counts two units a row: two words (4 bytes) or two doublewords (8 bytes).
     const bool doubleword = v.address_cells == 2;

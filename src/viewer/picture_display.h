@@ -6,8 +6,9 @@
 struct Program;
 
 // The graphics controller's memory map (all 128 KiB at A000h when the window needs it), the
-// character generator loaded with the picture's font through video BIOS function 11h, the CRT
-// controller's offset register for the row width (in doublewords past 510 cells), the attribute
-// controller's blink enable cleared for iCE colours, and the sequencer's 8-dot clock for 8-pixel
-// letter spacing.
+// character generator loaded with the picture's font through video BIOS function 11h (a font of
+// 512 characters in maps 0 and 1, the sequencer's character map select choosing by attribute
+// bit 3), the picture's 16 colours into the DAC, the CRT controller's offset register for the
+// row width (in doublewords past 510 cells), the attribute controller's blink enable cleared for
+// iCE colours, and the sequencer's 8-dot clock for 8-pixel letter spacing.
 void show_layout(Program& p);

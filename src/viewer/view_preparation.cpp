@@ -6,11 +6,14 @@
 #include "program/buffer_growth.h"
 #include "program/program.h"
 #include "screen/markup.h"
+#include "viewer/format_view.h"
+#include "viewer/picture_colours.h"
 #include "viewer/picture_layout.h"
 #include "viewer/picture_load.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,10 +25,33 @@ void empty_render_buffer(Program& p) {
 // intensity and the saved cursor carry over from the picture before.
 void interpret_loaded(Program& p) {
     // In the extended view the picture's own width, modes and colours start afresh.
-    if (p.profile.extended) apply_picture_layout(p, picture_layout(p));
+    if (p.profile.extended) {
+        apply_picture_layout(p, picture_layout(p));
+        reset_cell_colours(p.colours);
+    }
     p.interp.cursor_x = 0;
     p.interp.cursor_y = 0;
-    interpret_picture(p);
+    // At a line speed the view plays the interpretation as the bytes come (viewer/playback),
+    // which fits the colours once the last byte is in.
+    if (p.profile.baud > 0) {
+        interpret_begin(p);
+    } else {
+        interpret_picture(p);
+        if (p.profile.extended) fit_picture_colours(p);
+    }
+}
+
+// A file its format's loader refuses: the loader's reason on row 25 until a key is pressed.
+void refuse_picture(Program& p, PictureFormat format, const std::string& error) {
+    std::string text = std::string("not a readable ") + picture_format_name(format) +
+                       " picture: " + error + " - press a key";
+    text.resize(std::min<std::size_t>(text.size(), 78));
+    con_goto(p.m, 1, 25);
+    write_markup(p, PString("~0^C"));
+    con_write(p.m, text + std::string(78 - text.size(), ' '));
+    while (con_key_pressed(p.m)) con_read_key(p.m);
+    con_read_key(p.m);
+    while (con_key_pressed(p.m)) con_read_key(p.m);
 }
 
 } // namespace
@@ -38,6 +64,13 @@ bool prepare_view(Program& p) {
     if (!load_picture(p, PString(entry.name))) return false; // the list stays as it was
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8preparing hardcore.."));
+    // In the extended view a drawing program's format goes to its loader instead.
+    if (const auto format = view_format(p, entry.name.view())) {
+        std::string error;
+        if (prepare_format(p, *format, error)) return true;
+        refuse_picture(p, *format, error);
+        return false;
+    }
     interpret_loaded(p);
     return true;
 }

@@ -132,6 +132,45 @@ TEST_F(RenderPack, ImagesOfAPackGoUnderTheDirectoryGivenAsPathsThroughIt) {
     EXPECT_FALSE(fs::exists(dir / "PACK.ZIP.png"));
 }
 
+// The members of solid archives come to the workers from one reader, well beyond what it may
+// read ahead: each picture's line has its own member's bytes, in the listing's order, and a
+// member that cannot be taken fails alone.
+TEST_F(RenderPack, EveryMemberOfASolidPackComesToItsOwnPicture) {
+    constexpr int kMembers = 600, kTooLarge = 300;
+    auto name = [](int i) {
+        std::string n = std::to_string(i);
+        return "P" + std::string(4 - n.size(), '0') + n + ".ANS";
+    };
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < kMembers; ++i)
+        members.push_back({name(i), i == kTooLarge ? std::string(70000, 'x')
+                                                   : "\x1b[1;3" + std::to_string(i % 8) + "m" +
+                                                         std::string(static_cast<size_t>(i), '#')});
+    write("PACK.TGZ", make_archive(ArchiveKind::TarGz, members));
+    write("PACK.7Z", make_archive(ArchiveKind::SevenZip, members));
+    CommandResult r = run("--info -j 4 PACK.TGZ PACK.7Z");
+    EXPECT_EQ(r.status, 1) << r.err;
+    size_t at = 0;
+    for (const char* pack : {"PACK.TGZ/", "PACK.7Z/"})
+        for (int i = 0; i < kMembers; ++i) {
+            SCOPED_TRACE(std::string(pack) + name(i));
+            const std::string head = std::string("{\"file\":\"") + pack + name(i) + "\",";
+            ASSERT_EQ(r.out.compare(at, head.size(), head), 0) << r.out.substr(at, 80);
+            const size_t end = r.out.find('\n', at);
+            const std::string line = r.out.substr(at, end - at);
+            if (i == kTooLarge)
+                EXPECT_NE(line.find("\"error\":"), std::string::npos) << line;
+            else
+                EXPECT_NE(line.find("\"size\":" +
+                                    std::to_string(members[static_cast<size_t>(i)].data.size()) +
+                                    ","),
+                          std::string::npos)
+                    << line;
+            at = end + 1;
+        }
+    EXPECT_EQ(at, r.out.size());
+}
+
 TEST_F(RenderTool, OneMemoryBoundHoldsForAllWorkers) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine: peaks say nothing";

@@ -134,7 +134,8 @@ TEST_F(RenderExtended, PictureAtTheSizeBoundRendersAndOneByteOverIsRefused) {
     write("OVER.ANS", bound + "a");
     CommandResult r = run({"--extended", "--info", "EXACT.ANS", "OVER.ANS"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\"file\":\"EXACT.ANS\",\"size\":8388608"), std::string::npos);
+    EXPECT_NE(r.out.find("\"file\":\"EXACT.ANS\",\"format\":\"ANSI\",\"size\":8388608"),
+              std::string::npos);
     EXPECT_NE(r.err.find("OVER.ANS is 8388609 bytes; a picture may have at most 8388608"),
               std::string::npos)
         << r.err;

@@ -63,6 +63,10 @@ TEST_F(RenderFormats, EachFormatByItsExtensionNamedByInfo) {
     EXPECT_NE(r.out.find("\"format\":\"TundraDraw\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"colours\":2,\"colours_exact\":true"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"format\":\"PCBoard\""), std::string::npos) << r.out;
+    tree.write("pic.ans", "hi");
+    CommandResult ans = run({"--extended", "--info", "pic.ans"});
+    EXPECT_EQ(ans.out.rfind("{\"file\":\"pic.ans\",\"format\":\"ANSI\",\"size\":2,", 0), 0u)
+        << ans.out;
 
     tree.write("bad.xb", "XBIN\x1a");
     CommandResult bad = run({"--extended", "bad.xb", "-o", "bad.png"});
@@ -116,6 +120,85 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
         CommandResult r = run(args);
         EXPECT_EQ(r.status, 2) << args[1];
     }
+}
+
+// --extended --dump: the cells as the loader gave them (or as the extended view interpreted an
+// ANSI picture), a row of the picture's width after another, then its width and height.
+TEST_F(RenderFormats, DumpGivesTheCellsOfEveryFormatAndTheirSize) {
+    auto dump = [](const std::string& cells, uint32_t w, uint32_t h) {
+        std::string d = cells;
+        for (uint32_t v : {w, h})
+            for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+        return d;
+    };
+    const std::string cells = "A\x1f"
+                              "B\x4e"
+                              "C\x07"
+                              "D\x70";
+    tree.write("pic.bin", cells);
+    Bytes xb = xbin_header(2, 2, 16, 0);
+    put(xb, cells);
+    tree.write("pic.xb", text(xb));
+    tree.write("pic.ans", "\x1b[1;31mA");
+    std::string ans(160, '\0');
+    ans[0] = 'A', ans[1] = 0x0C;
+    for (const auto& [args, want] :
+         {std::pair{std::vector<std::string>{"--columns", "2", "pic.bin"}, dump(cells, 2, 2)},
+          {{"pic.xb"}, dump(cells, 2, 2)},
+          {{"pic.ans"}, dump(ans, 80, 1)}}) {
+        SCOPED_TRACE(args.back());
+        std::vector<std::string> all = {"--extended", "--dump"};
+        all.insert(all.end(), args.begin(), args.end());
+        CommandResult r = run(all);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out == want) << r.out.size() << " bytes";
+    }
+    tree.write("bad.xb", "XBIN\x1a");
+    CommandResult bad = run({"--extended", "--dump", "bad.xb"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("not an XBin"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.out.empty());
+}
+
+// --font NAME draws in the catalogue's font where the file brings none, at the font's own
+// letter width: the image's size says which font drew it. A font the file holds is kept.
+TEST_F(RenderFormats, AFontByNameDrawsWhereTheFileHasNone) {
+    tree.write("pic.bin", "A\x1f"
+                          "B\x4e");
+    tree.write("pic.ans", "\x1b[1;31mA");
+    tree.write("pic.xb", text(xbin_512()));
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+    };
+    for (const Case& c : {Case{{"--columns", "2", "pic.bin"}, 2 * 9, 16},
+                          Case{{"--columns", "2", "--font", "ibm vga50", "pic.bin"}, 2 * 8, 8},
+                          Case{{"--columns", "2", "--font=Amiga Topaz 2", "pic.bin"}, 2 * 8, 16},
+                          Case{{"--font", "IBM EGA", "pic.ans"}, 80 * 8, 14},
+                          Case{{"--font", "IBM EGA", "--letter-width", "9", "pic.ans"}, 80 * 9, 14},
+                          Case{{"--font", "IBM EGA", "pic.xb"}, 2 * 8, 8}}) {
+        SCOPED_TRACE(c.args[c.args.size() - 2]);
+        std::vector<std::string> all = {"--extended", "-o", "out.png"};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run(all).status, 0);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(pixels("out.png", px, w, h));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    // The glyphs are the font's; "IBM VGA" is the default font.
+    ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "a.png"}).status, 0);
+    ASSERT_EQ(run({"--extended", "--font", "IBM VGA", "pic.ans", "-o", "c.png"}).status, 0);
+    ASSERT_EQ(run({"--extended", "pic.ans", "-o", "d.png"}).status, 0);
+    EXPECT_EQ(read_file(tree.path / "c.png"), read_file(tree.path / "d.png"));
+    EXPECT_NE(read_file(tree.path / "a.png"), read_file(tree.path / "c.png"));
+
+    CommandResult unknown = run({"--extended", "--font", "Topaz", "pic.bin"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no font 'Topaz'"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("\"Amiga Topaz 2\""), std::string::npos) << unknown.err;
+    EXPECT_EQ(run({"--font", "IBM EGA", "pic.ans"}).status, 2) << "goes with --extended";
 }
 
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {

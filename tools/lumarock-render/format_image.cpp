@@ -18,8 +18,9 @@ namespace {
 struct LineDrawer {
     const LoadedPicture& pic;
     const VgaFont& vga;
-    int dots;   // 8 or 9 a letter
-    int height; // scan lines a row
+    const CatalogueFont* named; // the look's font, for a file without one
+    int dots;                   // 8 or 9 a letter
+    int height;                 // scan lines a row
     bool ice;
     int scale;
     std::vector<uint8_t> numbers; // one colour number a dot of the unscaled line
@@ -27,9 +28,11 @@ struct LineDrawer {
 
     // The glyph's dots on one line, bit x for dot x from the left (eight of them).
     uint16_t glyph(uint8_t ch, uint8_t attr, int line) const {
-        if (!pic.has_font) return vga.glyphs[ch][line] & 0xFF;
+        if (!pic.has_font && !named) return vga.glyphs[ch][line] & 0xFF;
         const int set = pic.font_chars == kFontCharsWide && (attr & 0x08) ? 1 : 0;
-        const uint8_t b = pic.font[(static_cast<size_t>(set) * 256 + ch) * pic.font_height + line];
+        const uint8_t b =
+            pic.has_font ? pic.font[(static_cast<size_t>(set) * 256 + ch) * pic.font_height + line]
+                         : named->glyphs[static_cast<size_t>(ch) * named->height + line];
         uint16_t bits = 0;
         for (int x = 0; x < 8; ++x) bits |= static_cast<uint16_t>((b >> (7 - x)) & 1) << x;
         return bits;
@@ -118,9 +121,12 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 
 bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
                 std::vector<uint8_t>& png, std::string& error) {
-    LineDrawer d{pic, vga, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
-    d.dots = look.letter_width != 0 ? look.letter_width : pic.has_font ? 8 : 9;
-    d.height = pic.has_font ? pic.font_height : kGlyphHeight;
+    const CatalogueFont* named = pic.has_font ? nullptr : look.font;
+    LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
+    d.dots = look.letter_width != 0 ? look.letter_width
+             : named                ? named->width
+                                    : loaded_letter_width(pic);
+    d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) {
         if (!pic.has_palette) {

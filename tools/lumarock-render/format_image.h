@@ -5,6 +5,7 @@
 
 #include "formats/colour_fit.h"
 #include "formats/loaded_picture.h"
+#include "platform/devices/font_catalogue.h"
 #include "render/vga_font.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct FormatLook {
     bool force_ice = false; // attribute bit 7 a bright background even where the file says blink
     int letter_width = 0;   // 8 or 9 dots; 0: 8 with the file's own font, 9 with the VGA's
     int scale = 1;          // each pixel drawn scale × scale
+    // --font: the catalogue's font drawn in place of the default one (and of the SAUCE
+    // record's); a font the file holds itself is kept. Null for none.
+    const CatalogueFont* font = nullptr;
 };
 
 // Reads the file (a regular file of at most kLargestFormatFile bytes) and loads it in the format
@@ -32,7 +36,7 @@ bool load_format_file(const std::string& path, const FormatLook& look, LoadedPic
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
                        LoadedPicture& pic, ColourFit& fit, std::string& error);
 
-// The picture in the file's font (or the VGA's 9×16 one when it has none), with 8 or 9 dot
+// The picture in the file's font (or the look's, or else the VGA's 9×16 one), with 8 or 9 dot
 // letters (the ninth repeats the eighth for the line-drawing characters C0h-DFh), in the file's
 // palette (or the default one), blinking cells in their visible phase, scaled.
 bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,

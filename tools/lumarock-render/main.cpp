@@ -10,9 +10,11 @@
 #include "render_options.h"
 #include "report_text.h"
 
+#include "formats/picture_format.h"
 #include "platform/runtime/time_zone.h"
 #include "render/vga_font_baked.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +39,52 @@ int failure(const std::string& message) {
     return 1;
 }
 
-int write_dump(const std::string& input) {
+int write_out(const std::string& out) {
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return failure("cannot write the dump to standard output");
+    return 0;
+}
+
+void append_le32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+}
+
+// In the extended view: the picture's cells, a row of its width after another (character then
+// attribute), then its width and height as 32-bit little-endian numbers; the drawing programs'
+// formats as their loaders give them.
+int write_extended_dump(const std::string& input, const FormatLook& look) {
+    std::string bytes, error, out;
+    SharedArchives archives;
+    uint32_t width = 0, height = 0;
+    if (picture_format_of(input)) {
+        LoadedPicture pic;
+        ColourFit fit;
+        if (!load_format_source(input, archives, look, pic, fit, error)) return failure(error);
+        out.assign(pic.cells.begin(), pic.cells.end());
+        width = static_cast<uint32_t>(pic.width);
+        height = static_cast<uint32_t>(pic.height);
+    } else {
+        if (!read_picture_file(input, archives, bytes, error, true)) return failure(error);
+        PreparedPicture pic;
+        prepare_picture(bytes, pic, true);
+        std::cerr << report_lines(pic, "");
+        width = static_cast<uint32_t>(pic.layout.columns);
+        height = static_cast<uint32_t>(picture_rows(pic));
+        const std::size_t line = line_bytes(pic.layout);
+        for (std::size_t row = 0; row < height; ++row)
+            for (std::size_t at = row * line; at < row * line + width * 2; ++at)
+                out.push_back(at < pic.cells.size() ? static_cast<char>(pic.cells[at]) : '\0');
+    }
+    append_le32(out, width);
+    append_le32(out, height);
+    return write_out(out);
+}
+
+int write_dump(const RenderOptions& o) {
+    const std::string& input = o.inputs.front();
     if (has_pack_name(input) && std::filesystem::is_regular_file(input))
         return failure(input + " is an archive; --dump takes one picture");
+    if (o.extended) return write_extended_dump(input, o.look);
     std::string bytes, error;
     SharedArchives archives;
     if (!read_picture_file(input, archives, bytes, error, false)) return failure(error);
@@ -49,9 +94,7 @@ int write_dump(const std::string& input) {
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
     out.push_back(static_cast<char>(pic.rendered_rows >> 8));
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        return failure("cannot write the dump to standard output");
-    return 0;
+    return write_out(out);
 }
 
 } // namespace
@@ -71,7 +114,7 @@ int main(int argc, char** argv) {
         return usage_error(
             std::string(options.mode == RenderMode::Dump ? "the dump" : "the image") +
             " is binary and standard output is a terminal; redirect it");
-    if (options.mode == RenderMode::Dump) return write_dump(options.inputs.front());
+    if (options.mode == RenderMode::Dump) return write_dump(options);
 
     // The images are drawn in the baked font: the tool never starts fontconfig and FreeType,
     // whose loading alone would take much of a short run's time.

@@ -16,16 +16,18 @@ bool has_pack_name(const std::string& path) {
 bool list_pack_pictures(SharedArchives& archives, const std::string& path, bool extended,
                         std::vector<PackPicture>& out) {
     std::vector<std::string> members;
+    std::vector<bool> solid;
     std::string error;
     uint64_t pack = 0;
     {
         std::lock_guard<std::mutex> g(archives.lock);
-        if (!list_archive_members(archives.shelf, path, members, error)) return false;
+        if (!list_archive_members(archives.shelf, path, members, error, &solid)) return false;
         pack = ++archives.packs;
     }
     for (std::size_t i = 0; i < members.size(); ++i)
         if (has_picture_extension(members[i], extended))
-            out.push_back({members[i].substr(path.size() + 1), pack, static_cast<uint32_t>(i)});
+            out.push_back(
+                {members[i].substr(path.size() + 1), pack, static_cast<uint32_t>(i), solid[i]});
     std::sort(out.begin(), out.end(),
               [](const PackPicture& a, const PackPicture& b) { return a.inside < b.inside; });
     return true;

@@ -13,6 +13,7 @@ struct PackPicture {
     std::string inside;   // the path inside the pack, names as the archive stores them
     uint64_t archive = 0; // the pack it is in, one number for each pack listed in the call
     uint32_t ordinal = 0; // its place in the pack's order (archives inside it in their place)
+    bool solid = false;   // read by a pass through its archive, not at a place of its own
 };
 
 // Whether the file's name is that of an archive (.ZIP, .LZH, .TAR.GZ, ...).

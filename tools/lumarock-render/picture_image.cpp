@@ -1,6 +1,7 @@
 // The picture's image, drawn straight into the 4-bit rows that the encoder takes.
 #include "picture_image.h"
 
+#include "platform/devices/screen_readout.h"
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
 
@@ -9,8 +10,22 @@
 
 namespace {
 
-// The extended view's image: the picture's own width, iCE, letter spacing and font, a row of
-// cells at a time.
+// The picture's palette for its image: its own colours where it brings them (at the 8 bits of
+// its 24-bit colours, or as the window shows the DAC's 6 bits), else mode 3's.
+void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
+    for (int i = 0; i < 16; ++i) {
+        if (l.has_rgb) {
+            palette[i] = l.rgb[i];
+        } else if (l.has_palette) {
+            palette[i] = dac_to_xrgb(&l.palette[3 * i]);
+        } else {
+            palette[i] = default_text_palette()[i];
+        }
+    }
+}
+
+// The extended view's image: the picture's own width, iCE, letter spacing, font and colours, a
+// row of cells at a time.
 bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
                 std::string& error) {
     CellStyle style;
@@ -23,7 +38,8 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
     const size_t line = line_bytes(pic.layout);
     std::vector<uint8_t> lines(stride * static_cast<size_t>(height));
     std::vector<uint8_t> row_cells(static_cast<size_t>(style.columns) * 2);
-    uint32_t palette[16];
+    uint32_t palette[16], mode3[16];
+    layout_palette(pic.layout, palette);
     int drawn = -1;
     auto draw = [&](int row) {
         const size_t from = static_cast<size_t>(row) * line;
@@ -31,7 +47,7 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
         if (from < pic.cells.size())
             std::copy_n(pic.cells.begin() + static_cast<std::ptrdiff_t>(from),
                         std::min(row_cells.size(), pic.cells.size() - from), row_cells.begin());
-        render_cells_nibbles_styled(row_cells.data(), 1, style, font, lines.data(), palette);
+        render_cells_nibbles_styled(row_cells.data(), 1, style, font, lines.data(), mode3);
         drawn = row;
     };
     draw(0);
@@ -39,7 +55,8 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
         if (y / height != drawn) draw(y / height);
         return lines.data() + static_cast<size_t>(y % height) * stride;
     };
-    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error);
+    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error,
+                              style.glyph_width);
 }
 
 } // namespace
@@ -67,5 +84,5 @@ bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<ui
         return lines.data() + static_cast<size_t>(y % kGlyphHeight) * stride;
     };
     return encode_png_nibbles(kScreenWidth, picture_rows(pic) * kGlyphHeight, palette, row, png,
-                              error);
+                              error, kGlyphWidth);
 }

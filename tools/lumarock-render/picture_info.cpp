@@ -49,7 +49,9 @@ std::string picture_info_json(const std::string& name, const std::string& bytes,
     for (std::string& line : reports)
         for (char& c : line)
             if (c == '\0') c = ' ';
-    return "{\"file\":" + json_host_text(name) + ",\"size\":" + std::to_string(bytes.size()) +
+    // In the extended view the format is named, as for the drawing programs' formats.
+    return "{\"file\":" + json_host_text(name) + (pic.extended ? ",\"format\":\"ANSI\"" : "") +
+           ",\"size\":" + std::to_string(bytes.size()) +
            ",\"sauce\":" + (sauce ? sauce_json(*sauce) : std::string("null")) +
            ",\"rendered_rows\":" + std::to_string(pic.rendered_rows) +
            ",\"image_rows\":" + std::to_string(picture_rows(pic)) +

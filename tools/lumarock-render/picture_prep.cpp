@@ -1,6 +1,8 @@
 // Preparing a picture on a headless Machine, exactly as the program's viewer prepares it.
 #include "picture_prep.h"
 
+#include "sauce_fields.h"
+
 #include "program/program.h"
 #include "started-program/started_program.h"
 #include "viewer/view_preparation.h"
@@ -48,6 +50,20 @@ void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extend
     out.cells.assign(p.render_buffer, p.render_buffer + size);
     out.rendered_rows = p.rendered_rows;
     out.reports = transcript_lines(transcript);
+}
+
+void apply_look_font(const std::string& bytes, const FormatLook& look, PreparedPicture& pic) {
+    if (!pic.extended) return;
+    if (look.font) {
+        // Mode 3's own font is the VGA's: drawn as when no font is named.
+        pic.layout.font = look.font == &font_catalogue_vga() ? nullptr : look.font;
+        const auto sauce = parse_sauce(bytes);
+        const int set = sauce ? (sauce->flags >> 1) & 3 : 0; // ANSiFlags: 1 8 dots, 2 9 dots
+        pic.layout.letter_spacing = static_cast<uint8_t>(set == 1   ? 8
+                                                         : set == 2 ? 9
+                                                                    : look.font->width);
+    }
+    if (look.letter_width) pic.layout.letter_spacing = static_cast<uint8_t>(look.letter_width);
 }
 
 namespace {

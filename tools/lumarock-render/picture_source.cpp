@@ -1,6 +1,7 @@
 // Reading pictures from files and from members of archives.
 #include "picture_source.h"
 
+#include "formats/picture_format.h"
 #include "platform/dos/archive/archive_path.h"
 #include "program/buffers.h"
 #include "program/profile.h"
@@ -10,6 +11,17 @@
 #include <fstream>
 #include <system_error>
 
+std::size_t largest_picture_for(const std::string& path, bool extended) {
+    if (extended && picture_format_of(path)) return kLargestFormatFile;
+    return extended ? kExtendedLargestPicture : kLargestPicture;
+}
+
+bool read_member(const std::string& path, SharedArchives& archives, std::size_t largest,
+                 std::string& bytes, std::string& error) {
+    std::lock_guard<std::mutex> g(archives.lock);
+    return read_archive_path(archives.shelf, path, largest, bytes, error);
+}
+
 bool read_picture_file(const std::string& path, SharedArchives& archives, std::string& bytes,
                        std::string& error, bool extended) {
     // The program's bound on a picture, as a size.
@@ -18,10 +30,8 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     // A path through an archive ("PACK.ZIP/NAME.ANS") reads the member.
-    if ((ec || !fs::exists(st)) && path_enters_archive(path)) {
-        std::lock_guard<std::mutex> g(archives.lock);
-        return read_archive_path(archives.shelf, path, kLargest, bytes, error);
-    }
+    if ((ec || !fs::exists(st)) && path_enters_archive(path))
+        return read_member(path, archives, kLargest, bytes, error);
     if (ec || !fs::exists(st)) {
         error = "cannot read " + path + ": no such file";
         return false;
@@ -46,14 +56,22 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
         error = "cannot read " + path + ": " + std::generic_category().message(errno);
         return false;
     }
-    // Read one byte more than allowed, to notice a file that grew since its size was taken.
-    bytes.assign(kLargest + 1, '\0');
+    // Read one byte more than the size, to notice a file that grew since its size was taken,
+    // and then up to one byte more than allowed. (Not the bound at once: the extended view's
+    // is 8 MiB, which a start would touch whole for every picture.)
+    bytes.assign(static_cast<std::size_t>(size) + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (got == bytes.size()) {
+        bytes.resize(kLargest + 1);
+        in.read(bytes.data() + got, static_cast<std::streamsize>(bytes.size() - got));
+        got += static_cast<std::size_t>(in.gcount());
+    }
     if (in.bad()) {
         error = "cannot read " + path + ": read error";
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(got);
     if (bytes.size() > kLargest) {
         error =
             path + " is larger than the " + std::to_string(kLargest) + " bytes a picture may have";
@@ -68,10 +86,6 @@ bool load_format_source(const std::string& path, SharedArchives& archives, const
     if (std::filesystem::exists(path, ec) || !path_enters_archive(path))
         return load_format_file(path, look, pic, fit, error);
     std::string bytes;
-    {
-        std::lock_guard<std::mutex> g(archives.lock);
-        if (!read_archive_path(archives.shelf, path, kLargestFormatFile, bytes, error))
-            return false;
-    }
+    if (!read_member(path, archives, kLargestFormatFile, bytes, error)) return false;
     return load_format_bytes(path, bytes, look, pic, fit, error);
 }

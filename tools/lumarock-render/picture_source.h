@@ -6,6 +6,7 @@
 
 #include "platform/dos/archive/archive_shelf.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,6 +18,15 @@ struct SharedArchives {
     ArchiveShelf shelf;
     uint64_t packs = 0; // packs listed so far
 };
+
+// The largest picture read for `path`: a file of a drawing program's format in the extended
+// view, else the program's bound (kLargestPicture; kExtendedLargestPicture in the extended view).
+std::size_t largest_picture_for(const std::string& path, bool extended);
+
+// A member of an archive named as a path through it, at most `largest` bytes, read through the
+// call's shelf; false with a message in error.
+bool read_member(const std::string& path, SharedArchives& archives, std::size_t largest,
+                 std::string& bytes, std::string& error);
 
 // Reads a picture file whole, or a member of an archive named as a path through it
 // ("PACK.ZIP/NAME.ANS"). A file that is not a regular file, cannot be read, or is larger than

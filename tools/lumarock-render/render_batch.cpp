@@ -5,6 +5,7 @@
 #include "format_image.h"
 #include "image_file.h"
 #include "json_text.h"
+#include "member_feed.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -32,8 +34,9 @@ struct JobResult {
     bool failed = false;
 };
 
+// `fed`: the picture's bytes as the member feed read them, for a member of a solid archive.
 JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& font,
-                  SharedArchives& archives, bool several) {
+                  SharedArchives& archives, bool several, FedMember* fed) {
     JobResult r;
     auto fail = [&](const std::string& message) {
         r.err += "lumarock-render: " + message + "\n";
@@ -59,7 +62,10 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         // A picture in one of the drawing programs' formats, drawn in its own look.
         LoadedPicture pic;
         ColourFit fit;
-        if (!load_format_source(job.input, archives, o.look, pic, fit, error)) return fail(error);
+        if (fed && !fed->ok) return fail(fed->error);
+        if (fed ? !load_format_bytes(job.input, fed->bytes, o.look, pic, fit, error)
+                : !load_format_source(job.input, archives, o.look, pic, fit, error))
+            return fail(error);
         if (job.unplaced) return unplaced();
         if (o.mode == RenderMode::Info) {
             r.out = format_info_json(job.input, pic, fit) + "\n";
@@ -69,10 +75,15 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
-        if (!read_picture_file(job.input, archives, bytes, error, o.extended)) return fail(error);
+        if (fed && !fed->ok) return fail(fed->error);
+        if (fed)
+            bytes = std::move(fed->bytes);
+        else if (!read_picture_file(job.input, archives, bytes, error, o.extended))
+            return fail(error);
         if (job.unplaced) return unplaced();
         PreparedPicture pic;
         prepare_picture(bytes, pic, o.extended);
+        apply_look_font(bytes, o.look, pic);
         if (o.mode == RenderMode::Info) {
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;
@@ -192,15 +203,29 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
               SharedArchives& archives, bool progress) {
     Printer printer(jobs.size(), progress);
     const std::vector<size_t> order = reading_order(jobs);
+    MemberFeed feed(jobs, order, o.extended, archives);
     std::atomic<size_t> next{0};
     const bool several = jobs.size() > 1;
     auto work = [&] {
-        for (size_t k = next++; k < jobs.size(); k = next++)
-            printer.done(order[k], run_job(jobs[order[k]], o, font, archives, several));
+        for (size_t k = next++; k < jobs.size(); k = next++) {
+            const RenderJob& job = jobs[order[k]];
+            std::optional<FedMember> fed;
+            if (fed_job(job)) fed = feed.take(k);
+            printer.done(order[k], run_job(job, o, font, archives, several, fed ? &*fed : nullptr));
+        }
     };
-    size_t workers = o.jobs > 0 ? static_cast<size_t>(o.jobs)
-                                : std::max(1u, std::thread::hardware_concurrency());
-    workers = std::min(workers, jobs.size());
+    // A worker's first picture costs it more than the next ones (its memory touched for the
+    // first time, its thread made and ended): unless told, a worker for every few pictures.
+    constexpr size_t kPicturesAWorker = 4;
+    size_t workers =
+        o.jobs > 0 ? static_cast<size_t>(o.jobs)
+                   : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                      (jobs.size() + kPicturesAWorker - 1) / kPicturesAWorker);
+    workers = std::max<size_t>(1, std::min(workers, jobs.size()));
+    // Each picture's machine and image are freed before the next; held by the allocator rather
+    // than handed back to the system, they are not faulted in again for every picture.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     std::vector<std::thread> threads;
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work(); // the main thread is a worker too

@@ -68,6 +68,7 @@ void pack(const RenderOptions& o, SharedArchives& archives, const std::string& i
         RenderJob job{path, images ? image_path(o, path, relative / p.inside) : "", ""};
         job.archive = p.archive;
         job.ordinal = p.ordinal;
+        job.solid = p.solid;
         jobs.push_back(std::move(job));
     }
 }

@@ -19,6 +19,7 @@ struct RenderJob {
     bool note = false;     // `failure` is only said: the job is left out, the call does not fail
     uint64_t archive = 0;  // a member of a pack listed for the call: that pack's number
     uint32_t ordinal = 0;  // and its place in the pack's own order
+    bool solid = false;    // and it is read by a pass through its archive
 };
 
 // Whether a file name ends in .ans, in any case; in the extended view also .asc, .nfo, .diz and

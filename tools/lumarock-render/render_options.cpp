@@ -1,6 +1,8 @@
 // The options, their combinations, and the help text that states the naming rule.
 #include "render_options.h"
 
+#include "platform/devices/font_catalogue.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -39,7 +41,8 @@ Options:
   -r, --recursive        render every picture under each DIR given: the files
                          whose names end in .ans, in any case, and those in
                          the archives there
-  -j, --jobs N           N pictures at a time (default: one per core)
+  -j, --jobs N           N pictures at a time (default: one per core, and at most
+                         one for every four pictures)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
                          group, date, data_type, file_type, tinfo1-4, flags,
@@ -54,7 +57,8 @@ Options:
                          to 1000 columns), iCE colours, letter spacing and
                          font; a line feed returns to column 0; -r also takes
                          .asc, .nfo, .diz and .txt files. --info then adds
-                         "profile": width, rows, ice, font, spacing
+                         "format": "ANSI" and "profile": width, rows, ice,
+                         font, spacing
                          With --extended the formats of the drawing programs
                          render too, by extension in any case: .BIN (width
                          from SAUCE, else 160), .XB, .ADF, .IDF, .TND, .PCB,
@@ -65,12 +69,20 @@ Options:
                          an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
-      --letter-width N   with --extended: 8 or 9 dot letters
+      --font NAME        with --extended: the font of that SAUCE name ("IBM VGA",
+                         "IBM VGA50", "IBM EGA", "Amiga Topaz 2", ...; any
+                         case) in place of the picture's SAUCE font and the
+                         VGA's; a font the file holds is kept; letters as
+                         wide as SAUCE says, else as the font was drawn for
+      --letter-width N   with --extended: 8 or 9 dot letters (ANSI too)
       --scale N          with --extended: each pixel N x N (1-8)
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows
-                         reached as a 16-bit little-endian number
+                         reached as a 16-bit little-endian number; with
+                         --extended the picture's cells (a row of its width
+                         after another; the formats' cells as loaded), then
+                         its width and height as 32-bit little-endian numbers
   -h, --help             show this text
       --version          show the version
       --                 the arguments after it are pictures, even those that
@@ -141,6 +153,21 @@ bool parse_number(const std::string& option, const std::string& text, int low, i
     return true;
 }
 
+// The catalogue's font of that name, in any letter case; an unknown name gets a message that
+// lists them all.
+bool font_named(const std::string& name, const CatalogueFont*& font, std::string& message) {
+    if (font_catalogue_has(name)) {
+        font = &font_catalogue_find(name);
+        return true;
+    }
+    int count = 0;
+    const CatalogueFont* all = font_catalogue_all(count);
+    message = "no font '" + name + "'; --font takes one of:";
+    for (int i = 0; i < count; ++i)
+        if (all[i].name) message += std::string(i ? ", " : " ") + "\"" + all[i].name + "\"";
+    return false;
+}
+
 bool check_combination(const RenderOptions& o, bool have_output, std::string& message) {
     if (o.inputs.empty())
         message = "no picture given";
@@ -152,8 +179,6 @@ bool check_combination(const RenderOptions& o, bool have_output, std::string& me
         message = "-o and -d cannot be combined";
     else if (o.mode == RenderMode::Dump && (o.inputs.size() > 1 || o.recursive))
         message = "--dump takes a single picture";
-    else if (o.mode == RenderMode::Dump && o.extended)
-        message = "--dump writes the DOS program's render buffer; drop --extended";
     else if (o.mode == RenderMode::Dump && (have_output || !o.output_dir.empty()))
         message = "--dump writes to standard output; drop -o and -d";
     else if (o.mode == RenderMode::Info && (have_output || !o.output_dir.empty()))
@@ -225,6 +250,13 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
             if (!parse_jobs(value, o.jobs, message)) return CommandLine::UsageError;
             continue;
         }
+        if (!option_value(argc, argv, i, arg, "--font", "--font", value, matched, message))
+            return CommandLine::UsageError;
+        if (matched) {
+            if (!font_named(value, o.look.font, message)) return CommandLine::UsageError;
+            look_given = true;
+            continue;
+        }
         struct NumberOption {
             const char* name;
             int low, high;
@@ -253,7 +285,7 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
         return CommandLine::UsageError;
     }
     if (look_given && !o.extended) {
-        message = "--columns, --ice, --letter-width and --scale go with --extended";
+        message = "--columns, --font, --ice, --letter-width and --scale go with --extended";
         return CommandLine::UsageError;
     }
     o.mode = dump ? RenderMode::Dump : info ? RenderMode::Info : RenderMode::Images;

@@ -76,7 +76,7 @@ bool below(const ArchiveIndex& index, uint32_t dir, uint32_t top) {
 }
 
 void list_below(ArchiveShelf& shelf, const ArchivePlace& place, const std::string& prefix,
-                std::vector<std::string>& members) {
+                std::vector<std::string>& members, std::vector<bool>* solid) {
     const ArchiveIndex& index = *place.index;
     std::string top = archive_dir_path(index, place.dir);
     for (int32_t f : index.by_header) {
@@ -94,11 +94,13 @@ void list_below(ArchiveShelf& shelf, const ArchivePlace& place, const std::strin
         std::string dos;
         switch (shelf.step(there, parts.back(), found, dos, true)) {
             case ArchiveShelf::Step::File:
-                if (found == static_cast<uint32_t>(f)) members.push_back(prefix + "/" + path);
+                if (found != static_cast<uint32_t>(f)) break;
+                members.push_back(prefix + "/" + path);
+                if (solid) solid->push_back(file.zip_end == 0);
                 break;
             case ArchiveShelf::Step::Dir: // an archive inside this one
                 if (there.index != place.index)
-                    list_below(shelf, there, prefix + "/" + path, members);
+                    list_below(shelf, there, prefix + "/" + path, members, solid);
                 break;
             case ArchiveShelf::Step::Missing: break; // a name no DOS name could be given
         }
@@ -151,8 +153,10 @@ bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t
 }
 
 bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
-                          std::vector<std::string>& members, std::string& error) {
+                          std::vector<std::string>& members, std::string& error,
+                          std::vector<bool>* solid) {
     members.clear();
+    if (solid) solid->clear();
     ArchivePlace place;
     int64_t member = -1;
     if (!walk_archive_path(shelf, path, true, place, member, error)) return false;
@@ -162,6 +166,6 @@ bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
     }
     std::string prefix = path;
     while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    list_below(shelf, place, prefix, members);
+    list_below(shelf, place, prefix, members, solid);
     return true;
 }

@@ -27,5 +27,8 @@ bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t
 // directory or an archive inside it), each as a path through the archive that
 // read_archive_path reads, in the archive's own order; the members of archives inside it in
 // their place, as paths through them. False with a message when `path` is no archive there.
+// `solid`, where given, says for each member whether it is read by a pass through its archive
+// from the start (a tar.gz, a 7z) rather than found at its own place (a ZIP member).
 bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
-                          std::vector<std::string>& members, std::string& error);
+                          std::vector<std::string>& members, std::string& error,
+                          std::vector<bool>* solid = nullptr);
