@@ -42,8 +42,8 @@ bool unchanged(const Machine& m) {
     const RestWatch& r = m.rest;
     return m.activity - m.register_writes == r.calls && small_state(m) == r.small &&
            m.crtc.reg == r.crtc && m.dac.rgb == r.dac && m.bios.bytes == r.bios &&
-           r.text.size() == m.vram.bytes.size() &&
-           std::memcmp(m.vram.bytes.data(), r.text.data(), text_in_view(m)) == 0;
+           r.text.size() == text_in_view(m) &&
+           std::memcmp(r.text.data(), m.vram.bytes.data(), r.text.size()) == 0;
 }
 
 } // namespace
@@ -60,8 +60,7 @@ void rest_note_frame(Machine& m) {
     r.calls = calls;
     r.small = small;
     r.crtc = m.crtc.reg;
-    r.text.resize(m.vram.bytes.size());
-    std::memcpy(r.text.data(), m.vram.bytes.data(), text_in_view(m));
+    r.text.assign(m.vram.bytes.begin(), m.vram.bytes.begin() + text_in_view(m));
     r.dac = m.dac.rgb;
     r.bios = m.bios.bytes;
 }
