@@ -235,10 +235,10 @@ TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {
     if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
     if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
     // Where they differ by design: BIN and TundraDraw keep a last row the cells only begin
-    // (ansilove leaves it out), so only ansilove's rows are compared; TundraDraw's colours pass
-    // through the DAC's 6 bits, so its image is not compared here.
-    for (const char* name :
-         {"bs-alove.xb", "bs-alove.adf", "bs-alove.bin", "bs-alove.pcb", "tcf-ansilove.xb"}) {
+    // (ansilove leaves it out), so only ansilove's rows are compared. TundraDraw's 24-bit
+    // colours are drawn at their own 8 bits, as ansilove draws them.
+    for (const char* name : {"bs-alove.xb", "bs-alove.adf", "bs-alove.bin", "bs-alove.pcb",
+                             "bs-alove.tnd", "tcf-ansilove.xb"}) {
         SCOPED_TRACE(name);
         const std::string file = (kFormats / name).string();
         ASSERT_EQ(run({"-o", "peer.png", file}, "/usr/bin/ansilove").status, 0);

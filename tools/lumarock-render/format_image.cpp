@@ -5,6 +5,7 @@
 #include "formats/bin_loader.h"
 #include "formats/picture_bytes.h"
 #include "formats/picture_format.h"
+#include "platform/devices/screen_readout.h"
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
 
@@ -119,27 +120,22 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
     return true;
 }
 
-bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
-                std::vector<uint8_t>& png, std::string& error) {
+bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
+                const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
     const CatalogueFont* named = pic.has_font ? nullptr : look.font;
     LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
     d.dots = look.letter_width != 0 ? look.letter_width
              : named                ? named->width
                                     : loaded_letter_width(pic);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
+    // The file's 24-bit colours at their 8 bits where the loader fitted them (TundraDraw), its
+    // DAC values as the window shows them, or mode 3's.
+    const bool true_colour = fit.distinct > 0;
     uint32_t palette[16];
-    for (int i = 0; i < 16; ++i) {
-        if (!pic.has_palette) {
-            palette[i] = default_text_palette()[i];
-            continue;
-        }
-        uint32_t c = 0;
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t v = pic.palette[3 * i + k];
-            c = c << 8 | (v << 2 | v >> 4);
-        }
-        palette[i] = c;
-    }
+    for (int i = 0; i < 16; ++i)
+        palette[i] = true_colour       ? fit.rgb[i]
+                     : pic.has_palette ? dac_to_xrgb(&pic.palette[3 * i])
+                                       : default_text_palette()[i];
     const long width = static_cast<long>(pic.width) * d.dots * look.scale;
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
     if (width > 65535 || height > (1L << 24)) {
