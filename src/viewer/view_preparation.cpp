@@ -41,14 +41,20 @@ void interpret_loaded(Program& p) {
     }
 }
 
-// A file its format's loader refuses: the loader's reason on row 25 until a key is pressed.
+// A file its format's loader refuses: the loader's reason on row 25 until a key is pressed. A
+// reason too long for the row is cut, so that the row still says what to do.
 void refuse_picture(Program& p, PictureFormat format, const std::string& error) {
-    std::string text = std::string("not a readable ") + picture_format_name(format) +
-                       " picture: " + error + " - press a key";
-    text.resize(std::min<std::size_t>(text.size(), 78));
+    constexpr std::size_t kRow = 78;
+    const std::string what =
+        std::string("not a readable ") + picture_format_name(format) + " picture: ";
+    const std::string then = " - press a key";
+    std::string reason = error;
+    if (what.size() + reason.size() + then.size() > kRow)
+        reason = reason.substr(0, kRow - what.size() - then.size() - 3) + "...";
+    const std::string text = what + reason + then;
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^C"));
-    con_write(p.m, text + std::string(78 - text.size(), ' '));
+    con_write(p.m, text + std::string(kRow - text.size(), ' '));
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_read_key(p.m);
     while (con_key_pressed(p.m)) con_read_key(p.m);

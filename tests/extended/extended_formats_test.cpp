@@ -314,6 +314,13 @@ TEST_F(ExtendedFormats, AFileItsLoaderRefusesGivesTheReasonAndTheListStays) {
          "XBin picture: the picture has no rows"},
         {"CUT.XB", xbin_fixture().substr(0, 200), "the font is cut short"},
         {"CUT.ADF", std::string(100, '\x01'), "Artworx ADF picture: the palette is cut short"},
+        // A reason longer than the row leaves room for what to do.
+        {"BACK.IDF",
+         std::string("\x04"
+                     "1.4\x32\0\0\0\x0A\0\0\0",
+                     12) +
+             std::string(4200, '\0'),
+         "iCEDraw picture: the header's right column 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
