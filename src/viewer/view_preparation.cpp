@@ -41,12 +41,10 @@ void interpret_loaded(Program& p) {
     }
 }
 
-// A file its format's loader refuses: the loader's reason on row 25 until a key is pressed. A
-// reason too long for the row is cut, so that the row still says what to do.
-void refuse_picture(Program& p, PictureFormat format, const std::string& error) {
+// Why a picture is not shown, on row 25 until a key is pressed. A reason too long for the row is
+// cut, so that the row still says what to do.
+void refuse_picture(Program& p, const std::string& what, const std::string& error) {
     constexpr std::size_t kRow = 78;
-    const std::string what =
-        std::string("not a readable ") + picture_format_name(format) + " picture: ";
     const std::string then = " - press a key";
     std::string reason = error;
     if (what.size() + reason.size() + then.size() > kRow)
@@ -67,14 +65,21 @@ bool prepare_view(Program& p) {
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8sucking..."));
     const FileEntry& entry = *p.list.entries[p.list.top + p.list.cursor];
-    if (!load_picture(p, PString(entry.name))) return false; // the list stays as it was
+    if (!load_picture(p, PString(entry.name))) {
+        // The list stays as it was; in the extended view row 25 says why first.
+        if (p.profile.extended)
+            refuse_picture(p, std::string(entry.name.view()) + ": ",
+                           "gone, grown too large or unreadable since listed");
+        return false;
+    }
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8preparing hardcore.."));
     // In the extended view a drawing program's format goes to its loader instead.
     if (const auto format = view_format(p, entry.name.view())) {
         std::string error;
         if (prepare_format(p, *format, error)) return true;
-        refuse_picture(p, *format, error);
+        refuse_picture(
+            p, std::string("not a readable ") + picture_format_name(*format) + " picture: ", error);
         return false;
     }
     interpret_loaded(p);

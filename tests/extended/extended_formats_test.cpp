@@ -343,6 +343,35 @@ TEST_F(ExtendedFormats, AFileItsLoaderRefusesGivesTheReasonAndTheListStays) {
     }
 }
 
+// A file that has gone or grown past the bound since it was listed: row 25 says so until the key,
+// and the list stays.
+TEST_F(ExtendedFormats, AFileChangedSinceTheListingGivesTheReasonAndTheListStays) {
+    for (const char* name : {"GONE.XB", "GONE.ANS", "GROWN.ANS"}) {
+        SCOPED_TRACE(name);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        FormatRun run(fresh, name, xbin_fixture());
+        const std::string path = std::string("C:\\ART\\") + name;
+        if (std::string(name).starts_with("GONE"))
+            fresh.remove(path);
+        else
+            fresh.set_reported_size(path, kExtendedLargestPicture + 1);
+        run.view({{500 * kMs, Key::Enter}});
+        const std::string status = run.row_text(run.readout(run.last_frame()), 24, 0, 78);
+        EXPECT_EQ(status.rfind(std::string(name) +
+                                   ": gone, grown too large or unreadable since listed - press",
+                               0),
+                  0u)
+            << status;
+        EXPECT_NE(status.find("press a key"), std::string::npos) << status;
+        for (const Frame& f : run.t.fe.frames) ASSERT_FALSE(f.full_screen_view);
+        EXPECT_EQ(run.t.p().list.count, 1);
+        EXPECT_EQ(fresh.open_handles(), 0);
+        expect_mode3(run.t.m);
+    }
+}
+
 // The shared sample art: bs-alove in five formats shows the cells its .ANS shows, where the
 // formats say the same thing (as the loaders' own test has it: a blank is equal to a blank on
 // the same background; the BIN has no SAUCE record, so it is 160 wide and its screen row r holds
