@@ -130,6 +130,25 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     }
 }
 
+// --scale stops where one tall picture would take minutes and gigabytes (here 4.8 and 1.5
+// billion pixels), in every format; the same pictures unscaled are drawn.
+TEST_F(RenderFormats, AScaleBeyondTheLargestImageIsRefusedAtOnce) {
+    Bytes xb = xbin_header(64, 8192, 16, 0x04);
+    for (int run = 0; run < 8192; ++run) put(xb, {0xFF, 0xDB, 0x1E}); // 64 cells a run
+    tree.write("tall.xb", text(xb));
+    std::string ans;
+    for (int row = 0; row < 2000; ++row) ans += "\xDB\r\n";
+    tree.write("tall.ans", ans);
+    for (const char* name : {"tall.xb", "tall.ans"}) {
+        SCOPED_TRACE(name);
+        CommandResult r = run({"--extended", "--scale", "8", name, "-o", "big.png"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("beyond what is drawn at this --scale"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(tree.path / "big.png"));
+        EXPECT_EQ(run({"--extended", name, "-o", "one.png"}).status, 0);
+    }
+}
+
 // --extended --dump: the cells as the loader gave them (or as the extended view interpreted an
 // ANSI picture), a row of the picture's width after another, then its width and height.
 TEST_F(RenderFormats, DumpGivesTheCellsOfEveryFormatAndTheirSize) {

@@ -66,6 +66,16 @@ struct LineDrawer {
 
 } // namespace
 
+bool image_size_drawn(long width, long height, int scale, std::string& error) {
+    constexpr long kLargestScaledPixels = 1L << 30;
+    if (width <= 65535 && height <= (1L << 24) &&
+        (scale == 1 || width * height <= kLargestScaledPixels))
+        return true;
+    error = "the image would be " + std::to_string(width) + "x" + std::to_string(height) +
+            " pixels, beyond what is drawn" + (scale > 1 ? " at this --scale" : "");
+    return false;
+}
+
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
                       ColourFit& fit, std::string& error) {
     const auto format = picture_format_of(path);
@@ -138,11 +148,7 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
                                        : default_text_palette()[i];
     const long width = static_cast<long>(pic.width) * d.dots * look.scale;
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
-    if (width > 65535 || height > (1L << 24)) {
-        error = "the image would be " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels, beyond what is drawn";
-        return false;
-    }
+    if (!image_size_drawn(width, height, look.scale, error)) return false;
     return encode_png_nibbles(
         static_cast<int>(width), static_cast<int>(height), palette,
         [&](int y) { return d.line(y); }, png, error);

@@ -16,6 +16,11 @@
 // bound on what a mistaken argument makes it read.
 constexpr size_t kLargestFormatFile = size_t{16} << 20;
 
+// Whether an image of width × height pixels, drawn at `scale`, is within what the tool draws: at
+// most 65535 pixels wide and 2^24 lines tall, and scaled to at most 2^30 pixels (32768 squared),
+// past which one picture would take minutes and gigabytes; false with a message.
+bool image_size_drawn(long width, long height, int scale, std::string& error);
+
 // How a loaded picture is drawn, beyond what the file says.
 struct FormatLook {
     int columns = 0;        // BIN: the width, overriding SAUCE and the default 160; 0 for none
