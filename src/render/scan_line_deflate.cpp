@@ -28,7 +28,7 @@ constexpr int kChainDepth = 8;
 // A match this long ends the search.
 constexpr uint32_t kLongEnough = 32;
 // A match shorter than this is weighed against one starting a byte later (lazy matching).
-constexpr uint32_t kLazyBelow = 16;
+constexpr uint32_t kLazyBelow = 8;
 // The places inside a match up to this long are entered in the table too; a longer one (mostly
 // a repeated scan line) would cost more than it finds.
 constexpr uint32_t kEnterWithin = 32;
