@@ -1,5 +1,6 @@
 // The extended view's costs. A picture of 1 MB loaded, interpreted and shown (its first frame
-// presented) on the headless Machine, target within 100 ms, also one in 24-bit colours; and the
+// presented) on the headless Machine, target within 100 ms, also one in 24-bit colours and BINs
+// of 1 and 8 MiB through their loader; and the
 // listing and description fill of a directory of 4000 mixed files on the real filesystem, the
 // extended view against the DOS program's view of the same directory, target within 1.2x.
 #include "browser/file_list.h"
@@ -62,14 +63,26 @@ std::string megabyte_true_colour_picture() {
     return s;
 }
 
-double view_once(const std::string& bytes, uint32_t least_rows = 8000) {
+// Cells of a 160-column BIN (no SAUCE record: the default width), `bytes` of them.
+std::string binary_picture(size_t bytes) {
+    std::string s(bytes, '\0');
+    std::mt19937 rng(3);
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        s[i] = static_cast<char>(0xB0 + rng() % 3);
+        s[i + 1] = static_cast<char>(rng() % 256);
+    }
+    return s;
+}
+
+double view_once(const std::string& bytes, uint32_t least_rows = 8000,
+                 const char* name = "BIG.ANS") {
     MemoryDos dos;
     dos.add_dir("C:\\ART");
-    dos.add_file("C:\\ART\\BIG.ANS", bytes);
+    dos.add_file(std::string("C:\\ART\\") + name, bytes);
     dos.set_current("C:\\ART");
     TestProgram t(&dos, true);
     FileEntry entry;
-    entry.name = ShortString<13>("BIG.ANS");
+    entry.name = ShortString<13>(name);
     entry.kind = entry_kind::kPicture;
     t.p().list.entries[0] = &entry;
     t.p().list.count = 1;
@@ -140,6 +153,14 @@ int main() {
     std::printf("1 MB picture of 24-bit colours loaded, interpreted, fitted and shown: %.1f ms "
                 "(target <= 100)\n",
                 median(views));
+
+    for (const uint32_t size : {1u << 20, kExtendedLargestPicture}) {
+        const std::string bin = binary_picture(size);
+        views.clear();
+        for (int i = 0; i < 5; ++i) views.push_back(view_once(bin, size / 320 - 1, "BIG.BIN"));
+        std::printf("%u MiB BIN of 160 columns loaded and shown: %.1f ms (target <= 100)\n",
+                    size >> 20, median(views));
+    }
 
     const std::filesystem::path dir = mixed_directory();
     std::vector<double> ratios, dos_ms, ext_ms;

@@ -33,9 +33,13 @@ uint32_t data_end(const Program& p) {
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
-// point was cut off by the end of the file and is dropped unfinished.
-bool past_end(const Program& p) {
-    return p.run.read_pos > data_end(p);
+// point was cut off by the end of the file and is dropped unfinished. The run's limit is the
+// data's end, or in an interpretation in parts the part's limit where that lies before it: a
+// step cut there is marked held, to be taken again whole by the next part.
+bool past_end(Program& p) {
+    if (p.run.read_pos <= p.run.limit) return false;
+    if (p.run.limit < data_end(p)) p.run.held = true;
+    return true;
 }
 
 // Cursor arithmetic is done in 64 bits and stored back saturated, so no sequence of forward
@@ -294,6 +298,7 @@ void clear_picture(Program& p) {
     hide_cursor(p);
     p.interp.cursor_x = p.interp.min_x;
     p.interp.cursor_y = p.interp.min_y;
+    p.run.lowest_row = p.interp.min_y;
 }
 
 uint16_t param_value(const Program& p, int i) {
@@ -308,17 +313,45 @@ uint16_t param_value(const Program& p, int i) {
 }
 
 void interpret_picture(Program& p) {
+    interpret_begin(p);
+    interpret_until(p, UINT32_MAX);
+}
+
+void interpret_begin(Program& p) {
     p.run.done = false;
     p.run.read_pos = 0;
+    p.run.open = true;
+    p.run.lowest_row = p.interp.cursor_y;
     p.rendered_rows = 0;
     next_byte(p);
+}
+
+bool interpret_until(Program& p, uint32_t limit) {
+    p.run.limit = std::min(limit, data_end(p));
+    p.run.held = false;
     while (!p.run.done && !past_end(p)) {
+        const uint32_t step_start = p.run.read_pos;
         if (p.run.current == kEsc) {
             escape(p);
         } else {
             ordinary_input(p);
         }
+        if (p.run.held) {
+            // Cut by the limit before it acted: taken again from its first byte next time.
+            p.run.read_pos = step_start - 1;
+            next_byte(p);
+            break;
+        }
         int64_t y = p.interp.cursor_y;
         if (y > int64_t{p.rendered_rows}) p.rendered_rows = static_cast<uint32_t>(y);
+        p.run.lowest_row = std::max(p.run.lowest_row, p.interp.cursor_y);
     }
+    p.run.limit = UINT32_MAX;
+    const bool finished = p.run.done || p.run.read_pos > data_end(p);
+    if (finished) p.run.open = false;
+    return finished;
+}
+
+uint32_t interpreted_bytes(const Program& p) {
+    return std::min(p.run.read_pos - 1, data_end(p));
 }

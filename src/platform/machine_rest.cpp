@@ -4,6 +4,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,13 +29,21 @@ std::array<uint8_t, 16> small_state(const Machine& m) {
             0};
 }
 
+// The text memory that the CPU reaches and the scan-out shows: all 128 KiB in memory map 00,
+// else the first 32 KiB (the rest is out of sight and out of reach until the map changes, a
+// register write that ends rest by itself).
+std::size_t text_in_view(const Machine& m) {
+    return graphics_memory_map(m.graphics) == MemoryMap::A0000_128K ? m.vram.bytes.size()
+                                                                    : sizeof(Frame::text);
+}
+
 // Whether the state is as it was at the last retrace's start.
 bool unchanged(const Machine& m) {
     const RestWatch& r = m.rest;
     return m.activity - m.register_writes == r.calls && small_state(m) == r.small &&
-           m.crtc.reg == r.crtc && r.text.size() == m.vram.bytes.size() &&
-           std::equal(r.text.begin(), r.text.end(), m.vram.bytes.begin()) && m.dac.rgb == r.dac &&
-           m.bios.bytes == r.bios;
+           m.crtc.reg == r.crtc && m.dac.rgb == r.dac && m.bios.bytes == r.bios &&
+           r.text.size() == text_in_view(m) &&
+           std::memcmp(r.text.data(), m.vram.bytes.data(), r.text.size()) == 0;
 }
 
 } // namespace
@@ -51,7 +60,7 @@ void rest_note_frame(Machine& m) {
     r.calls = calls;
     r.small = small;
     r.crtc = m.crtc.reg;
-    r.text.assign(m.vram.bytes.begin(), m.vram.bytes.end());
+    r.text.assign(m.vram.bytes.begin(), m.vram.bytes.begin() + text_in_view(m));
     r.dac = m.dac.rgb;
     r.bios = m.bios.bytes;
 }
@@ -67,8 +76,8 @@ int64_t rest_next_visible_change(const Machine& m) {
     if (!(cursor_start & 0x20)) {
         period = 8; // the cursor flashes every 8 frames (it may be off the screen: no matter)
     } else {
-        // Any attribute with bit 7, shown or not (the view may be wider or move): no matter.
-        for (std::size_t i = 1; i < m.vram.bytes.size(); i += 2)
+        // Any attribute with bit 7 in view, shown or not (the view may be wider or move).
+        for (std::size_t i = 1, n = text_in_view(m); i < n; i += 2)
             if (m.vram.bytes[i] & 0x80) {
                 period = 16; // blinking characters change every 16 frames
                 break;

@@ -14,8 +14,8 @@
 struct Machine;
 
 struct RestWatch {
-    // The state at the last retrace's start. The text memory's copy is made at the first
-    // retrace, so that a Machine that never runs a frame (a render) never touches its 128 KiB.
+    // The state at the last retrace's start. The copy of the text memory in view is made at the
+    // first retrace, so that a Machine that never runs a frame (a render) never touches it.
     std::vector<uint8_t> text;
     std::array<uint8_t, 25> crtc{};
     std::array<uint8_t, 768> dac{};

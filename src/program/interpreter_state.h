@@ -25,9 +25,15 @@ struct ParamTable {
     uint16_t filled = 128;
 };
 
-// The variables of one interpretation.
+// The variables of one interpretation. An interpretation may go in parts (a playback at a line
+// speed): each part takes the steps that lie wholly within the first `limit` bytes, and the
+// next part goes on from there, so the parts together do what one run does.
 struct InterpretRun {
     uint32_t read_pos = 0;
     uint8_t current = 0;
     bool done = false;
+    bool open = false;           // begun in parts and not yet run to its end
+    uint32_t limit = UINT32_MAX; // the bytes this part may take (at most the data's end)
+    bool held = false;           // the last step reached the limit and waits for more bytes
+    int32_t lowest_row = 0;      // the cursor's lowest row since the start or the last clear
 };

@@ -27,7 +27,15 @@ struct Profile {
     bool ice = false;                    // bright backgrounds instead of blink
     const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
     uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
+    // The line speed, in bits per second, at which the view plays a picture as it arrives
+    // (--baud, extended view only): 0 shows it whole at once.
+    uint32_t baud = 0;
 };
+
+// The line speeds --baud takes; a byte takes 10 bits on the line (8N1: start, 8 data, stop).
+constexpr uint32_t kSlowestBaud = 300;
+constexpr uint32_t kFastestBaud = 115200;
+constexpr uint32_t kBitsPerByte = 10;
 
 // The extended view's bounds: pictures of up to 8 MiB, up to 50 000 rows in a render buffer of
 // at most 32 MiB (so fewer rows for pictures wider than 167 columns) and up to 1000 columns.

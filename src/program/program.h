@@ -38,6 +38,7 @@ struct Program {
     uint32_t rendered_rows = 0;
     CellColours colours; // the cells' 24-bit colours, in the extended view
     ViewerState viewer;
+    PlaybackState playback;
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;

@@ -41,4 +41,17 @@ struct ViewerState {
     int32_t pan_position = 0;
     int32_t pan_limit = 0;
     uint8_t glyph_width = 9;
+    // The picture row the view opens at: 0, or where a playback left the screen.
+    uint32_t start_row = 0;
+};
+
+// A picture played at a line speed: the retraces since it began, the bytes the line has
+// brought by then, the picture row at the screen's top, and the key that ended it early
+// (character code, and scan code after a 0; both 0 when the bytes ran out).
+struct PlaybackState {
+    uint64_t frames = 0;
+    uint32_t released = 0;
+    uint32_t top_row = 0;
+    uint8_t key = 0;
+    uint8_t key_scan = 0;
 };

@@ -34,6 +34,8 @@ int32_t step_scan_lines(const ViewerState& v) {
     return int32_t{v.window_step} * v.cell_height;
 }
 
+} // namespace
+
 // `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
 // line or filled out to it with empty cells; rows past the buffer's end come as empty cells.
 void copy_rows(Program& p, uint32_t first, uint32_t rows) {
@@ -61,11 +63,15 @@ void copy_rows(Program& p, uint32_t first, uint32_t rows) {
     }
 }
 
+namespace {
+
 // The view's top has passed row 100 of the window: the window moves 100 rows down the picture.
 void forward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
+    // The rows on screen overlap their new place where a step is shorter than the screen (a
+    // font of fewer than 6 lines).
+    std::memmove(video(p), video(p) + step_bytes, uint32_t{v.screen_rows} * v.line_bytes);
     v.position = v.velocity + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
@@ -76,7 +82,7 @@ void forward_window_step(Program& p) {
 void backward_window_step(Program& p) {
     ViewerState& v = p.viewer;
     const uint32_t step_bytes = uint32_t{v.window_step} * v.line_bytes;
-    std::memcpy(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
+    std::memmove(video(p) + step_bytes, video(p), uint32_t{v.screen_rows} * v.line_bytes);
     // kWindowStepScanLines for the window of 80 columns
     v.position = v.velocity + step_scan_lines(v) * kUnitsPerScanLine + scroll_acceleration;
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
@@ -99,6 +105,8 @@ uint32_t text_line_cells(uint32_t line_cells, bool extended, uint8_t& address_ce
 uint32_t window_rows_in(uint32_t text_rows, uint32_t screen_rows) {
     return std::min(std::max<uint32_t>(125, screen_rows + 75), text_rows);
 }
+
+} // namespace
 
 // The window for the picture's rows: as many rows as text memory holds, at most 125 (more for a
 // font of fewer than 8 lines). Where the 32 KiB at B800h hold too few rows of a wide line, the
@@ -126,6 +134,8 @@ void size_window(Program& p) {
     const int32_t shown = std::min<int32_t>(l.columns, static_cast<int32_t>(v.line_bytes / 2));
     v.pan_limit = p.profile.extended ? std::max(0, shown - kScreenColumns) * v.glyph_width : 0;
 }
+
+namespace {
 
 // Left and Right pan a picture wider than the screen with the vertical scroll's feel: held,
 // they accelerate the pan; released, it glides on and slows down by friction. It stops at the
@@ -216,7 +226,16 @@ void scroll_picture(Program& p) {
     v.window_row = 0;
     size_window(p);
     if (p.profile.extended) show_layout(p);
-    copy_rows(p, 0, v.window_rows);
+    if (v.start_row > 0) {
+        // Opened further down (where a playback stood): the window at the step below that row,
+        // the view's top on it.
+        v.window_row = static_cast<uint16_t>(v.start_row / v.window_step * v.window_step);
+        v.position =
+            static_cast<int32_t>(v.start_row - v.window_row) * v.cell_height * kUnitsPerScanLine;
+        v.scan_line = v.position / kUnitsPerScanLine;
+        v.start_row = 0;
+    }
+    copy_rows(p, v.window_row, v.window_rows);
     hide_cursor(p);
     if (p.rendered_rows < v.screen_rows) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
@@ -228,7 +247,10 @@ void scroll_picture(Program& p) {
     }
     while (!scroll_frame(p)) {
     }
+    leave_view(p);
+}
 
+void leave_view(Program& p) {
     // Nothing typed during the view reaches the list.
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0

@@ -2,10 +2,18 @@
 // and shown with the momentum scroll until Escape or End.
 #include "viewer/scroll_viewer.h"
 
+#include "program/program.h"
 #include "viewer/momentum_scroll.h"
+#include "viewer/playback.h"
 #include "viewer/view_preparation.h"
 
 void view_picture(Program& p) {
     if (!prepare_view(p)) return; // the list stays as it was
+    // An interpretation left open is played at the profile's line speed first; Escape or End
+    // there leaves the view.
+    if (p.run.open && !play_picture(p)) {
+        leave_view(p);
+        return;
+    }
     scroll_picture(p);
 }

@@ -31,8 +31,14 @@ void interpret_loaded(Program& p) {
     }
     p.interp.cursor_x = 0;
     p.interp.cursor_y = 0;
-    interpret_picture(p);
-    if (p.profile.extended) fit_picture_colours(p);
+    // At a line speed the view plays the interpretation as the bytes come (viewer/playback),
+    // which fits the colours once the last byte is in.
+    if (p.profile.baud > 0) {
+        interpret_begin(p);
+    } else {
+        interpret_picture(p);
+        if (p.profile.extended) fit_picture_colours(p);
+    }
 }
 
 // A file its format's loader refuses: the loader's reason on row 25 until a key is pressed.

@@ -1,7 +1,8 @@
 // Preparing a picture for the view: the render buffer emptied, the picture's bytes in the load
 // buffer, the interpreter's cursor home and the interpretation. The viewer loads the bytes from
 // the selected file; callers without a DOS (the render tool, tests, benchmarks, fuzzing) hand
-// them over, and get the same cells by the same steps.
+// them over, and get the same cells by the same steps. With a line speed in the profile the
+// interpretation is only begun: the viewer plays it as the bytes come (viewer/playback.h).
 #pragma once
 
 #include <cstddef>

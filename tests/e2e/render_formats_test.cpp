@@ -113,6 +113,14 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     ASSERT_EQ(run({"--extended", "pic.bin", "-o", "blink.png"}).status, 0);
     ASSERT_TRUE(pixels("blink.png", px, w, h));
     EXPECT_EQ(px[0], 0xAAAAAAu) << "without iCE bit 7 blinks on light grey";
+    // An ANSI picture's blink attribute the same way.
+    tree.write("pic.ans", "\x1b[5;47m ");
+    ASSERT_EQ(run({"--extended", "--ice", "pic.ans", "-o", "ice.png"}).status, 0);
+    ASSERT_TRUE(pixels("ice.png", px, w, h));
+    EXPECT_EQ(px[0], 0xFFFFFFu);
+    ASSERT_EQ(run({"--extended", "pic.ans", "-o", "blink.png"}).status, 0);
+    ASSERT_TRUE(pixels("blink.png", px, w, h));
+    EXPECT_EQ(px[0], 0xAAAAAAu);
 
     for (const auto& args : {std::vector<std::string>{"--ice", "pic.bin"},
                              {"--extended", "--scale", "9", "pic.bin"},
@@ -199,6 +207,28 @@ TEST_F(RenderFormats, AFontByNameDrawsWhereTheFileHasNone) {
     EXPECT_NE(unknown.err.find("no font 'Topaz'"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("\"Amiga Topaz 2\""), std::string::npos) << unknown.err;
     EXPECT_EQ(run({"--font", "IBM EGA", "pic.ans"}).status, 2) << "goes with --extended";
+}
+
+// --scale draws an ANSI picture's every pixel N × N, as it does the formats'.
+TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
+    tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
+    ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);
+    ASSERT_EQ(
+        run({"--extended", "--font", "IBM VGA50", "--scale", "3", "pic.ans", "-o", "three.png"})
+            .status,
+        0);
+    std::vector<uint32_t> one, three;
+    int w1 = 0, h1 = 0, w3 = 0, h3 = 0;
+    ASSERT_TRUE(pixels("one.png", one, w1, h1));
+    ASSERT_TRUE(pixels("three.png", three, w3, h3));
+    ASSERT_EQ(w3, 3 * w1);
+    ASSERT_EQ(h3, 3 * h1);
+    size_t differ = 0;
+    for (int y = 0; y < h3; ++y)
+        for (int x = 0; x < w3; ++x)
+            differ += three[static_cast<size_t>(y) * w3 + x] !=
+                      one[static_cast<size_t>(y / 3) * w1 + x / 3];
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {

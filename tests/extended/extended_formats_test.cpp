@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -356,6 +357,7 @@ std::vector<ScreenCell> first_screen(const std::string& name) {
     dos.set_current("C:\\ART");
     FormatRun run(dos, name, read_file(kFormats / name));
     run.view({{300 * kMs, Key::Escape}});
+    EXPECT_TRUE(run.last_frame().full_screen_view) << name << " was not shown";
     const ScreenReadout r = run.readout(run.last_frame());
     std::vector<ScreenCell> cells;
     for (int row = 0; row < 25; ++row)
@@ -379,6 +381,30 @@ TEST(ExtendedFormatsSamples, OnePictureInFiveFormatsShowsWhatItsAnsiShows) {
     for (int r = 0; r <= 12; ++r)
         for (int c = 0; c < 80; ++c) differing += !same_look(bin[r * 80 + c], ans[2 * r * 80 + c]);
     EXPECT_EQ(differing, 0);
+}
+
+TEST(ExtendedFormatsSamples, WideXbinPicturesShowInTheirWidthAndFont) {
+    if (!fs::exists(kFormats / "lu-ansilove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    for (const auto& [name, dos_name, width, rows] :
+         {std::tuple{"lu-ansilove.xb", "LU.XB", 420, 1264},
+          std::tuple{"tcf-ansilove.xb", "TCF.XB", 200, 55}}) {
+        SCOPED_TRACE(name);
+        MemoryDos dos;
+        dos.add_dir("C:\\ART");
+        dos.set_current("C:\\ART");
+        FormatRun run(dos, dos_name, read_file(kFormats / name));
+        run.view({{300 * kMs, Key::Escape}});
+        EXPECT_TRUE(run.last_frame().full_screen_view);
+        const Program& p = run.t.p();
+        EXPECT_EQ(p.layout.columns, width);
+        EXPECT_EQ(p.rendered_rows, uint32_t(rows - 1));
+        ASSERT_NE(p.layout.font, nullptr);
+        const ScreenReadout r = run.readout(run.last_frame());
+        EXPECT_EQ(r.line_cells, width);
+        EXPECT_EQ(r.glyph_height, p.layout.font->height);
+        EXPECT_EQ(r.glyph_width, 8);
+        expect_mode3(run.t.m);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // keeps its phases), input comes in at the time it came, and the Machine waits at most 10 times
 // a second.
 #include "frontend/headless/headless_frontend.h"
+#include "platform/devices/ports.h"
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,27 @@ TEST_F(Rest, InputDuringARestComesInAtItsTime) {
         if (m.in8(0x60) == 0x50) seen = clock_now(m.clock);
     EXPECT_GE(seen, pressed);
     EXPECT_LT(seen, pressed + kMs);
+}
+
+// What the program writes in the text memory it reaches ends a rest: in mode 3's map the 32 KiB
+// at B800h, in memory map 00 all 128 KiB at A000h (the Machine compares only the text in view).
+TEST_F(Rest, AWriteInTheTextInViewEndsTheRest) {
+    struct Case {
+        uint8_t miscellaneous; // graphics controller register 06h
+        uint16_t segment;
+        uint32_t offset;
+    };
+    for (const Case& c :
+         {Case{0x0E, segment::kColourText, 100}, Case{0x02, segment::kGraphics, 0x10001},
+          Case{0x02, segment::kGraphics, 0x1FFFF}}) {
+        m.out8(port::kGraphicsIndex, graphics_reg::kMiscellaneous);
+        m.out8(port::kGraphicsData, c.miscellaneous);
+        for (int i = 0; i < kQuietFramesForRest + 2; ++i) next_retrace();
+        ASSERT_TRUE(rest_at(m)) << c.offset;
+        m.segment(c.segment)[c.offset] ^= 0x01;
+        next_retrace();
+        EXPECT_FALSE(rest_at(m)) << c.offset;
+    }
 }
 
 } // namespace

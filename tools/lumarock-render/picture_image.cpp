@@ -27,7 +27,7 @@ void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
 // The extended view's image: the picture's own width, iCE, letter spacing, font and colours, a
 // row of cells at a time.
 bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
-                std::string& error) {
+                std::string& error, int scale) {
     CellStyle style;
     style.columns = pic.layout.columns;
     style.ice = pic.layout.ice;
@@ -55,15 +55,39 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
         if (y / height != drawn) draw(y / height);
         return lines.data() + static_cast<size_t>(y % height) * stride;
     };
-    return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png, error,
-                              style.glyph_width);
+    if (scale == 1)
+        return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png,
+                                  error, style.glyph_width);
+    const long width = static_cast<long>(style.width()) * scale;
+    if (width > 65535) {
+        error =
+            "the image would be " + std::to_string(width) + " pixels wide, beyond what is drawn";
+        return false;
+    }
+    // Each line of dots widened `scale` times, and given `scale` times.
+    std::vector<uint8_t> wide(png_nibble_stride(static_cast<int>(width)));
+    int widened = -1;
+    auto scaled = [&](int y) {
+        if (y / scale == widened) return static_cast<const uint8_t*>(wide.data());
+        const uint8_t* dots = row(y / scale);
+        std::fill(wide.begin(), wide.end(), 0);
+        for (long x = 0; x < width; ++x) {
+            const long from = x / scale;
+            const uint8_t n = from % 2 ? dots[from / 2] & 0x0F : dots[from / 2] >> 4;
+            wide[static_cast<size_t>(x / 2)] |= x % 2 ? n : static_cast<uint8_t>(n << 4);
+        }
+        widened = y / scale;
+        return static_cast<const uint8_t*>(wide.data());
+    };
+    return encode_png_nibbles(static_cast<int>(width), picture_rows(pic) * height * scale, palette,
+                              scaled, png, error, style.glyph_width * scale);
 }
 
 } // namespace
 
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
-                 std::string& error) {
-    if (pic.extended) return styled_png(pic, font, png, error);
+                 std::string& error, int scale) {
+    if (pic.extended) return styled_png(pic, font, png, error, scale);
     // The font's glyphs as 4-bit masks, made once for every picture this thread draws.
     thread_local const VgaFont* glyphs_of = nullptr;
     thread_local std::unique_ptr<NibbleGlyphs> glyphs;

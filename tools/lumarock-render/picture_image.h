@@ -10,6 +10,7 @@
 #include <vector>
 
 // The picture's rows (picture_rows) drawn as a 4-bit palette PNG, blinking cells in their
-// visible phase. False with a message in error when it cannot be encoded.
+// visible phase; in the extended view each pixel `scale` × `scale`. False with a message in
+// error when it cannot be encoded.
 bool picture_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
-                 std::string& error);
+                 std::string& error, int scale = 1);

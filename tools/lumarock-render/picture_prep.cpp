@@ -52,7 +52,7 @@ void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extend
     out.reports = transcript_lines(transcript);
 }
 
-void apply_look_font(const std::string& bytes, const FormatLook& look, PreparedPicture& pic) {
+void apply_look(const std::string& bytes, const FormatLook& look, PreparedPicture& pic) {
     if (!pic.extended) return;
     if (look.font) {
         // Mode 3's own font is the VGA's: drawn as when no font is named.
@@ -64,6 +64,7 @@ void apply_look_font(const std::string& bytes, const FormatLook& look, PreparedP
                                                                     : look.font->width);
     }
     if (look.letter_width) pic.layout.letter_spacing = static_cast<uint8_t>(look.letter_width);
+    if (look.force_ice) pic.layout.ice = true;
 }
 
 namespace {

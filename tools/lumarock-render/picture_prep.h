@@ -24,10 +24,10 @@ struct PreparedPicture {
 // Interprets the bytes (at most the bound's) as the viewer does right after start-up.
 void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended);
 
-// The tool's --font and --letter-width in the extended view, over what the picture's SAUCE
-// record chose: the font named, drawn at the letter width asked for, else the one the record
-// sets, else the font's own (8 dots for the Amiga fonts, 9 for the IBM ones).
-void apply_look_font(const std::string& bytes, const FormatLook& look, PreparedPicture& pic);
+// The tool's --font, --letter-width and --ice in the extended view, over what the picture's
+// SAUCE record chose: the font named, drawn at the letter width asked for, else the one the
+// record sets, else the font's own (8 dots for the Amiga fonts, 9 for most IBM ones).
+void apply_look(const std::string& bytes, const FormatLook& look, PreparedPicture& pic);
 
 // How many rows an image of the picture needs: down to the lowest row that the cursor or a
 // written cell reached, and at least the 25 rows of a screen. In the extended view: down to

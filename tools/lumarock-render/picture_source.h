@@ -12,7 +12,8 @@
 #include <string>
 
 // The archives of one call, shared by its workers: one shelf, so that each archive is listed
-// once and one bound holds for all the memory that their members take; one worker at a time.
+// once and one bound holds for all the memory that their members take; one thread at a time
+// (the members of solid archives are read by the member feed's reader alone).
 struct SharedArchives {
     std::mutex lock;
     ArchiveShelf shelf;

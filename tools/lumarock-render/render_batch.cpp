@@ -83,13 +83,13 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         if (job.unplaced) return unplaced();
         PreparedPicture pic;
         prepare_picture(bytes, pic, o.extended);
-        apply_look_font(bytes, o.look, pic);
+        apply_look(bytes, o.look, pic);
         if (o.mode == RenderMode::Info) {
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;
         }
         r.err = report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_png(pic, font, png, error))
+        if (!picture_png(pic, font, png, error, o.look.scale))
             return fail("cannot render " + job.input + ": " + error);
     }
     if (job.output == "-") {

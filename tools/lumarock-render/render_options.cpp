@@ -69,13 +69,14 @@ Options:
                          an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
+                         (ANSI too)
       --font NAME        with --extended: the font of that SAUCE name ("IBM VGA",
                          "IBM VGA50", "IBM EGA", "Amiga Topaz 2", ...; any
                          case) in place of the picture's SAUCE font and the
                          VGA's; a font the file holds is kept; letters as
                          wide as SAUCE says, else as the font was drawn for
       --letter-width N   with --extended: 8 or 9 dot letters (ANSI too)
-      --scale N          with --extended: each pixel N x N (1-8)
+      --scale N          with --extended: each pixel N x N (1-8; ANSI too)
       --dump             write to standard output (never a terminal) the 64000
                          bytes of the render buffer (400 rows of 80 cells,
                          character then attribute), then the number of rows

@@ -3,12 +3,14 @@
 // makes DIR the current directory, in which the PC then starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct LaunchArgs {
     enum Action { Run, Help, Version, UsageError } action = Run;
     std::string start;     // DIR, or a picture file whose directory is meant; empty: stay
     bool extended = false; // --extended, or LUMAROCK_EXTENDED=1 in the environment
+    uint32_t baud = 0;     // --baud N: the line speed of the playback (extended view only)
     std::string message;   // for a usage error
 };
 

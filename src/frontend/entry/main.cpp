@@ -8,6 +8,7 @@
 #include "platform/dos/host/host_dos.h"
 #include "platform/machine.h"
 #include "platform/runtime/time_zone.h"
+#include "program/profile.h"
 #include "shell/run_outcome.h"
 
 #include <cstdio>
@@ -63,9 +64,10 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
 
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
-bool take_command_line(int argc, char** argv, int& exit_code, bool& extended) {
+bool take_command_line(int argc, char** argv, int& exit_code, Profile& profile) {
     const LaunchArgs args = parse_launch_args(argc, argv, std::getenv("LUMAROCK_EXTENDED"));
-    extended = args.extended;
+    if (args.extended) profile = extended_profile();
+    profile.baud = args.baud;
     std::string error;
     switch (args.action) {
         case LaunchArgs::Help: std::fputs(launch_usage(kName).c_str(), stdout); break;
@@ -90,8 +92,8 @@ bool take_command_line(int argc, char** argv, int& exit_code, bool& extended) {
 int main(int argc, char** argv) {
     name_the_time_zone(); // the process's own, before the window's thread starts
     int exit_code = 0;
-    bool extended = false;
-    if (!take_command_line(argc, argv, exit_code, extended)) return exit_code;
+    Profile profile;
+    if (!take_command_line(argc, argv, exit_code, profile)) return exit_code;
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
     if (!frontend) return exit_code;
     RunOutcome outcome;
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         auto m = std::make_unique<Machine>();
         HostDos dos;
         machine_start(*m, frontend.get(), &dos, false);
-        outcome = run_lumarock(*m, extended ? extended_profile() : Profile{});
+        outcome = run_lumarock(*m, profile);
     } catch (const std::exception& e) {
         frontend.reset();
         std::fprintf(stderr, "%s: %s\n", kName, e.what());
