@@ -208,37 +208,40 @@ void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out) {
                 if (bits >> x & 1) t[bits] |= uint64_t{0xF} << (32 - 4 * x);
         return t;
     }();
-    for (int ch = 0; ch < 256; ++ch)
-        for (int line = 0; line < kGlyphHeight; ++line)
+    for (int ch = 0; ch < 256; ++ch) {
+        out.changes[ch] = 0;
+        for (int line = 0; line < kGlyphHeight; ++line) {
             out.line[ch][line] = kMasks[glyph_line(font, static_cast<uint8_t>(ch), line)];
-}
-
-namespace {
-
-bool same_as_line_above(const uint8_t* text, int line, const NibbleGlyphs& glyphs) {
-    for (int col = 0; col < kScreenColumns; ++col) {
-        const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
-        if (glyphs.line[ch][line] != glyphs.line[ch][line - 1] && (attr & 0x0F) != (attr >> 4 & 7))
-            return false;
+            if (line > 0 && out.line[ch][line] != out.line[ch][line - 1])
+                out.changes[ch] |= static_cast<uint16_t>(1u << line);
+        }
     }
-    return true;
 }
-
-} // namespace
 
 void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& glyphs,
                           uint8_t* packed) {
     constexpr uint64_t kNine = 0xFFFFFFFFFull;       // nine pixels of 4 bits
     constexpr uint64_t kEveryPixel = 0x111111111ull; // a colour number in each of them
+    constexpr size_t kStride = kScreenColumns * kGlyphWidth / 2;
     static_assert(kScreenColumns % 2 == 0 && kGlyphWidth == 9);
     static_assert(std::endian::native == std::endian::little);
     for (int row = 0; row < rows; ++row) {
         const uint8_t* text = cells + static_cast<size_t>(row) * kScreenColumns * 2;
+        // The row's cells once: each glyph's lines, its colours in every pixel, and the lines
+        // where some cell of two colours changes from the line above.
+        const uint64_t* glyph[kScreenColumns];
+        uint64_t fg[kScreenColumns], bg[kScreenColumns];
+        unsigned changes = 0;
+        for (int col = 0; col < kScreenColumns; ++col) {
+            const uint8_t ch = text[col * 2], attr = text[col * 2 + 1];
+            glyph[col] = glyphs.line[ch];
+            fg[col] = (attr & 0x0Fu) * kEveryPixel;
+            bg[col] = (attr >> 4 & 0x07u) * kEveryPixel & kNine;
+            if (fg[col] != bg[col]) changes |= glyphs.changes[ch];
+        }
         for (int line = 0; line < kGlyphHeight; ++line) {
-            // A scan line like the one above it (every glyph's line the same, or the cell in
-            // one colour) is a copy of it: text has many.
-            if (line > 0 && same_as_line_above(text, line, glyphs)) {
-                constexpr size_t kStride = kScreenColumns * kGlyphWidth / 2;
+            // A scan line like the one above it is a copy of it: text has many.
+            if (line > 0 && !(changes >> line & 1)) {
                 std::memcpy(packed, packed - kStride, kStride);
                 packed += kStride;
                 continue;
@@ -247,10 +250,8 @@ void render_cells_nibbles(const uint8_t* cells, int rows, const NibbleGlyphs& gl
             for (int col = 0; col < kScreenColumns; col += 2, packed += 9) {
                 uint64_t two[2];
                 for (int i = 0; i < 2; ++i) {
-                    const uint8_t ch = text[(col + i) * 2], attr = text[(col + i) * 2 + 1];
-                    const uint64_t mask = glyphs.line[ch][line];
-                    two[i] = (mask & (attr & 0x0Fu) * kEveryPixel) |
-                             (~mask & kNine & (attr >> 4 & 0x07u) * kEveryPixel);
+                    const uint64_t mask = glyph[col + i][line];
+                    two[i] = (mask & fg[col + i]) | (~mask & bg[col + i]);
                 }
                 const uint64_t high = __builtin_bswap64(two[0] << 28 | two[1] >> 8);
                 std::memcpy(packed, &high, 8);

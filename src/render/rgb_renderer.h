@@ -46,6 +46,7 @@ const std::array<uint32_t, 16>& default_text_palette();
 // 35-32), for drawing cells as 4-bit rows: made once for a font.
 struct NibbleGlyphs {
     uint64_t line[256][kGlyphHeight];
+    uint16_t changes[256]; // bit n: line n differs from line n-1
 };
 void nibble_glyphs(const VgaFont& font, NibbleGlyphs& out);
 

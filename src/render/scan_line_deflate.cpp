@@ -28,7 +28,7 @@ constexpr int kChainDepth = 8;
 // A match this long ends the search.
 constexpr uint32_t kLongEnough = 32;
 // A match shorter than this is weighed against one starting a byte later (lazy matching).
-constexpr uint32_t kLazyBelow = 16;
+constexpr uint32_t kLazyBelow = 8;
 // The places inside a match up to this long are entered in the table too; a longer one (mostly
 // a repeated scan line) would cost more than it finds.
 constexpr uint32_t kEnterWithin = 32;
@@ -267,18 +267,24 @@ void write_block(const std::vector<uint32_t>& tokens, bool last, BitWriter& w) {
         w.put(cl_codes[rle[i]], cl_lengths[rle[i]]);
         if (rle[i] >= 16) w.put(rle_extra[i], kRleExtraBits[rle[i]]);
     }
+    // Each length's code and extra bits as one run of bits, for this block's codes.
+    uint32_t length_bits[kMaxMatch + 1];
+    uint8_t length_count[kMaxMatch + 1];
+    for (uint32_t length = kMinMatch; length <= kMaxMatch; ++length) {
+        const uint32_t s = kLengths.symbol[length];
+        length_bits[length] = lit_codes[s] | uint32_t{kLengths.extra[length]} << lit_len[s];
+        length_count[length] = static_cast<uint8_t>(lit_len[s] + kLengths.extra_bits[length]);
+    }
     for (uint32_t t : tokens) {
         if (t < 256) {
             w.put(lit_codes[t], lit_len[t]);
             continue;
         }
         const uint32_t length = t >> 16;
-        const uint32_t s = kLengths.symbol[length];
-        w.put(lit_codes[s], lit_len[s]);
-        if (kLengths.extra_bits[length]) w.put(kLengths.extra[length], kLengths.extra_bits[length]);
+        w.put(length_bits[length], length_count[length]);
         const DistanceCode d = distance_code(t & 0xFFFF);
-        w.put(dist_codes[d.symbol], dist_len[d.symbol]);
-        if (d.extra_bits) w.put(d.extra, static_cast<int>(d.extra_bits));
+        w.put(dist_codes[d.symbol] | d.extra << dist_len[d.symbol],
+              dist_len[d.symbol] + static_cast<int>(d.extra_bits));
     }
     w.put(lit_codes[256], lit_len[256]);
 }

@@ -216,7 +216,7 @@ int run_batch(const std::vector<RenderJob>& jobs, const RenderOptions& o, const 
     };
     // A worker's first picture costs it more than the next ones (its memory touched for the
     // first time, its thread made and ended): unless told, a worker for every few pictures.
-    constexpr size_t kPicturesAWorker = 4;
+    constexpr size_t kPicturesAWorker = 8;
     size_t workers =
         o.jobs > 0 ? static_cast<size_t>(o.jobs)
                    : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),

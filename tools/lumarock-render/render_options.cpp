@@ -42,7 +42,7 @@ Options:
                          whose names end in .ans, in any case, and those in
                          the archives there
   -j, --jobs N           N pictures at a time (default: one per core, and at most
-                         one for every four pictures)
+                         one for every eight pictures)
       --info             print for each picture one JSON object a line on
                          standard output: file, size, sauce (title, author,
                          group, date, data_type, file_type, tinfo1-4, flags,
