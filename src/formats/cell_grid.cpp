@@ -1,5 +1,7 @@
 #include "formats/cell_grid.h"
 
+#include <algorithm>
+
 bool size_rows(int width, size_t count, LoadedPicture& out, std::string& error) {
     if (width <= 0 || width > kMaxPictureWidth) {
         error = "the width " + std::to_string(width) + " is outside 1 to " +
@@ -32,7 +34,10 @@ bool size_rows(int width, size_t count, LoadedPicture& out, std::string& error) 
 bool grow_to_row(LoadedPicture& out, int y, std::string& error) {
     if (y < out.height) return true;
     if (y >= kMaxPictureHeight || static_cast<size_t>(y + 1) * kStreamColumns > kMaxPictureCells) {
-        error = "row " + std::to_string(y + 1) + " is beyond the tallest picture";
+        const size_t tallest =
+            std::min<size_t>(kMaxPictureHeight, kMaxPictureCells / kStreamColumns);
+        error = "row " + std::to_string(y + 1) + " is beyond the tallest picture (" +
+                std::to_string(tallest) + " rows)";
         return false;
     }
     out.width = kStreamColumns;

@@ -74,6 +74,9 @@ TEST(FormatLoaders, TruncatedOrLyingFilesFailWithAMessage) {
          with(tundra_header(), {1, 0, 0, 0, 0, 0, 0, 0, 80, 'a'}), "outside"},
         {"TND row beyond", PictureFormat::Tundra,
          with(tundra_header(), {1, 0, 1, 0, 0, 0, 0, 0, 0, 'a'}), "outside"},
+        {"TND row past the most cells", PictureFormat::Tundra,
+         with(tundra_header(), {1, 0, 0, 0xEA, 0x60, 0, 0, 0, 0, 'a'}),
+         "row 60001 is beyond the tallest picture (52428 rows)"},
         {"TND no cells", PictureFormat::Tundra, tundra_header(), "no cells"},
         {"PCB empty", PictureFormat::PcBoard, {'@', 'X', '0', '7', '\r', '\n'}, "no cells"},
     };
