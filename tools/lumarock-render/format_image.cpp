@@ -149,7 +149,7 @@ bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& 
     }
     return encode_png_nibbles(
         static_cast<int>(width), static_cast<int>(height), palette,
-        [&](int y) { return d.line(y); }, png, error);
+        [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);
 }
 
 std::string format_info_json(const std::string& name, const LoadedPicture& pic,
