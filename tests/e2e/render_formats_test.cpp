@@ -210,6 +210,35 @@ TEST_F(RenderFormats, AFontByNameDrawsWhereTheFileHasNone) {
 }
 
 // --scale draws an ANSI picture's every pixel N × N, as it does the formats'.
+TEST_F(RenderFormats, ABinAndTheAnsiPictureOfItsCellsGiveTheSameImage) {
+    // Rows of letters, each row shifted by one: no scan line repeats the row above it, so the
+    // encoder's matches are those of the cells' period, which both kinds of picture must give
+    // it to come out byte for byte the same.
+    std::string ans;
+    Bytes bin;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 80; ++col) {
+            const char ch = static_cast<char>('A' + (row + col) % 7);
+            ans += ch;
+            put(bin, {ch, 0x07});
+        }
+    tree.write("pic.ans", ans);
+    tree.write("pic.bin", text(bin));
+    ASSERT_EQ(run({"--extended", "pic.ans", "-o", "ans.png"}).status, 0);
+    ASSERT_EQ(run({"--extended", "--columns", "80", "pic.bin", "-o", "bin.png"}).status, 0);
+    std::vector<uint32_t> a, b;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    ASSERT_TRUE(pixels("ans.png", a, wa, ha));
+    ASSERT_TRUE(pixels("bin.png", b, wb, hb));
+    ASSERT_EQ(std::make_pair(wa, ha), std::make_pair(720, 6 * 16));
+    ASSERT_EQ(std::make_pair(wb, hb), std::make_pair(wa, ha));
+    ASSERT_EQ(a, b);
+    const auto bin_png = read_file(tree.path / "bin.png"),
+               ans_png = read_file(tree.path / "ans.png");
+    EXPECT_EQ(bin_png.size(), ans_png.size());
+    EXPECT_TRUE(bin_png == ans_png);
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);
