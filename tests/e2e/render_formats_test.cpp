@@ -239,6 +239,37 @@ TEST_F(RenderFormats, ABinAndTheAnsiPictureOfItsCellsGiveTheSameImage) {
     EXPECT_TRUE(bin_png == ans_png);
 }
 
+TEST_F(RenderFormats, ABinIsDrawnInTheFontAndSpacingItsSauceNamesUnlessTold) {
+    // 4 columns by 3 rows, SAUCE: 8 dots, "IBM VGA50" (8x8).
+    Bytes bin;
+    for (int i = 0; i < 12; ++i) put(bin, {'A' + i, 0x07});
+    Bytes record = sauce_record(4, 0x02);
+    const std::string font = "IBM VGA50";
+    std::copy(font.begin(), font.end(), record.begin() + 106);
+    bin.insert(bin.end(), record.begin(), record.end());
+    tree.write("pic.bin", text(bin));
+    struct Case {
+        std::vector<std::string> options;
+        int width, height;
+    } cases[] = {
+        {{}, 4 * 8, 3 * 8},
+        {{"--letter-width", "9"}, 4 * 9, 3 * 8},
+        {{"--font", "IBM EGA"}, 4 * 8, 3 * 14},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--extended"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        for (const char* a : {"pic.bin", "-o", "pic.png"}) args.push_back(a);
+        CommandResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(pixels("pic.png", px, w, h));
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height))
+            << (c.options.empty() ? "" : c.options[0]);
+    }
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);
