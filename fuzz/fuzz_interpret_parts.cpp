@@ -5,6 +5,7 @@
 #include "ansi/interpreter.h"
 #include "program/program.h"
 #include "started-program/started_program.h"
+#include "viewer/picture_colours.h"
 #include "viewer/view_preparation.h"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (limit >= size) std::abort(); // all of it was there: it should have finished
         limit += steps[i % steps.size()];
     }
+    // The one run fits 24-bit colours into the palette once it ends; a playback does so once
+    // its last part is in.
+    fit_picture_colours(p);
     if (!same(whole.p(), p)) std::abort();
     return 0;
 }

@@ -41,14 +41,18 @@ void interpret_loaded(Program& p) {
     }
 }
 
-// A file its format's loader refuses: the loader's reason on row 25 until a key is pressed.
-void refuse_picture(Program& p, PictureFormat format, const std::string& error) {
-    std::string text = std::string("not a readable ") + picture_format_name(format) +
-                       " picture: " + error + " - press a key";
-    text.resize(std::min<std::size_t>(text.size(), 78));
+// Why a picture is not shown, on row 25 until a key is pressed. A reason too long for the row is
+// cut, so that the row still says what to do.
+void refuse_picture(Program& p, const std::string& what, const std::string& error) {
+    constexpr std::size_t kRow = 78;
+    const std::string then = " - press a key";
+    std::string reason = error;
+    if (what.size() + reason.size() + then.size() > kRow)
+        reason = reason.substr(0, kRow - what.size() - then.size() - 3) + "...";
+    const std::string text = what + reason + then;
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^C"));
-    con_write(p.m, text + std::string(78 - text.size(), ' '));
+    con_write(p.m, text + std::string(kRow - text.size(), ' '));
     while (con_key_pressed(p.m)) con_read_key(p.m);
     con_read_key(p.m);
     while (con_key_pressed(p.m)) con_read_key(p.m);
@@ -61,14 +65,21 @@ bool prepare_view(Program& p) {
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8sucking..."));
     const FileEntry& entry = *p.list.entries[p.list.top + p.list.cursor];
-    if (!load_picture(p, PString(entry.name))) return false; // the list stays as it was
+    if (!load_picture(p, PString(entry.name))) {
+        // The list stays as it was; in the extended view row 25 says why first.
+        if (p.profile.extended)
+            refuse_picture(p, std::string(entry.name.view()) + ": ",
+                           "gone, grown too large or unreadable since listed");
+        return false;
+    }
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8preparing hardcore.."));
     // In the extended view a drawing program's format goes to its loader instead.
     if (const auto format = view_format(p, entry.name.view())) {
         std::string error;
         if (prepare_format(p, *format, error)) return true;
-        refuse_picture(p, *format, error);
+        refuse_picture(
+            p, std::string("not a readable ") + picture_format_name(*format) + " picture: ", error);
         return false;
     }
     interpret_loaded(p);

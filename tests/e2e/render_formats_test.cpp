@@ -130,6 +130,25 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     }
 }
 
+// --scale stops where one tall picture would take minutes and gigabytes (here 4.8 and 1.5
+// billion pixels), in every format; the same pictures unscaled are drawn.
+TEST_F(RenderFormats, AScaleBeyondTheLargestImageIsRefusedAtOnce) {
+    Bytes xb = xbin_header(64, 8192, 16, 0x04);
+    for (int run = 0; run < 8192; ++run) put(xb, {0xFF, 0xDB, 0x1E}); // 64 cells a run
+    tree.write("tall.xb", text(xb));
+    std::string ans;
+    for (int row = 0; row < 2000; ++row) ans += "\xDB\r\n";
+    tree.write("tall.ans", ans);
+    for (const char* name : {"tall.xb", "tall.ans"}) {
+        SCOPED_TRACE(name);
+        CommandResult r = run({"--extended", "--scale", "8", name, "-o", "big.png"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("beyond what is drawn at this --scale"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(tree.path / "big.png"));
+        EXPECT_EQ(run({"--extended", name, "-o", "one.png"}).status, 0);
+    }
+}
+
 // --extended --dump: the cells as the loader gave them (or as the extended view interpreted an
 // ANSI picture), a row of the picture's width after another, then its width and height.
 TEST_F(RenderFormats, DumpGivesTheCellsOfEveryFormatAndTheirSize) {
@@ -295,10 +314,10 @@ TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {
     if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
     if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
     // Where they differ by design: BIN and TundraDraw keep a last row the cells only begin
-    // (ansilove leaves it out), so only ansilove's rows are compared; TundraDraw's colours pass
-    // through the DAC's 6 bits, so its image is not compared here.
-    for (const char* name :
-         {"bs-alove.xb", "bs-alove.adf", "bs-alove.bin", "bs-alove.pcb", "tcf-ansilove.xb"}) {
+    // (ansilove leaves it out), so only ansilove's rows are compared. TundraDraw's 24-bit
+    // colours are drawn at their own 8 bits, as ansilove draws them.
+    for (const char* name : {"bs-alove.xb", "bs-alove.adf", "bs-alove.bin", "bs-alove.pcb",
+                             "bs-alove.tnd", "tcf-ansilove.xb"}) {
         SCOPED_TRACE(name);
         const std::string file = (kFormats / name).string();
         ASSERT_EQ(run({"-o", "peer.png", file}, "/usr/bin/ansilove").status, 0);

@@ -361,6 +361,13 @@ TEST_F(ExtendedFormats, AFileItsLoaderRefusesGivesTheReasonAndTheListStays) {
          "XBin picture: the picture has no rows"},
         {"CUT.XB", xbin_fixture().substr(0, 200), "the font is cut short"},
         {"CUT.ADF", std::string(100, '\x01'), "Artworx ADF picture: the palette is cut short"},
+        // A reason longer than the row leaves room for what to do.
+        {"BACK.IDF",
+         std::string("\x04"
+                     "1.4\x32\0\0\0\x0A\0\0\0",
+                     12) +
+             std::string(4200, '\0'),
+         "iCEDraw picture: the header's right column 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +384,35 @@ TEST_F(ExtendedFormats, AFileItsLoaderRefusesGivesTheReasonAndTheListStays) {
         EXPECT_NE(status.find("press a key"), std::string::npos) << status;
         for (const Frame& f : run.t.fe.frames) ASSERT_FALSE(f.full_screen_view);
         EXPECT_EQ(run.t.p().layout.columns, before.columns);
+        EXPECT_EQ(run.t.p().list.count, 1);
+        EXPECT_EQ(fresh.open_handles(), 0);
+        expect_mode3(run.t.m);
+    }
+}
+
+// A file that has gone or grown past the bound since it was listed: row 25 says so until the key,
+// and the list stays.
+TEST_F(ExtendedFormats, AFileChangedSinceTheListingGivesTheReasonAndTheListStays) {
+    for (const char* name : {"GONE.XB", "GONE.ANS", "GROWN.ANS"}) {
+        SCOPED_TRACE(name);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        FormatRun run(fresh, name, xbin_fixture());
+        const std::string path = std::string("C:\\ART\\") + name;
+        if (std::string(name).starts_with("GONE"))
+            fresh.remove(path);
+        else
+            fresh.set_reported_size(path, kExtendedLargestPicture + 1);
+        run.view({{500 * kMs, Key::Enter}});
+        const std::string status = run.row_text(run.readout(run.last_frame()), 24, 0, 78);
+        EXPECT_EQ(status.rfind(std::string(name) +
+                                   ": gone, grown too large or unreadable since listed - press",
+                               0),
+                  0u)
+            << status;
+        EXPECT_NE(status.find("press a key"), std::string::npos) << status;
+        for (const Frame& f : run.t.fe.frames) ASSERT_FALSE(f.full_screen_view);
         EXPECT_EQ(run.t.p().list.count, 1);
         EXPECT_EQ(fresh.open_handles(), 0);
         expect_mode3(run.t.m);

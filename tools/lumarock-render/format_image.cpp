@@ -5,6 +5,7 @@
 #include "formats/bin_loader.h"
 #include "formats/picture_bytes.h"
 #include "formats/picture_format.h"
+#include "platform/devices/screen_readout.h"
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
 #include "viewer/picture_layout.h"
@@ -66,6 +67,16 @@ struct LineDrawer {
 
 } // namespace
 
+bool image_size_drawn(long width, long height, int scale, std::string& error) {
+    constexpr long kLargestScaledPixels = 1L << 30;
+    if (width <= 65535 && height <= (1L << 24) &&
+        (scale == 1 || width * height <= kLargestScaledPixels))
+        return true;
+    error = "the image would be " + std::to_string(width) + "x" + std::to_string(height) +
+            " pixels, beyond what is drawn" + (scale > 1 ? " at this --scale" : "");
+    return false;
+}
+
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
                       ColourFit& fit, std::string& error) {
     const auto format = picture_format_of(path);
@@ -120,8 +131,8 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
     return true;
 }
 
-bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
-                std::vector<uint8_t>& png, std::string& error) {
+bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
+                const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
     const CatalogueFont* named = pic.has_font ? nullptr : look.font;
     // A BIN's SAUCE names its font and letter spacing as an ANSI picture's does; the options
     // stand above it.
@@ -136,26 +147,17 @@ bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& 
              : named                ? named->width
                                     : loaded_letter_width(pic);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
+    // The file's 24-bit colours at their 8 bits where the loader fitted them (TundraDraw), its
+    // DAC values as the window shows them, or mode 3's.
+    const bool true_colour = fit.distinct > 0;
     uint32_t palette[16];
-    for (int i = 0; i < 16; ++i) {
-        if (!pic.has_palette) {
-            palette[i] = default_text_palette()[i];
-            continue;
-        }
-        uint32_t c = 0;
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t v = pic.palette[3 * i + k];
-            c = c << 8 | (v << 2 | v >> 4);
-        }
-        palette[i] = c;
-    }
+    for (int i = 0; i < 16; ++i)
+        palette[i] = true_colour       ? fit.rgb[i]
+                     : pic.has_palette ? dac_to_xrgb(&pic.palette[3 * i])
+                                       : default_text_palette()[i];
     const long width = static_cast<long>(pic.width) * d.dots * look.scale;
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
-    if (width > 65535 || height > (1L << 24)) {
-        error = "the image would be " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels, beyond what is drawn";
-        return false;
-    }
+    if (!image_size_drawn(width, height, look.scale, error)) return false;
     return encode_png_nibbles(
         static_cast<int>(width), static_cast<int>(height), palette,
         [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);

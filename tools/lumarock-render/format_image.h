@@ -16,6 +16,11 @@
 // bound on what a mistaken argument makes it read.
 constexpr size_t kLargestFormatFile = size_t{16} << 20;
 
+// Whether an image of width × height pixels, drawn at `scale`, is within what the tool draws: at
+// most 65535 pixels wide and 2^24 lines tall, and scaled to at most 2^30 pixels (32768 squared),
+// past which one picture would take minutes and gigabytes; false with a message.
+bool image_size_drawn(long width, long height, int scale, std::string& error);
+
 // How a loaded picture is drawn, beyond what the file says.
 struct FormatLook {
     int columns = 0;        // BIN: the width, overriding SAUCE and the default 160; 0 for none
@@ -38,9 +43,10 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 
 // The picture in the file's font (or the look's, or else the VGA's 9×16 one), with 8 or 9 dot
 // letters (the ninth repeats the eighth for the line-drawing characters C0h-DFh), in the file's
-// palette (or the default one), blinking cells in their visible phase, scaled.
-bool format_png(const LoadedPicture& pic, const VgaFont& vga, const FormatLook& look,
-                std::vector<uint8_t>& png, std::string& error);
+// palette (or the default one), blinking cells in their visible phase, scaled. Colours the loader
+// fitted from 24 bits (fit.distinct above 0) are drawn at their own 8 bits, not the DAC's 6.
+bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
+                const FormatLook& look, std::vector<uint8_t>& png, std::string& error);
 
 // --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
 std::string format_info_json(const std::string& name, const LoadedPicture& pic,

@@ -59,11 +59,9 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
         return encode_png_nibbles(style.width(), picture_rows(pic) * height, palette, row, png,
                                   error, style.glyph_width);
     const long width = static_cast<long>(style.width()) * scale;
-    if (width > 65535) {
-        error =
-            "the image would be " + std::to_string(width) + " pixels wide, beyond what is drawn";
+    if (!image_size_drawn(width, static_cast<long>(picture_rows(pic)) * height * scale, scale,
+                          error))
         return false;
-    }
     // Each line of dots widened `scale` times, and given `scale` times.
     std::vector<uint8_t> wide(png_nibble_stride(static_cast<int>(width)));
     int widened = -1;

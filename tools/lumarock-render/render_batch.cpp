@@ -71,7 +71,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = format_info_json(job.input, pic, fit) + "\n";
             return r;
         }
-        if (!format_png(pic, font, o.look, png, error))
+        if (!format_png(pic, fit, font, o.look, png, error))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
