@@ -86,6 +86,27 @@ void cursor_forward_one(InterpreterState& s) {
     }
 }
 
+// The parameters without their sub-parameters, the later ones moved down into their places.
+void drop_sub_parameters(ParamTable& t) {
+    const int slots = std::min<int>(t.param_count, kParamSlots);
+    int kept = 0;
+    for (int i = 0; i < slots; ++i) {
+        if (t.param_sub[i]) continue;
+        if (kept != i) {
+            t.params[kept] = t.params[i];
+            t.param_present[kept] = t.param_present[i];
+            t.param_sub[kept] = false;
+        }
+        ++kept;
+    }
+    for (int i = kept; i < slots; ++i) {
+        t.params[i].clear();
+        t.param_present[i] = false;
+        t.param_sub[i] = false;
+    }
+    t.param_count = static_cast<uint16_t>(t.param_count - (slots - kept));
+}
+
 // ESC [ followed by a digit or a semicolon: collect the parameters, then act on the final
 // character, which is consumed whatever it is.
 void sequence_with_parameters(Program& p) {
@@ -93,12 +114,20 @@ void sequence_with_parameters(Program& p) {
     for (int i = 0; i < t.filled; ++i) {
         t.params[i].clear();
         t.param_present[i] = false;
+        t.param_sub[i] = false;
     }
     t.param_count = 1;
-    while (is_digit(p.run.current) || p.run.current == ';') {
-        if (p.run.current == ';') {
+    // The extended view reads a colon as ECMA-48's separator of sub-parameters.
+    const bool colons = p.profile.extended;
+    bool subs = false;
+    while (is_digit(p.run.current) || p.run.current == ';' || (colons && p.run.current == ':')) {
+        if (p.run.current == ';' || p.run.current == ':') {
             // Parameters past the 128th are dropped: the count goes on, their digits go nowhere.
             if (t.param_count < UINT16_MAX) ++t.param_count;
+            if (p.run.current == ':' && t.param_count <= kParamSlots) {
+                t.param_sub[t.param_count - 1] = true;
+                subs = true;
+            }
         } else if (t.param_count <= kParamSlots) {
             PString& digits = t.params[t.param_count - 1];
             if (digits.size() < kMaxDigits) digits.push_back(p.run.current);
@@ -109,6 +138,9 @@ void sequence_with_parameters(Program& p) {
         if (past_end(p)) return;
     }
 
+    // Only graphic rendition has sub-parameters that mean something; the other finals see the
+    // parameters without them.
+    if (subs && p.run.current != 'm') drop_sub_parameters(t);
     InterpreterState& s = p.interp;
     uint16_t n = param_value(p, 1);
     switch (p.run.current) {

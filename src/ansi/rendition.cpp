@@ -88,6 +88,24 @@ int extended_colour(Program& p, bool background, int i, int count) {
     return i + 1;
 }
 
+// 38 or 48 at parameter i with sub-parameters (T.416's colon forms): 2:CS:R:G:B with the
+// colour space's id, 2:R:G:B without it as many programs write it, or 5:N. Gives the last
+// sub-parameter; all of them are taken whatever they say.
+int extended_colour_subs(Program& p, bool background, int i, int count) {
+    int last = i;
+    while (last < count && p.params.param_sub[last]) ++last;
+    const uint16_t kind = param_value(p, i + 1);
+    if (kind == 2) {
+        const int r = last - i >= 5 ? i + 3 : i + 2;
+        set_colour(p, background,
+                   rgb_of(colour_value(p, r, last), colour_value(p, r + 1, last),
+                          colour_value(p, r + 2, last)));
+    } else if (kind == 5) {
+        set_colour(p, background, indexed_colour(colour_value(p, i + 2, last)));
+    }
+    return last;
+}
+
 // In the extended view, the 24-bit colours: 38 and 48 set them, 39 and 49 give the colour back
 // to the attribute, and the codes that set the attribute's colours do so too. False for a code
 // the DOS program's rules take.
@@ -95,7 +113,10 @@ bool extended_code(Program& p, uint16_t code, int& i, int count) {
     CellColours& c = p.colours;
     switch (code) {
         case 38:
-        case 48: i = extended_colour(p, code == 48, i, count); return true;
+        case 48:
+            i = i < count && p.params.param_sub[i] ? extended_colour_subs(p, code == 48, i, count)
+                                                   : extended_colour(p, code == 48, i, count);
+            return true;
         case 39: c.foreground = kAttributeColour; return true;
         case 49: c.background = kAttributeColour; return true;
         default: break;
@@ -112,6 +133,8 @@ void apply_graphic_rendition(Program& p) {
     // Only the 128 parameters the table holds take part; later ones were dropped on reading.
     int count = std::min<int>(p.params.param_count, 128);
     for (int i = 1; i <= count; ++i) {
+        // A sub-parameter that its code did not take (4:3, a curly underline) does nothing.
+        if (p.params.param_sub[i - 1]) continue;
         const uint16_t code = param_value(p, i);
         if (p.profile.extended && extended_code(p, code, i, count)) continue;
         apply_code(p, code);

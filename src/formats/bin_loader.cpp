@@ -16,5 +16,9 @@ bool load_bin(const uint8_t* data, size_t size, const SauceRecord* sauce, Loaded
     if (!size_rows(width, count, out, error)) return false;
     std::memcpy(out.cells.data(), data, count * 2);
     out.non_blink = sauce && sauce_ice(*sauce);
+    if (sauce) {
+        out.has_sauce = true;
+        out.sauce = *sauce;
+    }
     return true;
 }

@@ -2,6 +2,8 @@
 // palette, font and blink mode the file brings. Every loader fills one and names its bounds here.
 #pragma once
 
+#include "program/sauce_record.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,11 @@ struct LoadedPicture {
 
     // Attribute bit 7 is a bright background (iCE colours) rather than blinking.
     bool non_blink = false;
+
+    // A BIN's SAUCE record, whose flags and font name say how it is drawn as an ANSI picture's
+    // do (the other formats' headers say that themselves).
+    bool has_sauce = false;
+    SauceRecord sauce;
 };
 
 // The dots of a letter where nothing else is asked for: the 8 that a file's own font was drawn

@@ -19,6 +19,9 @@ struct InterpreterState {
 struct ParamTable {
     std::array<PString, 128> params{}; // parameter i of a sequence is params[i - 1]
     std::array<bool, 128> param_present{};
+    // Set for a parameter that a colon joined to the one before it: a sub-parameter (only the
+    // extended view reads colons).
+    std::array<bool, 128> param_sub{};
     uint16_t param_count = 0;
     // How many leading entries may hold digits or a set flag; the rest are known to be empty, so
     // emptying the table at the start of a sequence need not touch them.

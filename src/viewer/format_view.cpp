@@ -5,6 +5,7 @@
 #include "program/buffer_growth.h"
 #include "program/program.h"
 #include "viewer/momentum_scroll.h"
+#include "viewer/picture_layout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +47,9 @@ void place_loaded_picture(Program& p, const LoadedPicture& pic) {
     l.letter_spacing = profile.letter_spacing;
     l.has_palette = pic.has_palette;
     l.palette = pic.palette;
+    // A BIN's SAUCE says what an ANSI picture's says beyond the width: iCE, letter spacing,
+    // aspect and font. The other formats' headers hold their font and blink mode themselves.
+    if (pic.has_sauce) apply_sauce_look(pic.sauce.bytes.data(), l);
     if (pic.has_font && window_holds(l.line_cells, pic.font_height)) take_file_font(p, pic, l);
     p.layout = l;
 

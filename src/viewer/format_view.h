@@ -23,5 +23,6 @@ bool prepare_format(Program& p, PictureFormat format, std::string& error);
 // columns (the profile's widest) and first 50 000 rows (its last cursor row), fewer where the
 // render buffer's bound holds fewer of a wide row. The layout: iCE where the file says non-blink,
 // its palette, its font (held in the program's FileFont; left out, with the VGA's in its place,
-// where text memory cannot hold a screen of it) in 8-dot letters, else the profile's font in 9.
+// where text memory cannot hold a screen of it) in 8-dot letters, else the profile's font in 9;
+// for a BIN, what its SAUCE record's flags and font name say over that (as for ANSI pictures).
 void place_loaded_picture(Program& p, const LoadedPicture& pic);

@@ -31,16 +31,44 @@ int even_up(int32_t n) {
 
 } // namespace
 
+void apply_sauce_look(const uint8_t* r, PictureLayout& l) {
+    const uint8_t flags = r[kFlagsAt];
+    l.ice = l.ice || (flags & 0x01);
+    const uint8_t spacing = (flags >> 1) & 0x03;
+    if (spacing == 1) l.letter_spacing = 8;
+    if (spacing == 2) l.letter_spacing = 9;
+    l.aspect = (flags >> 3) & 0x03;
+    std::size_t n = 0;
+    while (n < kTInfoSLength && r[kTInfoSAt + n] != 0) ++n;
+    while (n > 0 && r[kTInfoSAt + n - 1] == ' ') --n;
+    const std::string_view name(reinterpret_cast<const char*>(r + kTInfoSAt), n);
+    l.font = font_for_name(name);
+    // Without a spacing of its own, an Amiga font gets the 8 dots it was drawn for.
+    if (spacing == 0 && name.starts_with("Amiga") && l.font && l.font->width == 8)
+        l.letter_spacing = 8;
+}
+
+namespace {
+
+// The loaded picture's SAUCE record, where the profile reads SAUCE for the layout and the
+// bytes end in one; else null.
+const uint8_t* loaded_sauce(const Program& p) {
+    const uint8_t* end = p.load_buffer + p.load_length;
+    if (!p.profile.sauce_layout || p.load_length < kRecordSize ||
+        std::memcmp(end - kRecordSize, "SAUCE", 5) != 0)
+        return nullptr;
+    return end - kRecordSize;
+}
+
+} // namespace
+
 PictureLayout picture_layout(const Program& p) {
     PictureLayout l;
     l.columns = p.profile.columns;
     l.ice = p.profile.ice;
     l.font = p.profile.font;
     l.letter_spacing = p.profile.letter_spacing;
-    const uint8_t* end = p.load_buffer + p.load_length;
-    if (p.profile.sauce_layout && p.load_length >= kRecordSize &&
-        std::memcmp(end - kRecordSize, "SAUCE", 5) == 0) {
-        const uint8_t* r = end - kRecordSize;
+    if (const uint8_t* r = loaded_sauce(p)) {
         const uint8_t type = r[kFileTypeAt];
         const bool text = r[kDataTypeAt] == kCharacterData &&
                           (type == kAsciiFile || type == kAnsiFile || type == kAnsiMationFile);
@@ -48,20 +76,7 @@ PictureLayout picture_layout(const Program& p) {
             // Width 0 leaves the screen's width; a width past the widest is held there.
             const int32_t width = r[kTInfo1At] | (r[kTInfo1At + 1] << 8);
             if (width > 0) l.columns = std::min(width, p.profile.widest_picture);
-            const uint8_t flags = r[kFlagsAt];
-            l.ice = l.ice || (flags & 0x01);
-            const uint8_t spacing = (flags >> 1) & 0x03;
-            if (spacing == 1) l.letter_spacing = 8;
-            if (spacing == 2) l.letter_spacing = 9;
-            l.aspect = (flags >> 3) & 0x03;
-            std::size_t n = 0;
-            while (n < kTInfoSLength && r[kTInfoSAt + n] != 0) ++n;
-            while (n > 0 && r[kTInfoSAt + n - 1] == ' ') --n;
-            const std::string_view name(reinterpret_cast<const char*>(r + kTInfoSAt), n);
-            l.font = font_for_name(name);
-            // Without a spacing of its own, an Amiga font gets the 8 dots it was drawn for.
-            if (spacing == 0 && name.starts_with("Amiga") && l.font && l.font->width == 8)
-                l.letter_spacing = 8;
+            apply_sauce_look(r, l);
         }
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));

@@ -229,6 +229,66 @@ TEST_F(RenderFormats, AFontByNameDrawsWhereTheFileHasNone) {
 }
 
 // --scale draws an ANSI picture's every pixel N × N, as it does the formats'.
+TEST_F(RenderFormats, ABinAndTheAnsiPictureOfItsCellsGiveTheSameImage) {
+    // Rows of letters, each row shifted by one: no scan line repeats the row above it, so the
+    // encoder's matches are those of the cells' period, which both kinds of picture must give
+    // it to come out byte for byte the same.
+    std::string ans;
+    Bytes bin;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 80; ++col) {
+            const char ch = static_cast<char>('A' + (row + col) % 7);
+            ans += ch;
+            put(bin, {ch, 0x07});
+        }
+    tree.write("pic.ans", ans);
+    tree.write("pic.bin", text(bin));
+    ASSERT_EQ(run({"--extended", "pic.ans", "-o", "ans.png"}).status, 0);
+    ASSERT_EQ(run({"--extended", "--columns", "80", "pic.bin", "-o", "bin.png"}).status, 0);
+    std::vector<uint32_t> a, b;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    ASSERT_TRUE(pixels("ans.png", a, wa, ha));
+    ASSERT_TRUE(pixels("bin.png", b, wb, hb));
+    ASSERT_EQ(std::make_pair(wa, ha), std::make_pair(720, 6 * 16));
+    ASSERT_EQ(std::make_pair(wb, hb), std::make_pair(wa, ha));
+    ASSERT_EQ(a, b);
+    const auto bin_png = read_file(tree.path / "bin.png"),
+               ans_png = read_file(tree.path / "ans.png");
+    EXPECT_EQ(bin_png.size(), ans_png.size());
+    EXPECT_TRUE(bin_png == ans_png);
+}
+
+TEST_F(RenderFormats, ABinIsDrawnInTheFontAndSpacingItsSauceNamesUnlessTold) {
+    // 4 columns by 3 rows, SAUCE: 8 dots, "IBM VGA50" (8x8).
+    Bytes bin;
+    for (int i = 0; i < 12; ++i) put(bin, {'A' + i, 0x07});
+    Bytes record = sauce_record(4, 0x02);
+    const std::string font = "IBM VGA50";
+    std::copy(font.begin(), font.end(), record.begin() + 106);
+    bin.insert(bin.end(), record.begin(), record.end());
+    tree.write("pic.bin", text(bin));
+    struct Case {
+        std::vector<std::string> options;
+        int width, height;
+    } cases[] = {
+        {{}, 4 * 8, 3 * 8},
+        {{"--letter-width", "9"}, 4 * 9, 3 * 8},
+        {{"--font", "IBM EGA"}, 4 * 8, 3 * 14},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--extended"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        for (const char* a : {"pic.bin", "-o", "pic.png"}) args.push_back(a);
+        CommandResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(pixels("pic.png", px, w, h));
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height))
+            << (c.options.empty() ? "" : c.options[0]);
+    }
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -264,6 +265,52 @@ TEST_F(ExtendedFormats, WideBinIsLaidOutInItsWidthAndPansToItsEdge) {
     EXPECT_EQ(r.start_address / 160 + r.nearest_row() + 24, 39u);
     EXPECT_EQ(r.start_address % 160 * 9 + r.pan, 80u * 9);
     expect_mode3(run.t.m);
+}
+
+TEST_F(ExtendedFormats, BinTakesItsSauceFlagsAndFontAsAnAnsiPictureDoes) {
+    // 80 columns by SAUCE, 120 rows, each row's number at column 0 on a blinking background.
+    std::string cells;
+    for (int r = 0; r < 120; ++r) {
+        std::string row(80, ' ');
+        const std::string number = "R" + std::to_string(r);
+        row.replace(0, number.size(), number);
+        for (char c : row) cells += std::string{c, static_cast<char>(0x9E)};
+    }
+    struct Case {
+        const char* name;
+        uint8_t flags;
+        const char* font;
+        bool ice;
+        int dots, lines, shown_rows;
+        uint8_t aspect;
+    } cases[] = {
+        {"no flags, no font", 0x00, "", false, 9, 16, 25, 0},
+        {"iCE, 8 dots, 8x8, square", 0x01 | 0x02 | 0x10, "IBM VGA50", true, 8, 8, 50, 2},
+        {"9 dots, EGA 8x14, stretched", 0x04 | 0x08, "IBM EGA", false, 9, 14, 28, 1},
+        {"an unknown font: the VGA's", 0x02, "No Such Font", false, 8, 16, 25, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string record = sauce("", "", 5, 40, 80);
+        record[1 + 105] = static_cast<char>(c.flags);
+        record.replace(1 + 106, std::strlen(c.font), c.font);
+        FormatRun run(dos, "FLAGS.BIN", cells + record);
+        run.view({{100 * kMs, Key::Down}, {12000 * kMs, Key::Escape}});
+        const Program& p = run.t.p();
+        EXPECT_EQ(p.layout.columns, 80);
+        EXPECT_EQ(p.layout.ice, c.ice);
+        EXPECT_EQ(p.layout.letter_spacing, c.dots);
+        EXPECT_EQ(p.layout.aspect, c.aspect);
+        const ScreenReadout r = run.readout(run.last_frame());
+        EXPECT_EQ(r.glyph_width, c.dots);
+        EXPECT_EQ(r.glyph_height, c.lines);
+        EXPECT_EQ(r.ice, c.ice);
+        // Scrolled to the end: the last row at the foot of the screen's rows of this font.
+        EXPECT_EQ(r.screen_lines / c.lines, c.shown_rows);
+        EXPECT_EQ(r.start_address / 80 + r.nearest_row() + c.shown_rows - 1, 119u);
+        expect_mode3(run.t.m);
+        dos.remove("FLAGS.BIN");
+    }
 }
 
 TEST_F(ExtendedFormats, APictureWiderThanTheWidestShowsItsFirstColumnsRowByRow) {

@@ -61,6 +61,27 @@ struct SequenceCase {
     uint8_t attribute; // column 0's attribute as interpreted
 };
 
+// Interprets the case in the extended view and checks what column 0 records and shows.
+void expect_sequence(const SequenceCase& c) {
+    SCOPED_TRACE(c.name);
+    TestProgram t(nullptr, true);
+    std::string transcript;
+    t.m.console.transcript = &transcript;
+    interpret(t.p(), c.bytes);
+    t.m.console.transcript = nullptr;
+    EXPECT_EQ(recorded(t.p(), 0), std::make_pair(c.fg, c.bg));
+    EXPECT_EQ(transcript.find("invalid"), std::string::npos) << transcript;
+    // What the cell shows: the 24-bit colours, the rest from the attribute as interpreted.
+    const Program& p = t.p();
+    if (!p.layout.has_palette) {
+        EXPECT_EQ(p.render_buffer[1], c.attribute);
+        return;
+    }
+    const uint32_t fg = c.fg != kAttribute ? c.fg : vga_colour(c.attribute & 15);
+    const uint32_t bg = c.bg != kAttribute ? c.bg : vga_colour(c.attribute >> 4 & 7);
+    EXPECT_EQ(shown(p, 0), std::make_pair(fg, bg));
+}
+
 TEST(TrueColour, EachFormRecordsItsColourForTheCellsItColours) {
     const SequenceCase cases[] = {
         {"PabloDraw foreground", esc("1;10;20;30tX"), 0x0A141E, kAttribute, 0x07},
@@ -90,25 +111,49 @@ TEST(TrueColour, EachFormRecordsItsColourForTheCellsItColours) {
         {"a clear forgets the cells", esc("38;2;1;2;3mX") + esc("2J"), kAttribute, kAttribute,
          0x00},
     };
-    for (const SequenceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestProgram t(nullptr, true);
-        std::string transcript;
-        t.m.console.transcript = &transcript;
-        interpret(t.p(), c.bytes);
-        t.m.console.transcript = nullptr;
-        EXPECT_EQ(recorded(t.p(), 0), std::make_pair(c.fg, c.bg));
-        EXPECT_EQ(transcript.find("invalid"), std::string::npos) << transcript;
-        // What the cell shows: the 24-bit colours, the rest from the attribute as interpreted.
-        const Program& p = t.p();
-        if (!p.layout.has_palette) {
-            EXPECT_EQ(p.render_buffer[1], c.attribute);
-            continue;
-        }
-        const uint32_t fg = c.fg != kAttribute ? c.fg : vga_colour(c.attribute & 15);
-        const uint32_t bg = c.bg != kAttribute ? c.bg : vga_colour(c.attribute >> 4 & 7);
-        EXPECT_EQ(shown(p, 0), std::make_pair(fg, bg));
+    for (const SequenceCase& c : cases) expect_sequence(c);
+}
+
+TEST(TrueColour, TheColonFormsAreSubParametersOfOneParameter) {
+    const SequenceCase cases[] = {
+        {"38:2 with the colour space", esc("38:2::10:20:30mX"), 0x0A141E, kAttribute, 0x07},
+        {"38:2 with a colour space id", esc("38:2:1:10:20:30mX"), 0x0A141E, kAttribute, 0x07},
+        {"38:2 without the colour space", esc("38:2:10:20:30mX"), 0x0A141E, kAttribute, 0x07},
+        {"48:2 then bold", esc("48:2::1:2:3;1mX"), kAttribute, 0x010203, 0x0F},
+        {"48:2 short, missing parts 0", esc("48:2:1:2mX"), kAttribute, 0x010200, 0x07},
+        {"38:2, the tolerance fields taken", esc("38:2::1:2:3:4:5:6;5mX"), 0x010203, kAttribute,
+         0x87},
+        {"38:5", esc("38:5:196mX"), 0xFF0000, kAttribute, 0x07},
+        {"48:5 then a colon form", esc("48:5:244;38:2:1:2:3mX"), 0x010203, 0x808080, 0x07},
+        {"38:5 held at 255", esc("38:5:999mX"), 0xEEEEEE, kAttribute, 0x07},
+        {"another selector takes its sub-parameters", esc("38:7:1;1mX"), kAttribute, kAttribute,
+         0x0F},
+        {"a sub-parameter of another code does nothing", esc("4:3;31mX"), kAttribute, kAttribute,
+         0x04},
+        {"colon and semicolon forms mixed", esc("38;2;9;9;9;48:2::4:5:6mX"), 0x090909, 0x040506,
+         0x07},
+    };
+    for (const SequenceCase& c : cases) expect_sequence(c);
+    // Elsewhere the sub-parameters are left out: the column is the second parameter.
+    TestProgram t(nullptr, true);
+    interpret(t.p(), esc("2:9;5HX"));
+    EXPECT_EQ(t.p().render_buffer[line_bytes(t.p().layout) + 4 * 2], 'X');
+}
+
+TEST(TrueColour, TheDefaultViewEndsTheParametersAtAColon) {
+    // The colon is the sequence's final, which does nothing; what follows is text.
+    TestProgram t;
+    std::string transcript;
+    t.m.console.transcript = &transcript;
+    interpret(t.p(), esc("38:2::255:0:0mX"));
+    t.m.console.transcript = nullptr;
+    const std::string text = "2::255:0:0mX";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(t.p().render_buffer[2 * i], text[i]) << i;
+        EXPECT_EQ(t.p().render_buffer[2 * i + 1], 0x07) << i;
     }
+    EXPECT_EQ(transcript, "");
+    EXPECT_FALSE(t.p().colours.used);
 }
 
 TEST(TrueColour, TheDefaultViewKeepsItsRules) {

@@ -79,10 +79,11 @@ std::string screen_row(const uint8_t* text, int row, int length = 7) {
 }
 
 // Every kind of step, and sequences long enough to be cut anywhere.
-const std::string kSteps = "ab\x1b[1;33;44mcd\x1b[s\x1b[5;10Hef\x1b[u\x1b[2Cg\x1b[?33hh\x1b[0m"
-                           "\r\n\x1b[?7l" +
-                           std::string(85, 'w') + "\x1b[?7h\x1b[3A\x1b[Dij\x1b[K\x1b[2Jk\nl" +
-                           "\x1b[12;34;56;78;90;12;34;56;78;90mz\x1b";
+const std::string kSteps =
+    "ab\x1b[1;33;44mcd\x1b[s\x1b[5;10Hef\x1b[u\x1b[2Cg\x1b[?33hh\x1b[0m"
+    "\r\n\x1b[?7l" +
+    std::string(85, 'w') + "\x1b[?7h\x1b[3A\x1b[Dij\x1b[K\x1b[2Jk\nl" +
+    "\x1b[38:7:1:2;4:3;1mq\x1b[2:9;5Hq\x1b[12;34;56;78;90;12;34;56;78;90mz\x1b";
 
 TEST(InterpretationInParts, EverySplitEndsAsOneRunAndTakesOnlyWholeSteps) {
     const Outcome whole = one_run(kSteps);

@@ -8,6 +8,7 @@
 #include "platform/devices/screen_readout.h"
 #include "render/png_writer.h"
 #include "render/rgb_renderer.h"
+#include "viewer/picture_layout.h"
 
 #include <filesystem>
 #include <fstream>
@@ -133,8 +134,16 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
     const CatalogueFont* named = pic.has_font ? nullptr : look.font;
+    // A BIN's SAUCE names its font and letter spacing as an ANSI picture's does; the options
+    // stand above it.
+    PictureLayout sauce;
+    sauce.font = nullptr;
+    sauce.letter_spacing = 0;
+    if (pic.has_sauce) apply_sauce_look(pic.sauce.bytes.data(), sauce);
+    if (!pic.has_font && !look.font) named = sauce.font;
     LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
     d.dots = look.letter_width != 0 ? look.letter_width
+             : sauce.letter_spacing ? sauce.letter_spacing
              : named                ? named->width
                                     : loaded_letter_width(pic);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
@@ -151,7 +160,7 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
     if (!image_size_drawn(width, height, look.scale, error)) return false;
     return encode_png_nibbles(
         static_cast<int>(width), static_cast<int>(height), palette,
-        [&](int y) { return d.line(y); }, png, error);
+        [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);
 }
 
 std::string format_info_json(const std::string& name, const LoadedPicture& pic,
