@@ -9,7 +9,7 @@ bool load_bin(const uint8_t* data, size_t size, const SauceRecord* sauce, Loaded
               std::string& error) {
     out = LoadedPicture{};
     out.format = PictureFormat::Bin;
-    const uint16_t stated = sauce ? sauce_tinfo1(*sauce) : 0;
+    const uint16_t stated = sauce ? sauce_bin_width(*sauce) : 0;
     const int width = stated != 0 ? stated : kBinDefaultWidth;
     // An odd last byte is a character without its attribute: it is left out.
     const size_t count = size / 2;

@@ -31,6 +31,13 @@ uint16_t sauce_tinfo1(const SauceRecord& r) {
     return static_cast<uint16_t>(r.bytes[96] | (r.bytes[97] << 8));
 }
 
+uint16_t sauce_bin_width(const SauceRecord& r) {
+    constexpr uint8_t kBinaryText = 5;
+    const uint8_t data_type = r.bytes[94], file_type = r.bytes[95];
+    if (data_type == kBinaryText && file_type != 0) return static_cast<uint16_t>(file_type * 2);
+    return sauce_tinfo1(r);
+}
+
 bool sauce_ice(const SauceRecord& r) {
     return r.bytes[105] & 1;
 }

@@ -14,4 +14,7 @@ size_t picture_content_size(const uint8_t* data, size_t size, SauceRecord* sauce
 
 // TInfo1 (the width in characters, for text and binary pictures), and the flags' iCE bit.
 uint16_t sauce_tinfo1(const SauceRecord& r);
+// A binary picture's width: a record of data type 5 (BinaryText) states it as half the width in
+// its file type; other records (and writers that put it there) in TInfo1; 0 when neither does.
+uint16_t sauce_bin_width(const SauceRecord& r);
 bool sauce_ice(const SauceRecord& r);

@@ -40,6 +40,30 @@ TEST(BinLoader, WidthFromTheSauceRecordOr160) {
     EXPECT_EQ(cell(narrow, 1, 1), std::make_pair(int('f'), 0x85));
     EXPECT_TRUE(narrow.non_blink);
     EXPECT_EQ(narrow.cells.size(), 4u * 2 * 2); // neither the EOF byte nor the record is a cell
+
+    // A BinaryText record (data type 5) states half the width in its file type, before TInfo1.
+    struct Case {
+        const char* name;
+        uint8_t data_type, file_type;
+        int tinfo1, width;
+    };
+    const Case cases[] = {
+        {"BinaryText, file type 1: 2 columns", 5, 1, 0, 2},
+        {"BinaryText, file type and TInfo1", 5, 3, 4, 6},
+        {"BinaryText, file type 0: TInfo1", 5, 0, 4, 4},
+        {"character data: TInfo1", 1, 3, 4, 4},
+        {"nothing stated: 160", 5, 0, 0, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = cells;
+        b.push_back(0x1A);
+        Bytes r = sauce_record(c.tinfo1, 0);
+        r[94] = c.data_type;
+        r[95] = c.file_type;
+        b.insert(b.end(), r.begin(), r.end());
+        EXPECT_EQ(load(PictureFormat::Bin, b).width, c.width);
+    }
 }
 
 TEST(AdfLoader, TextColoursFromTheirEgaEntriesAndTheFont) {
