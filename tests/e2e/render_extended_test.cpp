@@ -2,6 +2,7 @@
 // backgrounds by SAUCE and by ESC[?33h, the profile's values in --info, the size bound.
 #include "e2e/png_pixels.h"
 #include "support/bounded_command.h"
+#include "support/layout_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = LUMAROCK_BINARY_DIR "/lumarock-render";
-
-// A SAUCE record (after the end-of-file mark) for an ANSi picture of the given width and flags.
-std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
-    std::string r(128, '\0');
-    r.replace(0, 7, "SAUCE00");
-    r[94] = 1;
-    r[95] = 1;
-    r[96] = static_cast<char>(width & 0xFF);
-    r[97] = static_cast<char>(width >> 8);
-    r[105] = static_cast<char>(flags);
-    r.replace(106, font.size(), font);
-    return "\x1A" + r;
-}
-
-std::string rows(int n) {
-    std::string s;
-    char line[16];
-    for (int r = 0; r < n; ++r) {
-        std::snprintf(line, sizeof line, "R%05d\r\n", r);
-        s += line;
-    }
-    return s;
-}
 
 struct RenderExtended : ::testing::Test {
     fs::path dir;
@@ -78,13 +56,13 @@ struct ImageCase {
 
 TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
     const ImageCase cases[] = {
-        {"TALL.ANS", rows(400), 720, 400 * 16, 0x000000},
-        {"W44.ANS", std::string(88, 'x') + sauce(44), 44 * 9, 2 * 16, 0x000000},
-        {"W160.ANS", std::string(320, 'x') + sauce(160), 160 * 9, 2 * 16, 0x000000},
-        {"ICESAUCE.ANS", "\x1b[5;47mX" + sauce(80, 0x01), 720, 16, 0xFFFFFF},
+        {"TALL.ANS", numbered_rows(400), 720, 400 * 16, 0x000000},
+        {"W44.ANS", std::string(88, 'x') + sauce_layout(44), 44 * 9, 2 * 16, 0x000000},
+        {"W160.ANS", std::string(320, 'x') + sauce_layout(160), 160 * 9, 2 * 16, 0x000000},
+        {"ICESAUCE.ANS", "\x1b[5;47mX" + sauce_layout(80, 0x01), 720, 16, 0xFFFFFF},
         {"ICEESC.ANS", "\x1b[?33h\x1b[5;47mX", 720, 16, 0xFFFFFF},
         {"BLINK.ANS", "\x1b[5;47mX", 720, 16, 0xAAAAAA},
-        {"SPACING8.ANS", "x" + sauce(80, 0x02), 640, 16, 0x000000},
+        {"SPACING8.ANS", "x" + sauce_layout(80, 0x02), 640, 16, 0x000000},
         {"LF.NFO", "ab\ncd\n", 720, 2 * 16, 0x000000},
     };
     std::vector<std::string> args = {"--extended"};
@@ -106,8 +84,8 @@ TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
 }
 
 TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
-    write("A.ANS", "\x1b[?33hx" + sauce(44, 0x02, "IBM VGA50"));
-    write("B.ANS", rows(300));
+    write("A.ANS", "\x1b[?33hx" + sauce_layout(44, 0x02, "IBM VGA50"));
+    write("B.ANS", numbered_rows(300));
     const std::string a = "\"profile\":{\"extended\":true,\"width\":44,\"rows\":1,\"ice\":true,"
                           "\"font\":\"IBM VGA50\",\"spacing\":8}}";
     const std::string b = "\"profile\":{\"extended\":true,\"width\":80,\"rows\":300,\"ice\":false,"

@@ -4,6 +4,7 @@
 #include "browser/file_list.h"
 #include "platform/devices/screen_readout.h"
 #include "platform/dos/memory/memory_dos.h"
+#include "support/layout_fixtures.h"
 #include "support/test_program.h"
 #include "viewer/picture_load.h"
 #include "viewer/scroll_viewer.h"
@@ -24,17 +25,6 @@ std::vector<std::string> listed(Program& p) {
         if (p.list.entries[i]->kind == entry_kind::kPicture)
             names.emplace_back(p.list.entries[i]->name.view());
     return names;
-}
-
-// Rows "R00000" to "R<n-1>", each ended by CR LF.
-std::string rows(int n) {
-    std::string s;
-    char line[16];
-    for (int r = 0; r < n; ++r) {
-        std::snprintf(line, sizeof line, "R%05d\r\n", r);
-        s += line;
-    }
-    return s;
 }
 
 struct ExtendedBrowse : ::testing::Test {
@@ -83,20 +73,6 @@ TEST_F(ExtendedBrowse, LoadsAPictureAtTheBoundAndRefusesOneByteOver) {
     EXPECT_FALSE(load_picture(p, PString("OVER.ANS")));
     EXPECT_EQ(p.load_length, kExtendedLargestPicture); // kept, as for any refused file
     EXPECT_EQ(dos.open_handles(), 0);
-}
-
-// A SAUCE record (after the end-of-file mark) for an ANSi picture of the given width, flags
-// and font name.
-std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
-    std::string r(128, '\0');
-    r.replace(0, 7, "SAUCE00");
-    r[94] = 1;
-    r[95] = 1;
-    r[96] = static_cast<char>(width & 0xFF);
-    r[97] = static_cast<char>(width >> 8);
-    r[105] = static_cast<char>(flags);
-    r.replace(106, font.size(), font);
-    return "\x1A" + r;
 }
 
 // The view of the selected entry with a key held from the start and Escape much later; every
@@ -152,7 +128,7 @@ struct ViewerRun {
 };
 
 TEST_F(ExtendedBrowse, TallPictureScrollsToItsLastRow) {
-    ViewerRun run(dos, rows(700));
+    ViewerRun run(dos, numbered_rows(700));
     run.view(12000 * kMs);
     const std::vector<std::string> screen = run.last_screen(80);
     EXPECT_NE(std::find(screen.begin(), screen.end(), "R00699"), screen.end())
@@ -168,7 +144,7 @@ std::string wide_picture(int rows, int width = 160) {
         std::snprintf(line, sizeof line, "R%05d", r);
         bytes += std::string(line) + std::string(width - 16, ' ') + "M" + std::string(9, ' ');
     }
-    return bytes + sauce(width);
+    return bytes + sauce_layout(width);
 }
 
 TEST_F(ExtendedBrowse, WidePictureIsLaidOutInAWiderLogicalLine) {
@@ -230,9 +206,9 @@ TEST_F(ExtendedBrowse, IceColoursBySauceAndByEscapeClearBlinkForThatPictureOnly)
         std::string bytes;
         bool ice;
     } cases[] = {
-        {"SAUCE flag", "\x1b[5;47mX" + sauce(80, 0x01), true},
+        {"SAUCE flag", "\x1b[5;47mX" + sauce_layout(80, 0x01), true},
         {"ESC[?33h", "\x1b[?33h\x1b[5;47mX", true},
-        {"neither", "\x1b[5;47mX" + sauce(80, 0x00), false},
+        {"neither", "\x1b[5;47mX" + sauce_layout(80, 0x00), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +224,7 @@ TEST_F(ExtendedBrowse, IceColoursBySauceAndByEscapeClearBlinkForThatPictureOnly)
 }
 
 TEST_F(ExtendedBrowse, EightByEightFontShowsFiftyRowsToTheLastRow) {
-    ViewerRun run(dos, rows(300) + sauce(80, 0, "IBM VGA50"));
+    ViewerRun run(dos, numbered_rows(300) + sauce_layout(80, 0, "IBM VGA50"));
     run.view(8000 * kMs);
     const Frame& f = run.last_frame();
     EXPECT_EQ(f.crtc[0x09] & 0x1F, 7); // 8 scan lines a row

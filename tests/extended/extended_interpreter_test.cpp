@@ -2,6 +2,7 @@
 // for line wrap and iCE, a picture far taller than 256 rows, and the SAUCE layout (width, iCE,
 // font, spacing) including widths and names that make no sense.
 #include "ansi/interpreter.h"
+#include "support/layout_fixtures.h"
 #include "support/test_program.h"
 #include "viewer/picture_layout.h"
 #include "viewer/view_preparation.h"
@@ -30,19 +31,6 @@ std::string cells(const Program& p, int row, int col, int length) {
 
 void interpret(Program& p, const std::string& bytes) {
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-// A SAUCE record for an ANSi picture of the given width, flags and font name.
-std::string sauce(int width, uint8_t flags = 0, const std::string& font = "") {
-    std::string r(128, '\0');
-    r.replace(0, 7, "SAUCE00");
-    r[94] = 1; // character data
-    r[95] = 1; // ANSi
-    r[96] = static_cast<char>(width & 0xFF);
-    r[97] = static_cast<char>(width >> 8);
-    r[105] = static_cast<char>(flags);
-    r.replace(106, font.size(), font);
-    return "\x1A"s + r;
 }
 
 struct ModeCase {
@@ -149,7 +137,7 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
             continue;
         }
         TestProgram t(nullptr, true);
-        interpret(t.p(), std::string(c.columns + 1, 'x') + sauce(c.width, c.flags, c.font));
+        interpret(t.p(), std::string(c.columns + 1, 'x') + sauce_layout(c.width, c.flags, c.font));
         const PictureLayout& l = t.p().layout;
         EXPECT_EQ(l.columns, c.columns);
         EXPECT_EQ(l.line_cells, c.line_cells);
@@ -169,7 +157,7 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
     }
     // The DOS program reads no layout from SAUCE.
     TestProgram dos;
-    interpret(dos.p(), std::string(200, 'x') + sauce(44, 0x01, "IBM VGA50"));
+    interpret(dos.p(), std::string(200, 'x') + sauce_layout(44, 0x01, "IBM VGA50"));
     EXPECT_EQ(dos.p().layout.columns, 80);
     EXPECT_FALSE(dos.p().layout.ice);
 }
