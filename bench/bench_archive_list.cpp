@@ -6,12 +6,12 @@
 // each). Beside them, every member of each pack read through one shelf in the archive's order,
 // as a tool reads a whole pack (reported, against entering it: a solid archive read in one pass
 // costs about one entry more).
-#include "browser/file_list.h"
-#include "platform/dos/archive/archive_path.h"
-#include "platform/dos/archive/archive_shelf.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/runtime/time_zone.h"
-#include "shell/shell.h"
+#include "pc/dos/archive/archive_path.h"
+#include "pc/dos/archive/archive_shelf.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/runtime/time_zone.h"
+#include "program/browser/file_list.h"
+#include "program/shell/shell.h"
 #include "support/archive_maker.h"
 #include "support/test_program.h"
 

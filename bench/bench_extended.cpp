@@ -3,11 +3,11 @@
 // of 1 and 8 MiB through their loader; and the
 // listing and description fill of a directory of 4000 mixed files on the real filesystem, the
 // extended view against the DOS program's view of the same directory, target within 1.2x.
-#include "browser/file_list.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/viewer/scroll_viewer.h"
 #include "support/test_program.h"
-#include "viewer/scroll_viewer.h"
 
 #include <algorithm>
 #include <chrono>

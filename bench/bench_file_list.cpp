@@ -1,8 +1,8 @@
 // The file list's rebuild of a 4096-entry directory on the real filesystem (search through the
 // host DOS backend, sort, prefix removal) against a bare scan of the same directory with
 // readdir and stat. Target: the rebuild within 2x of the bare scan.
-#include "browser/file_list.h"
-#include "platform/dos/host/host_dos.h"
+#include "pc/dos/host/host_dos.h"
+#include "program/browser/file_list.h"
 #include "support/test_program.h"
 
 #include "ratio_reporter.h"

@@ -2,10 +2,10 @@
 // must sleep between frame edges instead of spinning, and across them at rest. Measured from a
 // second after the start (the splash and the first list behind it) to the Escape that ends the
 // run (the closing fade, which works every frame, is not rest). Target: under 0.3% of a core.
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/frontend_port.h"
-#include "platform/machine.h"
-#include "shell/run_outcome.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/frontend_port.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
 
 #include <algorithm>
 #include <chrono>

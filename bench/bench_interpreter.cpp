@@ -1,7 +1,7 @@
 // Interpretation throughput on the real art of the corpus, against copying the same bytes with
 // memcpy: the ratio says how many copies of a picture cost as much as interpreting it.
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include "corpus.h"
 #include "ratio_reporter.h"

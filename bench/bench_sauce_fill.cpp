@@ -5,17 +5,17 @@
 // stored in another order than their names' (target: at most 1.5 s), and over a tar.gz of
 // them, which is read in order (reported). Beside each fill's wall time its CPU time, which the
 // program's own pacing (frames, sleeps) does not hide.
-#include "browser/file_list.h"
-#include "platform/clock.h"
-#include "platform/devices/frame_clock.h"
-#include "platform/devices/pc_keys.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/frontend_port.h"
-#include "platform/machine.h"
-#include "platform/runtime/run_error.h"
-#include "platform/runtime/time_zone.h"
-#include "program/program.h"
-#include "shell/shell.h"
+#include "pc/clock.h"
+#include "pc/devices/frame_clock.h"
+#include "pc/devices/pc_keys.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/frontend_port.h"
+#include "pc/machine.h"
+#include "pc/runtime/run_error.h"
+#include "pc/runtime/time_zone.h"
+#include "program/browser/file_list.h"
+#include "program/records/program.h"
+#include "program/shell/shell.h"
 #include "support/archive_maker.h"
 
 #include <algorithm>

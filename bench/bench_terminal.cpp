@@ -3,11 +3,11 @@
 // over noise (every byte and attribute, the worst case); the time to diff and encode a frame;
 // and the CPU the real binary uses while it idles in a terminal (tmux).
 #include "e2e/tmux_session.h"
-#include "frontend/terminal/cells/cell_diff.h"
-#include "platform/devices/dac.h"
-#include "platform/frame.h"
+#include "host/terminal/cells/cell_diff.h"
+#include "pc/devices/dac.h"
+#include "pc/frame.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include "corpus.h"
 

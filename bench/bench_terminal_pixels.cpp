@@ -5,15 +5,15 @@
 // frame of a window step waits for it. Measured on the real program (headless) over each
 // picture of the corpus and the demo's tall picture: the list, the picture entered with Down held
 // through its window steps, back, and Escape with the fade.
-#include "frontend/headless/headless_frontend.h"
-#include "frontend/terminal/pixels/pixel_screen.h"
-#include "platform/devices/pc_keys.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/frame.h"
-#include "platform/machine.h"
-#include "render/vga_font.h"
-#include "shell/run_outcome.h"
-#include "shell/shell.h"
+#include "host/headless/headless_frontend.h"
+#include "host/render/vga_font.h"
+#include "host/terminal/pixels/pixel_screen.h"
+#include "pc/devices/pc_keys.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
+#include "program/shell/shell.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // frame as the viewer does. Reports this process (Machine and display threads) and the X server.
 #include "e2e/xvfb.h"
 
-#include "frontend/window/window_frontend.h"
-#include "platform/machine.h"
+#include "host/window/window_frontend.h"
+#include "pc/machine.h"
 
 #include <cstdio>
 #include <fstream>

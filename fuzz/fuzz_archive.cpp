@@ -2,8 +2,8 @@
 // down every directory (archives inside it too), every member opened, sized, read whole and
 // at its end. Reads never give more than the member's size, and the decompressed data held
 // stays within its bound.
-#include "platform/dos/archive/archive_limits.h"
-#include "platform/dos/host/host_dos.h"
+#include "pc/dos/archive/archive_limits.h"
+#include "pc/dos/host/host_dos.h"
 
 #include <cstddef>
 #include <cstdint>

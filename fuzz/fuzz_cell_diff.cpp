@@ -2,9 +2,9 @@
 // blink phase) in each colour depth and terminal size (24 rows showing either 24 of the 25), with
 // and without scroll regions: the bytes written make a terminal show exactly the frame, and hold
 // no control byte.
-#include "frontend/terminal/cells/cell_diff.h"
-#include "platform/devices/dac.h"
-#include "platform/frame.h"
+#include "host/terminal/cells/cell_diff.h"
+#include "pc/devices/dac.h"
+#include "pc/frame.h"
 #include "support/terminal_screen_model.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Arbitrary bytes as the host names of one directory, listed twice: every DOS name given must be
 // a valid upper-case 8.3 name of printable code page 437, unique in the directory, lead back to
 // its host name, and stay with it in the later listing.
-#include "platform/dos/dos_path.h"
-#include "platform/dos/host/host_names.h"
+#include "pc/dos/dos_path.h"
+#include "pc/dos/host/host_names.h"
 
 #include <cstddef>
 #include <cstdint>

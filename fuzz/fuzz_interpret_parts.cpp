@@ -2,11 +2,11 @@
 // bytes give the parts' sizes, taken in turn): the parts must end with the same cells, cursor,
 // attribute, rows and modes as the one run, and no part may take a step that reaches past its
 // limit.
-#include "ansi/interpreter.h"
-#include "program/program.h"
+#include "program/ansi/interpreter.h"
+#include "program/records/program.h"
+#include "program/viewer/picture_colours.h"
+#include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
-#include "viewer/picture_colours.h"
-#include "viewer/view_preparation.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // byte after the data; the rest is the picture, prepared as the viewer prepares it.
 // Interpretation must end, touch nothing outside the load and render buffers (the sanitizers
 // watch both heap blocks), and keep its own invariants.
-#include "program/program.h"
+#include "program/records/program.h"
+#include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
-#include "viewer/view_preparation.h"
 
 #include <climits>
 #include <cstddef>

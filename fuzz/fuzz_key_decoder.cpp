@@ -1,7 +1,7 @@
 // Arbitrary bytes from the terminal, cut into reads at arbitrary points and times: the key
 // decoder and the replies read from the same tokens never crash or hang, nothing kept grows past
 // the longest reply, and once the Escape timeout has passed nothing stays pending.
-#include "frontend/terminal/input/key_decoder.h"
+#include "host/terminal/input/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Arbitrary bytes as a picture file whose SAUCE record is read and turned into a row
 // description, with one DOS call of the read made to fail: the file is never left open, a
 // record is found only where the file ends in one, and the description is always 61 cells.
-#include "browser/sauce.h"
-#include "frontend/headless/headless_frontend.h"
-#include "platform/dos/dos_errors.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/machine.h"
-#include "program/program.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/dos/dos_errors.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/machine.h"
+#include "program/browser/sauce.h"
+#include "program/records/program.h"
 
 #include <cstddef>
 #include <cstdint>

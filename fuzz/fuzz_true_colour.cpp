@@ -2,9 +2,9 @@
 // colour table and the fit into the DAC's 16 entries are always in play. Interpretation and fit
 // must end, touch nothing outside their blocks (the sanitizers watch) and keep the table within
 // the render buffer's bound.
-#include "program/program.h"
+#include "program/records/program.h"
+#include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
-#include "viewer/view_preparation.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // one to four bytes and the steps cover the input; what is decoded, encoded again, is valid
 // UTF-8 and gives the input back exactly when the input was valid; a character the stream
 // waits for is never one the whole text would have taken; the code page 437 strings are valid.
-#include "platform/runtime/cp437.h"
-#include "platform/runtime/utf8.h"
+#include "pc/runtime/cp437.h"
+#include "pc/runtime/utf8.h"
 
 #include <cstddef>
 #include <cstdint>

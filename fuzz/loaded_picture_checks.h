@@ -4,7 +4,7 @@
 // is caught.
 #pragma once
 
-#include "formats/picture_format.h"
+#include "program/formats/picture_format.h"
 
 #include <cstdlib>
 #include <cstring>

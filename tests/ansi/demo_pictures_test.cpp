@@ -1,8 +1,8 @@
 // The demo pictures: DOS names, sizes the list admits, a SAUCE record behind the end-of-file
 // byte, and an interpretation that reports nothing on the console.
-#include "ansi/interpreter.h"
+#include "program/ansi/interpreter.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

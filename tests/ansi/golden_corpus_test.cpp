@@ -2,16 +2,16 @@
 // right after start-up, and the digest of its cell dump (the 64000 bytes of the render buffer
 // and the rows reached, 16-bit little-endian) compared with the one frozen here. The digests
 // were frozen after looking at each picture rendered by lumarock-render.
-#include "browser/file_list.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 
-#include "render/png_writer.h"
-#include "render/rgb_renderer.h"
-#include "render/vga_font_baked.h"
+#include "host/render/png_writer.h"
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font_baked.h"
 
 #include <cinttypes>
 #include <cstdio>

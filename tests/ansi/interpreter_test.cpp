@@ -1,8 +1,8 @@
 // The interpreter over byte strings: the exact cells of the render buffer, the cursor and
 // the rows reached, for the cases where cursor movement, wrap and sequence syntax meet.
-#include "ansi/interpreter.h"
+#include "program/ansi/interpreter.h"
+#include "program/viewer/picture_load.h"
 #include "support/test_program.h"
-#include "viewer/picture_load.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Graphics rendition through whole sequences, and the two console reports as they appear on the
 // screen: their text, their colours and where the console cursor is left.
-#include "ansi/interpreter.h"
-#include "ansi/rendition.h"
+#include "program/ansi/interpreter.h"
+#include "program/ansi/rendition.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

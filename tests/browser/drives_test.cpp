@@ -1,8 +1,8 @@
 // Drive detection against the in-memory DOS, and the drive rows made from the table.
-#include "browser/drives.h"
-#include "browser/file_list.h"
-#include "platform/devices/bios_data.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/devices/bios_data.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/drives.h"
+#include "program/browser/file_list.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The order of the file list: the fast sort against the literal exchange over all pairs, on
 // many random lists with equal names, and the name comparison itself.
-#include "browser/entry_order.h"
+#include "program/browser/entry_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The file list's rebuild: what a directory search becomes, in which order, and what happens
 // when the search fails or the list runs out of room.
-#include "browser/drives.h"
-#include "browser/file_list.h"
-#include "platform/dos/dos_backend.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/dos/dos_backend.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/drives.h"
+#include "program/browser/file_list.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The frame picture keeps the regions that the list drawing relies on.
-#include "browser/frame_screen.h"
+#include "program/browser/frame_screen.h"
 #include "support/bounded_command.h"
 
 #include <gtest/gtest.h>
@@ -66,10 +66,10 @@ TEST(FrameScreen, IsWhatItsGeneratorWrites) {
     const CommandResult r = run_command(generator);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string& generated = r.out;
-    std::ifstream in(root + "/src/browser/frame_screen.cpp", std::ios::binary);
+    std::ifstream in(root + "/src/program/browser/frame_screen.cpp", std::ios::binary);
     std::string committed((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(generated == committed)
-        << "src/browser/frame_screen.cpp differs from what tools/frame-screen writes";
+        << "src/program/browser/frame_screen.cpp differs from what tools/frame-screen writes";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The file list over the real filesystem: host names as their DOS names, long ones as their
 // aliases, which open and can be entered.
-#include "browser/drives.h"
-#include "browser/file_list.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/runtime/current_directory.h"
-#include "shell/directory_change.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/runtime/current_directory.h"
+#include "program/browser/drives.h"
+#include "program/browser/file_list.h"
+#include "program/shell/directory_change.h"
 #include "support/temp_tree.h"
 #include "support/test_program.h"
 

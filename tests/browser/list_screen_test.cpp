@@ -1,6 +1,6 @@
 // The list screen: the exact bytes that a drawing leaves in the list image and on the display.
-#include "browser/file_list.h"
-#include "browser/list_screen.h"
+#include "program/browser/file_list.h"
+#include "program/browser/list_screen.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

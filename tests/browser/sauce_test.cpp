@@ -1,9 +1,9 @@
 // Reading SAUCE records through the in-memory DOS, the row descriptions made from them, and the
 // fill step that describes one list entry at a time.
-#include "browser/file_list.h"
-#include "browser/sauce.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/runtime/heap.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/runtime/heap.h"
+#include "program/browser/file_list.h"
+#include "program/browser/sauce.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

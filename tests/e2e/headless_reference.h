@@ -3,17 +3,17 @@
 // interpretation. For the end-to-end tests that compare screenshots with the renderer.
 #pragma once
 
-#include "frontend/headless/headless_frontend.h"
-#include "platform/devices/pc_keys.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/frame.h"
-#include "platform/machine.h"
-#include "program/program.h"
-#include "shell/run_outcome.h"
-#include "shell/shell.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/devices/pc_keys.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
+#include "program/records/program.h"
+#include "program/shell/run_outcome.h"
+#include "program/shell/shell.h"
+#include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
 #include "support/temp_tree.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

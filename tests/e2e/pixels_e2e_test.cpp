@@ -10,8 +10,8 @@
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
 
-#include "render/rgb_renderer.h"
-#include "render/vga_font.h"
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font.h"
 
 #include "support/child_processes.h"
 #include "support/wall_clock.h"

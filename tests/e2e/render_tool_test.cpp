@@ -8,8 +8,8 @@
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
 
-#include "render/rgb_renderer.h"
-#include "render/vga_font.h"
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font.h"
 
 #include <gtest/gtest.h>
 

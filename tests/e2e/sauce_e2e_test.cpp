@@ -2,7 +2,7 @@
 // of the art corpus: titles and authors in the rows, the first three letters of each in white,
 // light cyan and cyan, and C: shown as a local hard disk.
 #include "e2e/tmux_session.h"
-#include "platform/dos/host/host_names.h"
+#include "pc/dos/host/host_names.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
-#include "platform/frame.h"
+#include "pc/frame.h"
 #include "support/wall_clock.h"
 
 #include <gtest/gtest.h>

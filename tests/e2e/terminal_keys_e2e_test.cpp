@@ -4,11 +4,11 @@
 // state stop the view; Alt with a letter is neither Escape nor a letter.
 #include "e2e/tall_picture.h"
 
-#include "frontend/headless/headless_frontend.h"
-#include "platform/dos/host/host_dos.h"
-#include "platform/machine.h"
-#include "shell/run_outcome.h"
-#include "shell/shell.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/dos/host/host_dos.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
+#include "program/shell/shell.h"
 
 #include <gtest/gtest.h>
 

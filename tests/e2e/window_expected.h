@@ -3,10 +3,10 @@
 // and where the fit is a reduction, the picture at its whole factor reduced bilinearly.
 #pragma once
 
-#include "frontend/window/window_scale.h"
-#include "platform/frame.h"
-#include "render/rgb_renderer.h"
-#include "render/vga_font.h"
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font.h"
+#include "host/window/window_scale.h"
+#include "pc/frame.h"
 
 #include <algorithm>
 #include <cmath>

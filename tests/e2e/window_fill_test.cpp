@@ -5,11 +5,11 @@
 #include "e2e/window_expected.h"
 #include "e2e/window_machine.h"
 
-#include "frontend/window/window_frontend.h"
-#include "frontend/window/window_scale.h"
-#include "platform/frame.h"
-#include "platform/machine.h"
-#include "render/rgb_renderer.h"
+#include "host/render/rgb_renderer.h"
+#include "host/window/window_frontend.h"
+#include "host/window/window_scale.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "e2e/window_machine.h"
 #include "support/wall_clock.h"
 
-#include "frontend/window/window_frontend.h"
-#include "frontend/window/window_scale.h"
-#include "platform/frame.h"
-#include "platform/machine.h"
-#include "platform/runtime/run_error.h"
-#include "render/rgb_renderer.h"
+#include "host/render/rgb_renderer.h"
+#include "host/window/window_frontend.h"
+#include "host/window/window_scale.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
+#include "pc/runtime/run_error.h"
 
 #include <gtest/gtest.h>
 

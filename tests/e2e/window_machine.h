@@ -5,9 +5,9 @@
 #include "e2e/xvfb.h"
 #include "support/wall_clock.h"
 
-#include "frontend/window/window_frontend.h"
-#include "platform/machine.h"
-#include "render/vga_font.h"
+#include "host/render/vga_font.h"
+#include "host/window/window_frontend.h"
+#include "pc/machine.h"
 
 #include <gtest/gtest.h>
 

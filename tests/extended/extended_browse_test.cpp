@@ -1,13 +1,13 @@
 // The extended view through the in-memory DOS: what the list takes (sizes up to the bound, the
 // text files of a pack), what the viewer loads, and a tall and a wide picture shown to their
 // ends with the momentum scroll.
-#include "browser/file_list.h"
-#include "platform/devices/screen_readout.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/devices/screen_readout.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/viewer/picture_load.h"
+#include "program/viewer/scroll_viewer.h"
 #include "support/layout_fixtures.h"
 #include "support/test_program.h"
-#include "viewer/picture_load.h"
-#include "viewer/scroll_viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // .ANS with their SAUCE (and not in the DOS program's view), shown with their cells, colours,
 // font and iCE, the VGA in mode 3 again for the list, and a file its loader refuses left with a
 // message; on the shared sample art, one picture in five formats shown as its .ANS is.
-#include "browser/file_list.h"
-#include "browser/sauce.h"
-#include "platform/devices/screen_readout.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/devices/screen_readout.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/browser/sauce.h"
+#include "program/viewer/scroll_viewer.h"
 #include "support/temp_tree.h"
 #include "support/test_program.h"
-#include "viewer/scroll_viewer.h"
 
 #include <gtest/gtest.h>
 

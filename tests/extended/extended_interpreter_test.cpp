@@ -1,11 +1,11 @@
 // The interpreter in the extended view beside the DOS program's: line feeds, the private modes
 // for line wrap and iCE, a picture far taller than 256 rows, and the SAUCE layout (width, iCE,
 // font, spacing) including widths and names that make no sense.
-#include "ansi/interpreter.h"
+#include "program/ansi/interpreter.h"
+#include "program/viewer/picture_layout.h"
+#include "program/viewer/view_preparation.h"
 #include "support/layout_fixtures.h"
 #include "support/test_program.h"
-#include "viewer/picture_layout.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

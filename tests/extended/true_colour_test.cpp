@@ -3,18 +3,18 @@
 // most used beyond, iCE where more than 8 backgrounds are used), the same sequences in the
 // default view, and the DAC (with the cells and pixels drawn from it) while such a picture is
 // shown.
-#include "frontend/terminal/cells/cell_diff.h"
-#include "frontend/terminal/cells/colour_depth.h"
-#include "platform/devices/dac.h"
-#include "platform/devices/screen_readout.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/runtime/console.h"
-#include "program/cell_colours.h"
-#include "render/rgb_renderer.h"
-#include "render/vga_font.h"
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font.h"
+#include "host/terminal/cells/cell_diff.h"
+#include "host/terminal/cells/colour_depth.h"
+#include "pc/devices/dac.h"
+#include "pc/devices/screen_readout.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/runtime/console.h"
+#include "program/records/cell_colours.h"
+#include "program/viewer/scroll_viewer.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/scroll_viewer.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

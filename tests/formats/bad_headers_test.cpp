@@ -2,8 +2,8 @@
 // end (the bytes are copied into a buffer of exactly their size, which the sanitizers watch).
 #include "format_fixtures.h"
 
-#include "formats/picture_format.h"
-#include "formats/xbin_loader.h"
+#include "program/formats/picture_format.h"
+#include "program/formats/xbin_loader.h"
 
 #include <gtest/gtest.h>
 

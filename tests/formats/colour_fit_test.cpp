@@ -1,5 +1,5 @@
 // 24-bit colours into 16 DAC entries: exact up to 16 colours, the most used kept beyond.
-#include "formats/colour_fit.h"
+#include "program/formats/colour_fit.h"
 
 #include <gtest/gtest.h>
 

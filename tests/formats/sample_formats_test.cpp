@@ -8,11 +8,11 @@
 // background colour is a blank: TundraDraw cannot write the characters 1, 2, 4 and 6 as text
 // and skips such invisible ones with a cursor move); TundraDraw's colours are fitted to
 // the palette, and they are the 16 standard ones here, so its attributes must match too.
-#include "browser/file_list.h"
-#include "formats/picture_format.h"
-#include "platform/dos/memory/memory_dos.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/formats/picture_format.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

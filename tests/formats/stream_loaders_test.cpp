@@ -1,7 +1,7 @@
 // BIN, ADF, iCEDraw, TundraDraw and PCBoard on small pictures of their own.
 #include "format_fixtures.h"
 
-#include "formats/picture_format.h"
+#include "program/formats/picture_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // XBin: the compressed cells in every run kind, raw cells, the palette and the 512-character font.
 #include "format_fixtures.h"
 
-#include "formats/xbin_loader.h"
+#include "program/formats/xbin_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scan codes the program compares with are the ones the keyboard sends: as BIOS scan codes
 // after a 0 character (the list) and as make codes in port 60h (the viewer).
-#include "platform/devices/pc_keys.h"
-#include "program/scan_codes.h"
+#include "pc/devices/pc_keys.h"
+#include "program/records/scan_codes.h"
 
 #include <gtest/gtest.h>
 

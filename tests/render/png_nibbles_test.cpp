@@ -1,8 +1,8 @@
 // The 4-bit PNG encoder read back by libspng: every image decodes to exactly the rows it was
 // given, for grids of cells like those of pictures and for rows of any other kind (noise, lines
 // wider than the deflate window, images taller than many windows and blocks).
-#include "render/png_writer.h"
-#include "render/rgb_renderer.h"
+#include "host/render/png_writer.h"
+#include "host/render/rgb_renderer.h"
 
 #include <spng.h>
 

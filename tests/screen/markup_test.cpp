@@ -1,5 +1,5 @@
 // The colour-markup writer and the console colour rules.
-#include "screen/markup.h"
+#include "program/screen/markup.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

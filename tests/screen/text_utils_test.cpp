@@ -1,5 +1,5 @@
 // String operations.
-#include "screen/text_utils.h"
+#include "program/screen/text_utils.h"
 
 #include <gtest/gtest.h>
 

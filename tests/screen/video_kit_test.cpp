@@ -1,5 +1,5 @@
 // The video kit: text output, the background run, the retrace wait and the palette fade.
-#include "screen/video_kit.h"
+#include "program/screen/video_kit.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

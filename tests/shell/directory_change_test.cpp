@@ -1,10 +1,10 @@
 // Entering directories and drives: where the cursor lands, and that a failed change leaves
 // everything as it was.
-#include "browser/file_list.h"
-#include "platform/devices/keyboard.h"
-#include "platform/dos/dos_backend.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "shell/directory_change.h"
+#include "pc/devices/keyboard.h"
+#include "pc/dos/dos_backend.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/shell/directory_change.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

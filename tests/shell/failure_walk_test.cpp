@@ -3,12 +3,12 @@
 // can give and every time it is made, failing that one call: each run must end as the program's
 // handling of that call site says (ignored, no description, the view left out, the search cut
 // short, a run-time error report) and must differ from the clean run in nothing else.
-#include "frontend/headless/headless_frontend.h"
-#include "platform/clock.h"
-#include "platform/dos/dos_errors.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/machine.h"
-#include "shell/run_outcome.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/clock.h"
+#include "pc/dos/dos_errors.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The background description fill as the shell runs it: the prefill before the first showing,
 // one step per main-loop pass with a redraw only while the entry may be in view, and a fill
 // that goes on where it stopped after a picture was viewed.
-#include "browser/file_list.h"
-#include "frontend/headless/headless_frontend.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/machine.h"
-#include "program/program.h"
-#include "shell/shell.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/machine.h"
+#include "program/browser/file_list.h"
+#include "program/records/program.h"
+#include "program/shell/shell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The list's keyboard handler: every navigation key at the edges of the list, the codes it
 // returns, and the window invariants after every step.
-#include "browser/file_list.h"
-#include "browser/list_screen.h"
-#include "platform/devices/keyboard.h"
-#include "screen/video_kit.h"
-#include "shell/list_input.h"
+#include "pc/devices/keyboard.h"
+#include "program/browser/file_list.h"
+#include "program/browser/list_screen.h"
+#include "program/screen/video_kit.h"
+#include "program/shell/list_input.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Enter on a picture in the list, run whole on the headless Machine: the picture scrolled with
 // the keys, and Escape back to the list where it was, descriptions and all.
-#include "frontend/headless/headless_frontend.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/machine.h"
-#include "shell/run_outcome.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The program's start-up, main loop end and shut-down, run whole on the headless Machine.
-#include "frontend/headless/headless_frontend.h"
-#include "platform/devices/keyboard.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/machine.h"
-#include "shell/run_outcome.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/devices/keyboard.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/machine.h"
+#include "program/shell/run_outcome.h"
 
 #include <gtest/gtest.h>
 

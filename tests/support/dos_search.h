@@ -2,7 +2,7 @@
 // the current directory, a file's bytes.
 #pragma once
 
-#include "platform/dos/dos_backend.h"
+#include "pc/dos/dos_backend.h"
 
 #include <cstdio>
 #include <string>

@@ -5,8 +5,8 @@
 // background. Any control byte other than ESC is noted as a fault.
 #pragma once
 
-#include "frontend/terminal/cells/cell_diff.h"
-#include "platform/runtime/cp437.h"
+#include "host/terminal/cells/cell_diff.h"
+#include "pc/runtime/cp437.h"
 
 #include <algorithm>
 #include <cstdint>

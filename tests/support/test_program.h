@@ -3,10 +3,10 @@
 // readers of the screen as the program counts its cells.
 #pragma once
 
-#include "platform/dos/dos_backend.h"
-#include "platform/runtime/console.h"
-#include "program/program.h"
-#include "shell/shell.h"
+#include "pc/dos/dos_backend.h"
+#include "pc/runtime/console.h"
+#include "program/records/program.h"
+#include "program/shell/shell.h"
 #include "started-program/started_program.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 // writes them, and the frame they give.
 #pragma once
 
-#include "frontend/headless/headless_frontend.h"
-#include "platform/machine.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/machine.h"
 
 #include <cstring>
 #include <memory>

@@ -3,10 +3,10 @@
 // frames the display really shows.
 #include "support/test_program.h"
 
-#include "platform/devices/keyboard.h"
-#include "platform/runtime/console.h"
-#include "viewer/momentum_scroll.h"
-#include "viewer/scroll_viewer.h"
+#include "pc/devices/keyboard.h"
+#include "pc/runtime/console.h"
+#include "program/viewer/momentum_scroll.h"
+#include "program/viewer/scroll_viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Loading a picture file into the load buffer through the in-memory DOS: sizes, the buffer's
 // tail, failures that return false and close the file, and the errors that end the program.
-#include "viewer/picture_load.h"
+#include "program/viewer/picture_load.h"
 
-#include "platform/dos/dos_errors.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/runtime/run_error.h"
+#include "pc/dos/dos_errors.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/runtime/run_error.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

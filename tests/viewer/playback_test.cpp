@@ -2,13 +2,13 @@
 // one run's cells at every split and over the corpus; the bytes interpreted follow the virtual
 // clock at each speed; a picture that redraws itself plays in place while a long one scrolls; a
 // key shows the rest at once and hands the picture to the view where the screen stood.
-#include "ansi/interpreter.h"
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/runtime/console.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/runtime/console.h"
+#include "program/ansi/interpreter.h"
+#include "program/viewer/playback.h"
+#include "program/viewer/scroll_viewer.h"
+#include "program/viewer/view_preparation.h"
 #include "support/test_program.h"
-#include "viewer/playback.h"
-#include "viewer/scroll_viewer.h"
-#include "viewer/view_preparation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The viewer's road for one picture through the in-memory DOS: the load, the interpretation
 // from the top-left corner, the first rows on the screen, the way back; and a failed load that
 // leaves the screen as it was.
-#include "viewer/scroll_viewer.h"
+#include "program/viewer/scroll_viewer.h"
 
-#include "platform/dos/memory/memory_dos.h"
-#include "platform/runtime/console.h"
+#include "pc/dos/memory/memory_dos.h"
+#include "pc/runtime/console.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>

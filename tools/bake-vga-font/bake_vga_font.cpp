@@ -1,9 +1,9 @@
 // Writes the C++ source that holds the VGA font's glyph bitmaps, rasterised from the installed
 // font (fonts-pc), the same on every machine that has the same font. The result is checked in
-// (src/render/baked/vga_font_baked.cpp), so that the build does not depend on the fonts of the
+// (src/host/render/baked/vga_font_baked.cpp), so that the build does not depend on the fonts of the
 // machine it runs on; `cmake --build BUILD --target bake-vga-font` writes it again, and a test
 // compares it with the installed font.
-#include "render/vga_font.h"
+#include "host/render/vga_font.h"
 
 #include <cstdio>
 #include <string>
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                  "// (c) 2015-2016 VileR, CC BY-SA 4.0; see COPYRIGHT beside this file), as\n"
                  "// rasterised at 16 pixels by bake-vga-font. Generated: do not edit.\n"
                  "// clang-format off\n"
-                 "#include \"render/vga_font_baked.h\"\n\n"
+                 "#include \"host/render/vga_font_baked.h\"\n\n"
                  "namespace {\nconst uint16_t kGlyphs[256][16] = {\n");
     for (const auto& g : font.glyphs) {
         std::fprintf(out, "    {");

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the browser's frame picture and writes it as src/browser/frame_screen.cpp.
+"""Draws the browser's frame picture and writes it as src/program/browser/frame_screen.cpp.
 
 The picture is 80x25 cells of (character, attribute) in code page 437: the LUMAROCK logo in
 half-block "pixels" on rows 1 to 7, the borders of the list area on rows 8 to 22, the lower
 border on row 23, and the blank rows 24 and 25. Run it from the source tree's root:
-    python3 tools/frame-screen/make_frame_screen.py > src/browser/frame_screen.cpp
+    python3 tools/frame-screen/make_frame_screen.py > src/program/browser/frame_screen.cpp
 """
 
 import sys
@@ -139,7 +139,7 @@ def main():
     out.write("// The frame picture of the list screen: the LUMAROCK logo in half-block pixels, the\n")
     out.write("// borders of the list area and the blank status rows, 80x25 cells of character and\n")
     out.write("// attribute. Drawn by tools/frame-screen/make_frame_screen.py; edit the picture there.\n")
-    out.write('#include "browser/frame_screen.h"\n\n')
+    out.write('#include "program/browser/frame_screen.h"\n\n')
     out.write("// clang-format off\n")
     out.write("const std::array<uint8_t, 4000> FrameScreen = {\n")
     for row in range(H):

@@ -2,13 +2,13 @@
 
 #include "json_text.h"
 
-#include "formats/bin_loader.h"
-#include "formats/picture_bytes.h"
-#include "formats/picture_format.h"
-#include "platform/devices/screen_readout.h"
-#include "render/png_writer.h"
-#include "render/rgb_renderer.h"
-#include "viewer/picture_layout.h"
+#include "host/render/png_writer.h"
+#include "host/render/rgb_renderer.h"
+#include "pc/devices/screen_readout.h"
+#include "program/formats/bin_loader.h"
+#include "program/formats/picture_bytes.h"
+#include "program/formats/picture_format.h"
+#include "program/viewer/picture_layout.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,10 +3,10 @@
 // or described as a JSON line.
 #pragma once
 
-#include "formats/colour_fit.h"
-#include "formats/loaded_picture.h"
-#include "platform/devices/font_catalogue.h"
-#include "render/vga_font.h"
+#include "host/render/vga_font.h"
+#include "pc/devices/font_catalogue.h"
+#include "program/formats/colour_fit.h"
+#include "program/formats/loaded_picture.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // else passes as UTF-8.
 #include "json_text.h"
 
-#include "platform/runtime/cp437.h"
-#include "platform/runtime/utf8.h"
+#include "pc/runtime/cp437.h"
+#include "pc/runtime/utf8.h"
 
 #include <cstdint>
 #include <cstdio>

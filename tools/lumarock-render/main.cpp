@@ -10,9 +10,9 @@
 #include "render_options.h"
 #include "report_text.h"
 
-#include "formats/picture_format.h"
-#include "platform/runtime/time_zone.h"
-#include "render/vga_font_baked.h"
+#include "host/render/vga_font_baked.h"
+#include "pc/runtime/time_zone.h"
+#include "program/formats/picture_format.h"
 
 #include <cstdint>
 #include <cstdio>

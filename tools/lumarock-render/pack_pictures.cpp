@@ -4,8 +4,8 @@
 
 #include "render_jobs.h"
 
-#include "platform/dos/archive/archive_names.h"
-#include "platform/dos/archive/archive_path.h"
+#include "pc/dos/archive/archive_names.h"
+#include "pc/dos/archive/archive_path.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The picture's image, drawn straight into the 4-bit rows that the encoder takes.
 #include "picture_image.h"
 
-#include "platform/devices/screen_readout.h"
-#include "render/png_writer.h"
-#include "render/rgb_renderer.h"
+#include "host/render/png_writer.h"
+#include "host/render/rgb_renderer.h"
+#include "pc/devices/screen_readout.h"
 
 #include <algorithm>
 #include <memory>

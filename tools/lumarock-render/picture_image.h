@@ -3,7 +3,7 @@
 
 #include "picture_prep.h"
 
-#include "render/vga_font.h"
+#include "host/render/vga_font.h"
 
 #include <cstdint>
 #include <string>

@@ -3,9 +3,9 @@
 
 #include "sauce_fields.h"
 
-#include "program/program.h"
+#include "program/records/program.h"
+#include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
-#include "viewer/view_preparation.h"
 
 #include <algorithm>
 #include <cstring>

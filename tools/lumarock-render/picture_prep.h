@@ -4,8 +4,8 @@
 
 #include "format_image.h"
 
-#include "program/buffers.h"
-#include "program/profile.h"
+#include "program/records/buffers.h"
+#include "program/records/profile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Reading pictures from files and from members of archives.
 #include "picture_source.h"
 
-#include "formats/picture_format.h"
-#include "platform/dos/archive/archive_path.h"
-#include "program/buffers.h"
-#include "program/profile.h"
+#include "pc/dos/archive/archive_path.h"
+#include "program/formats/picture_format.h"
+#include "program/records/buffers.h"
+#include "program/records/profile.h"
 
 #include <cerrno>
 #include <filesystem>

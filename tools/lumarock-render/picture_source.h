@@ -4,7 +4,7 @@
 
 #include "format_image.h"
 
-#include "platform/dos/archive/archive_shelf.h"
+#include "pc/dos/archive/archive_shelf.h"
 
 #include <cstddef>
 #include <cstdint>

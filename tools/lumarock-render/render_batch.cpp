@@ -12,7 +12,7 @@
 #include "picture_source.h"
 #include "report_text.h"
 
-#include "formats/picture_format.h"
+#include "program/formats/picture_format.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,7 +6,7 @@
 #include "render_jobs.h"
 #include "render_options.h"
 
-#include "render/vga_font.h"
+#include "host/render/vga_font.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Listing the pictures and naming their images.
 #include "render_jobs.h"
 
-#include "formats/picture_format.h"
 #include "pack_pictures.h"
+#include "program/formats/picture_format.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The options, their combinations, and the help text that states the naming rule.
 #include "render_options.h"
 
-#include "platform/devices/font_catalogue.h"
+#include "pc/devices/font_catalogue.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Reports and messages for standard error.
 #include "report_text.h"
 
-#include "frontend/title/place_title.h"
-#include "platform/runtime/cp437.h"
+#include "host/title/place_title.h"
+#include "pc/runtime/cp437.h"
 
 std::string report_lines(const PreparedPicture& pic, const std::string& prefix) {
     std::string text;

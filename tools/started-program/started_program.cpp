@@ -1,8 +1,8 @@
 // A program at its start state on a headless Machine.
 #include "started-program/started_program.h"
 
-#include "platform/runtime/console.h"
-#include "shell/shell.h"
+#include "pc/runtime/console.h"
+#include "program/shell/shell.h"
 
 StartedProgram::StartedProgram(StartedProgramOptions options) {
     machine_start(m, options.with_frontend ? &fe : nullptr, options.dos, options.virtual_clock);

@@ -4,9 +4,9 @@
 // buffers are allocated, as start-up leaves them.
 #pragma once
 
-#include "frontend/headless/headless_frontend.h"
-#include "platform/machine.h"
-#include "program/program.h"
+#include "host/headless/headless_frontend.h"
+#include "pc/machine.h"
+#include "program/records/program.h"
 
 #include <memory>
 

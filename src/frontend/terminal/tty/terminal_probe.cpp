@@ -1,9 +1,0 @@
-// The question to the terminal.
-#include "frontend/terminal/tty/terminal_probe.h"
-
-#include "frontend/terminal/pixels/kitty_graphics.h"
-
-std::string probe_question(bool ask_graphics) {
-    std::string q = ask_graphics ? kKittyQuery : "";
-    return q + "\x1b[16t\x1b[14t\x1b[c";
-}

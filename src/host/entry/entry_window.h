@@ -1,0 +1,18 @@
+// The window as an entry point offers it: lumarock opens one where a display is available;
+// lumarock-tty, and a build without the window frontend, never do (CMake picks the source:
+// entry_window.cpp or entry_no_window.cpp), so the entry's own code has no branch for it.
+#pragma once
+
+#include "pc/frontend_port.h"
+
+#include <memory>
+#include <string>
+
+// The window where this entry offers one and a display is there. Null otherwise; then failed
+// says whether the caller must stop (the window was wanted but the VGA font is missing, with a
+// line in error) rather than go on to the terminal.
+std::unique_ptr<Frontend> open_entry_window(bool& failed, std::string& error);
+
+// What a failure to start the terminal adds to its message: the display this entry would have
+// used instead, where it could have used one ("" otherwise).
+std::string entry_window_hint();

@@ -1,0 +1,159 @@
+// The PNG writer: 4-bit palette images of text through the scan-line deflater, a band of rows
+// at a time (libdeflate for the chunks' CRC); RGB images through libspng. Images are encoded
+// into memory, then written in one go.
+#include "host/render/png_writer.h"
+
+#include "host/render/scan_line_deflate.h"
+
+#include <libdeflate.h>
+#include <spng.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+
+// Encodes rows already in the PNG's own layout (SPNG_FMT_PNG), each asked of `row` in order,
+// with the given IHDR.
+bool encode(const spng_ihdr& ihdr, size_t stride, const std::function<const uint8_t*(int y)>& row,
+            std::vector<uint8_t>& png, std::string& error) {
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        error = "out of memory";
+        return false;
+    }
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header = ihdr;
+    int ret = spng_set_ihdr(ctx.get(), &header);
+    if (ret == 0)
+        ret = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
+                                SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    for (int y = 0; ret == 0 && y < static_cast<int>(ihdr.height); ++y)
+        ret = spng_encode_row(ctx.get(), row(y), stride);
+    if (ret == SPNG_EOI) ret = 0; // the last row ends the image
+    size_t length = 0;
+    void* buffer = ret == 0 ? spng_get_png_buffer(ctx.get(), &length, &ret) : nullptr;
+    if (!buffer) {
+        error = spng_strerror(ret);
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    png.assign(bytes, bytes + length);
+    std::free(buffer);
+    return true;
+}
+
+bool empty_image(const std::string& what, int width, int height, std::string& error) {
+    if (width > 0 && height > 0) return false;
+    error = "cannot write " + what + ": the image is empty";
+    return true;
+}
+
+spng_ihdr header(int width, int height, uint8_t depth, uint8_t colour_type) {
+    spng_ihdr h{};
+    h.width = static_cast<uint32_t>(width);
+    h.height = static_cast<uint32_t>(height);
+    h.bit_depth = depth;
+    h.color_type = colour_type;
+    return h;
+}
+
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A chunk is begun with its type and ended, once its data follow the type in out, with its
+// length and CRC.
+size_t begin_chunk(std::vector<uint8_t>& out, const char (&type)[5]) {
+    put_u32(out, 0);
+    const size_t type_at = out.size();
+    out.insert(out.end(), type, type + 4);
+    return type_at;
+}
+
+void end_chunk(std::vector<uint8_t>& out, size_t type_at) {
+    const size_t length = out.size() - type_at - 4;
+    for (int i = 0; i < 4; ++i)
+        out[type_at - 4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(length) >> (24 - 8 * i));
+    put_u32(out, static_cast<uint32_t>(libdeflate_crc32(0, out.data() + type_at, length + 4)));
+}
+
+// The bytes after which a run of identical cells of this many pixels repeats at 4 bits a pixel:
+// two 9-dot cells are 9 bytes, an 8-dot cell is 4.
+size_t nibble_period(int cell_width) {
+    if (cell_width <= 0) return 0;
+    const size_t bits = static_cast<size_t>(cell_width) * 4;
+    return bits * 8 / std::gcd(bits, size_t{8}) / 8;
+}
+
+} // namespace
+
+bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
+                        const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
+                        std::string& error, int cell_width) {
+    if (empty_image("the image", width, height, error)) return false;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(std::begin(kSignature), std::end(kSignature));
+    size_t chunk = begin_chunk(png, "IHDR");
+    put_u32(png, static_cast<uint32_t>(width));
+    put_u32(png, static_cast<uint32_t>(height));
+    // Depth 4, indexed colour, deflate, the standard filters, no interlace.
+    for (uint8_t b : {uint8_t{4}, uint8_t{3}, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "PLTE");
+    for (uint32_t c : palette)
+        for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IDAT");
+    zlib_scan_lines(png_nibble_stride(width), height, nibble_period(cell_width), row, png);
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
+    return true;
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int saved = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        std::remove(path.c_str());
+        error = "cannot write " + path + ": " + std::strerror(saved);
+    }
+    return ok;
+}
+
+bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
+               std::string& error) {
+    if (empty_image(path, width, height, error)) return false;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (size_t i = 0; i < rgb.size() / 3; ++i) {
+        rgb[i * 3 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    std::vector<uint8_t> png;
+    const size_t stride = static_cast<size_t>(width) * 3;
+    auto row = [&](int y) { return rgb.data() + static_cast<size_t>(y) * stride; };
+    if (!encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), stride, row, png, error)) {
+        error = "cannot write " + path + ": " + error;
+        return false;
+    }
+    return write_file(path, png, error);
+}

@@ -1,0 +1,38 @@
+// Frames as cells of text.
+#include "host/terminal/cells/cell_painter.h"
+
+#include "pc/frame.h"
+
+std::string too_small_message(int cols, int rows) {
+    return "Please make the terminal at least 80x24 (now " + std::to_string(cols) + "x" +
+           std::to_string(rows) + ")";
+}
+
+void CellPainter::resize(const PixelGeometry& g) {
+    cols_ = g.cols;
+    rows_ = g.rows;
+    invalidate();
+}
+
+void CellPainter::invalidate() {
+    view_.valid = false;
+    message_shown_ = false;
+}
+
+bool CellPainter::can_show() const {
+    return cols_ >= kCellColumns && rows_ >= kCellRows - 1;
+}
+
+void CellPainter::paint(const Frame& f, std::string& out) {
+    if (!can_show()) {
+        if (!message_shown_) encode_message(view_, cols_, too_small_message(cols_, rows_), out);
+        message_shown_ = true;
+        return;
+    }
+    screen_from_frame(f, view_.depth, next_, cols_, rows_);
+    // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
+    // first row; at its bottom stop the 25th row is the one below the picture), any other
+    // screen its foot (the list's status line; its frame's top border goes).
+    const int first_row = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
+    encode_screen(view_, cols_, rows_, next_, out, first_row);
+}

@@ -1,0 +1,63 @@
+// Finding the catalogue's fonts by SAUCE name, with the VGA font as the fallback.
+#include "pc/devices/font_catalogue.h"
+
+#include "pc/devices/font_catalogue_baked.h"
+#include "pc/runtime/cp437.h"
+
+#include <cctype>
+
+namespace {
+
+// Stands in for the VGA font where fonts-pc was not installed at build time: blank glyphs.
+const uint8_t kBlankGlyphs[256 * 16] = {};
+const CatalogueFont kBlankVga = {
+    "IBM VGA", 9, 16, kBlankGlyphs, kCp437ToUnicode.data(), "none (fonts-pc was not installed)"};
+
+// SAUCE pads names with NULs or blanks and writers differ in letter case.
+bool same_name(std::string_view sauce, const char* name) {
+    while (!sauce.empty() && (sauce.back() == ' ' || sauce.back() == '\0')) sauce.remove_suffix(1);
+    size_t i = 0;
+    for (; i < sauce.size() && name[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(sauce[i])) !=
+            std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    return i == sauce.size() && !name[i];
+}
+
+const CatalogueFont* find(std::string_view name) {
+    for (int i = 0; i < kBakedFontCount; ++i)
+        if (kBakedFonts[i].name && same_name(name, kBakedFonts[i].name)) return &kBakedFonts[i];
+    return nullptr;
+}
+
+} // namespace
+
+bool font_catalogue_has(std::string_view sauce_name) {
+    return find(sauce_name) != nullptr;
+}
+
+const CatalogueFont& font_catalogue_vga() {
+    const CatalogueFont* f = find("IBM VGA");
+    return f ? *f : kBlankVga;
+}
+
+const CatalogueFont& font_catalogue_find(std::string_view sauce_name) {
+    const CatalogueFont* f = find(sauce_name);
+    return f ? *f : font_catalogue_vga();
+}
+
+const CatalogueFont& font_catalogue_rom(int height) {
+    const CatalogueFont* f = find(height == 14 ? "IBM EGA" : height == 8 ? "IBM VGA50" : "IBM VGA");
+    return f ? *f : font_catalogue_vga();
+}
+
+const CatalogueFont* font_catalogue_by_glyphs(const uint8_t* glyphs) {
+    for (int i = 0; i < kBakedFontCount; ++i)
+        if (kBakedFonts[i].glyphs == glyphs) return &kBakedFonts[i];
+    return nullptr;
+}
+
+const CatalogueFont* font_catalogue_all(int& count) {
+    count = kBakedFontCount;
+    return kBakedFonts;
+}

@@ -1,0 +1,17 @@
+// Which files the list takes as pictures, by extension: .ANS always; in the extended view the
+// text files of a pack and the drawing programs' formats, as the profile says.
+#pragma once
+
+#include "program/records/profile.h"
+
+#include <array>
+#include <string_view>
+
+// The drawing programs' formats, in the order of the loaders' PictureFormat: BIN, XBin, Artworx
+// ADF, iCEDraw, TundraDraw, PCBoard.
+constexpr std::array<std::string_view, 6> kFormatExtensions = {".BIN", ".XB",  ".ADF",
+                                                               ".IDF", ".TND", ".PCB"};
+
+// The extension as the directory search gives it (the dot and up to three characters), in
+// capitals.
+bool listed_as_picture(const Profile& profile, std::string_view extension);

@@ -1,9 +1,0 @@
-// Picture loading: a picture file read whole into the load buffer.
-#pragma once
-
-#include "platform/runtime/short_string.h"
-#include "program/buffers.h"
-
-struct Program;
-
-bool load_picture(Program& p, PString name);
