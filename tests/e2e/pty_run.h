@@ -25,10 +25,12 @@
 
 class PtyRun {
   public:
-    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour and UTF-8, in
-    // cells; with ask set, the program asks the terminal what it can show (and gets no answer).
+    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour (COLORTERM as
+    // given; empty: unset) and UTF-8, in cells; with ask set, the program asks the terminal what
+    // it can show (and gets no answer).
     PtyRun(const std::string& binary, const std::filesystem::path& dir,
-           const std::string& term = "xterm-256color", bool ask = false) {
+           const std::string& term = "xterm-256color", bool ask = false,
+           const std::string& colorterm = "truecolor") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string kv = *e;
@@ -38,9 +40,9 @@ class PtyRun {
                 env.push_back(kv);
         }
         // Cells, not pixels: this terminal answers no question.
-        for (const std::string& kv :
-             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8")})
+        for (const std::string& kv : {"TERM=" + term, std::string("LC_ALL=C.UTF-8")})
             env.push_back(kv);
+        if (!colorterm.empty()) env.push_back("COLORTERM=" + colorterm);
         if (!ask) env.push_back("LUMAROCK_PIXELS=0");
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
