@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pc/runtime/short_string.h"
+#include "program/formats/sauce_record.h"
 #include "program/records/hand_offs.h"
-#include "program/records/sauce_record.h"
 
 #include <array>
 #include <cstdint>
