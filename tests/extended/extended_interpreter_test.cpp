@@ -66,6 +66,45 @@ TEST(ExtendedInterpreter, DefaultViewKeepsItsOwnRules) {
     EXPECT_FALSE(t.p().layout.ice);
 }
 
+// The sequences drawing programs and BBS art write beyond the DOS program's dialect: HVP, erase
+// in line, a rendition without parameters and font selection with its intermediate space.
+TEST(ExtendedInterpreter, DrawingProgramSequences) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int row, col;
+        const char* text;  // the cells from (row, col)
+        uint8_t attribute; // of the first of them
+    };
+    const Case cases[] = {
+        {"HVP places the cursor as H", "\x1b[5;10fX", 4, 9, "X", 0x07},
+        {"HVP without parameters goes home", "ab\r\n\x1b[fX", 0, 0, "Xb", 0x07},
+        {"bare K erases to the end of the row", "\x1b[44mABCDE\x1b[3D\x1b[KZ", 0, 0, "ABZ  ", 0x17},
+        {"K erases only to the picture's width", "\x1b[44mABCDE\x1b[3D\x1b[K", 0, 79, " ", 0x17},
+        {"0K is bare K", "ABCDE\x1b[3D\x1b[0K", 0, 0, "AB   ", 0x07},
+        {"1K erases up to the cursor", "\x1b[41mABCDE\x1b[3D\x1b[1KZ", 0, 0, "  ZD", 0x47},
+        {"2K erases the row, the cursor stays", "ABCDE\x1b[3D\x1b[2KZ", 0, 0, "  Z  ", 0x07},
+        {"a K of another number does nothing", "ABC\x1b[2D\x1b[7K", 0, 0, "ABC", 0x07},
+        {"bare m resets the rendition", "\x1b[1;31;44mA\x1b[mB", 0, 1, "B", 0x07},
+        {"font selection is taken whole", "\x1b[0;40 DX\x1b[1;255 DY", 0, 0, "XY", 0x07},
+        {"other intermediates are taken too", "\x1b[1 qX\x1b[2!pY", 0, 0, "XY", 0x07},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t(nullptr, true);
+        interpret(t.p(), c.bytes);
+        EXPECT_EQ(cells(t.p(), c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text);
+        EXPECT_EQ(t.p().render_buffer[c.row * line_bytes(t.p().layout) + c.col * 2 + 1],
+                  c.attribute);
+    }
+}
+
+TEST(ExtendedInterpreter, DefaultViewPrintsTheSequencesItDoesNotKnow) {
+    TestProgram t;
+    interpret(t.p(), "\x1b[KA\x1b[mB\x1b[0;40 DC\x1b[3;5fD");
+    EXPECT_EQ(cells(t.p(), 0, 0, 7), "KAmBDCD"); // the space ends the parameters
+}
+
 TEST(ExtendedInterpreter, LineWrapOffWritesOverTheLastColumn) {
     TestProgram t(nullptr, true);
     interpret(t.p(), "\x1b[?7l"s + std::string(79, '.') + "abc\x1b[?7hde");
