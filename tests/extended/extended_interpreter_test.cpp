@@ -105,6 +105,39 @@ TEST(ExtendedInterpreter, DefaultViewPrintsTheSequencesItDoesNotKnow) {
     EXPECT_EQ(cells(t.p(), 0, 0, 7), "KAmBDCD"); // the space ends the parameters
 }
 
+// The art ends where its SAUCE record says: before the record found by its id (with or without
+// the end-of-file byte before it, and its comment block), or at FileSize where that is less.
+TEST(ExtendedInterpreter, ArtEndsBeforeItsSauceRecord) {
+    const auto record = [](uint32_t file_size, int comments = 0) {
+        std::string r = sauce_layout(80).substr(1); // without its end-of-file byte
+        for (int i = 0; i < 4; ++i) r[90 + i] = static_cast<char>(file_size >> (8 * i) & 0xFF);
+        r[104] = static_cast<char>(comments);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* row0; // 8 cells
+    };
+    const std::string comment = "COMNT" + std::string(64, 'c');
+    const Case cases[] = {
+        {"no end-of-file byte", "art" + record(3), "art\0\0\0\0\0"},
+        {"another byte in its place", "art!" + record(0), "art!\0\0\0\0"},
+        {"FileSize says less", "art!" + record(3), "art\0\0\0\0\0"},
+        {"FileSize past the file", "art" + record(99999), "art\0\0\0\0\0"},
+        {"FileSize past the record", "art" + record(100), "art\0\0\0\0\0"},
+        {"a comment block", "art" + comment + record(0, 1), "art\0\0\0\0\0"},
+        {"no record: every byte", "art SAUCE", "art SAUC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t(nullptr, true);
+        interpret(t.p(), c.bytes);
+        EXPECT_EQ(cells(t.p(), 0, 0, 8), std::string(c.row0, 8));
+        EXPECT_EQ(t.p().rendered_rows, 0u);
+    }
+}
+
 TEST(ExtendedInterpreter, LineWrapOffWritesOverTheLastColumn) {
     TestProgram t(nullptr, true);
     interpret(t.p(), "\x1b[?7l"s + std::string(79, '.') + "abc\x1b[?7hde");

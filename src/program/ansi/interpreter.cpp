@@ -3,7 +3,9 @@
 #include "program/ansi/interpreter.h"
 
 #include "pc/runtime/console.h"
+#include "pc/runtime/utf8.h"
 #include "program/ansi/rendition.h"
+#include "program/ansi/utf8_art.h"
 #include "program/records/buffer_growth.h"
 #include "program/records/cell_colours.h"
 #include "program/records/hand_offs.h"
@@ -25,11 +27,11 @@ constexpr uint8_t kBs = 0x08;
 constexpr int kParamSlots = 128;
 constexpr int kMaxDigits = 255;
 
-// The picture's last index plus one. The loader admits at most the profile's largest picture;
-// the cut keeps the one-byte look-ahead of next_byte inside the load buffer whatever
-// load_length holds.
+// The picture's last index plus one: the loaded bytes, in the extended view up to where its art
+// ends. The loader admits at most the profile's largest picture; the cut keeps the one-byte
+// look-ahead of next_byte inside the load buffer whatever load_length holds.
 uint32_t data_end(const Program& p) {
-    return std::min<uint32_t>(p.load_length, p.load_size - 1);
+    return std::min({p.load_length, p.layout.art_bytes, p.load_size - 1});
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
@@ -340,8 +342,33 @@ void escape(Program& p) {
     }
 }
 
+// A character of two bytes or more in art read as UTF-8, at its first byte: written as the code
+// page's byte of that glyph. A byte that begins no well-formed character is written as itself
+// (its code page glyph), and so is an incomplete character at the art's end; one cut by the
+// part's limit waits for the next part.
+void utf8_character(Program& p) {
+    const uint32_t at = p.run.read_pos - 1;
+    const uint32_t end = std::min(p.run.limit, data_end(p));
+    const std::string_view rest(reinterpret_cast<const char*>(p.load_buffer + at), end - at);
+    const Utf8Char c = utf8_next(rest);
+    if (c.kind == Utf8Char::kIncomplete && end < data_end(p)) {
+        p.run.held = true;
+        return;
+    }
+    if (c.kind == Utf8Char::kChar) {
+        p.run.current = utf8_art_cell(c.code);
+        p.run.read_pos += static_cast<uint32_t>(c.length - 1);
+    }
+    write_cell(p);
+}
+
 void ordinary_input(Program& p) {
     InterpreterState& s = p.interp;
+    if (p.layout.utf8 && p.run.current >= 0x80) {
+        utf8_character(p);
+        if (!p.run.held) next_byte(p);
+        return;
+    }
     switch (p.run.current) {
         case kLf:
             if (s.cursor_y < s.max_y) ++s.cursor_y;
