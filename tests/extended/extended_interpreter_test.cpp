@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,33 @@ TEST(ExtendedInterpreter, ArtEndsBeforeItsSauceRecord) {
         interpret(t.p(), c.bytes);
         EXPECT_EQ(cells(t.p(), 0, 0, 8), std::string(c.row0, 8));
         EXPECT_EQ(t.p().rendered_rows, 0u);
+    }
+}
+
+// A text file is lines ending at their line breaks: a line that fills the row and its break
+// make one row; an ANSI picture wraps as the DOS console does.
+TEST(ExtendedInterpreter, TextFileLineThatFillsTheRowAddsNoBlankRow) {
+    const std::string full(80, '=');
+    const std::string bytes = full + "\r\n" + full + "\n" + full + "\r\r\nshort\r\n\r\n" + full +
+                              "x\r\n" + full + "\x1b[1m\r\nz";
+    const std::string blank(3, '\0'), x("x\0\0", 3), z("z\0\0", 3);
+    struct Case {
+        bool text;
+        std::vector<std::string> rows; // the first 3 cells of each row
+    };
+    const Case cases[] = {
+        {true, {"===", "===", "===", "sho", blank, "===", x, "===", blank, z}},
+        {false,
+         {"===", blank, "===", blank, "===", blank, "sho", blank, "===", x, "===", blank, z}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? "text file" : "ANSI picture");
+        TestProgram t(nullptr, true);
+        t.p().text_picture = c.text;
+        interpret(t.p(), bytes);
+        EXPECT_EQ(t.p().rendered_rows + 1, c.rows.size());
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(cells(t.p(), static_cast<int>(r), 0, 3), c.rows[r]) << "row " << r;
     }
 }
 

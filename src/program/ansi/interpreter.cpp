@@ -318,6 +318,7 @@ void sequence_without_parameters(Program& p) {
 }
 
 void escape(Program& p) {
+    p.interp.row_filled = false;
     next_byte(p);
     if (past_end(p)) return;
     InterpreterState& s = p.interp;
@@ -359,6 +360,7 @@ void utf8_character(Program& p) {
         p.run.current = utf8_art_cell(c.code);
         p.run.read_pos += static_cast<uint32_t>(c.length - 1);
     }
+    p.interp.row_filled = false;
     write_cell(p);
 }
 
@@ -369,12 +371,18 @@ void ordinary_input(Program& p) {
         if (!p.run.held) next_byte(p);
         return;
     }
+    const bool after_full_row = s.row_filled && p.layout.text_lines;
+    s.row_filled = false;
     switch (p.run.current) {
         case kLf:
-            if (s.cursor_y < s.max_y) ++s.cursor_y;
+            // In a text file the line that filled the row has already gone on to the next.
+            if (!after_full_row && s.cursor_y < s.max_y) ++s.cursor_y;
             if (p.profile.line_feed_returns) s.cursor_x = s.min_x;
             break;
-        case kCr: s.cursor_x = s.min_x; break;
+        case kCr:
+            s.cursor_x = s.min_x;
+            s.row_filled = after_full_row; // CR LF is one line break
+            break;
         case kBs:
             if (s.cursor_x > s.min_x) --s.cursor_x;
             break;
@@ -416,6 +424,7 @@ void write_cell(Program& p) {
         }
         s.cursor_x = s.min_x;
         if (s.cursor_y < s.max_y) ++s.cursor_y;
+        s.row_filled = true;
     }
 }
 
@@ -450,6 +459,7 @@ void interpret_begin(Program& p) {
     p.run.read_pos = 0;
     p.run.open = true;
     p.run.lowest_row = p.interp.cursor_y;
+    p.interp.row_filled = false;
     p.rendered_rows = 0;
     next_byte(p);
 }

@@ -78,6 +78,9 @@ struct PictureLayout {
     // a record.
     uint32_t art_bytes = UINT32_MAX;
     bool utf8 = false; // the art is read as UTF-8, a character a cell
+    // A text file's lines: a line break right after a line that filled the row ends that line
+    // and adds no blank row.
+    bool text_lines = false;
     // The picture's own 16 text colours as DAC values (red, green, blue, 6 bits each), when it
     // brings them; the view loads them into the DAC entries the text colours go through.
     bool has_palette = false;

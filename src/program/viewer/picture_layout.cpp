@@ -105,6 +105,7 @@ PictureLayout picture_layout(const Program& p) {
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));
     if (p.profile.sauce_layout) l.art_bytes = art_bytes(p);
+    l.text_lines = p.profile.text_files && p.text_picture;
     if (p.profile.utf8_art) l.utf8 = utf8_art(p, std::min(l.art_bytes, p.load_length));
     return l;
 }
