@@ -159,10 +159,10 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
         uint32_t child = dir.children.at(e.host);
         uint8_t hidden = hidden_if_dot(e.host);
         if (child & kDirBit) {
-            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kDirectory | hidden), 0,
+            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
                                  index.dirs[child & ~kDirBit].mtime, e.dos});
         } else if (nested(place, child, nullptr)) {
-            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kDirectory | hidden), 0,
+            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
                                  index.files[child].mtime, e.dos});
         } else {
             const ArchiveFile& f = index.files[child];
