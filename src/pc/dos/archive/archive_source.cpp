@@ -92,7 +92,7 @@ class ArchiveDirSource : public DosSource {
         int64_t mtime = place_.index->dirs[place_.dir].mtime;
         for (const char* dots : {".", ".."}) {
             DosSearch::Found f;
-            f.attr = dos_attr::kDirectory;
+            f.attr = dos_attr::kSubdirectory;
             f.name = dots;
             offer_found(s, pattern, attr, std::move(f), mtime);
         }
