@@ -335,7 +335,7 @@ TEST_F(ScrollTest, EachFrameTakesOneBufferedCharacter) {
 
 // The whole view of an interpreted picture, with keys as the keyboard sends them.
 struct ScrollPictureTest : ScrollTest {
-    int64_t edge(uint64_t n) { return frame_edge(t.m.frames, n); }
+    int64_t edge(uint64_t n) { return frame_edge(t.m.frame_clock, n); }
 };
 
 TEST_F(ScrollPictureTest, HeldKeyScrollsGlidesAndEscapeLeavesTextMode3WithNothingTyped) {

@@ -131,7 +131,7 @@ TEST(InterpretationInParts, CorpusPlayedAtSpeedEndsAsOneRun) {
 
 // Time 0 is the retrace the playback starts at; t is the time of the last retrace begun.
 int64_t frame_time(const Machine& m) {
-    return frame_edge(m.frames, m.frames.frame);
+    return frame_edge(m.frame_clock, m.frame_clock.frame);
 }
 
 TEST(Playback, BytesInterpretedFollowTheClock) {
@@ -265,7 +265,7 @@ struct ViewedFile {
     const Frame* shown_by(int64_t ns) const {
         const Frame* last = nullptr;
         for (const Frame& f : t.fe.frames)
-            if (frame_edge(t.m.frames, f.number) <= ns && f.full_screen_view) last = &f;
+            if (frame_edge(t.m.frame_clock, f.number) <= ns && f.full_screen_view) last = &f;
         return last;
     }
 };

@@ -58,12 +58,14 @@ void pack(const RenderOptions& o, SharedArchives& archives, const std::string& i
         return;
     }
     std::vector<PackPicture> found;
-    if (!list_pack_pictures(archives, input, o.extended, found)) {
+    std::vector<std::string> notes;
+    if (!list_pack_pictures(archives, input, o.extended, found, notes)) {
         if (!walked)
             jobs.push_back(
                 {input, "", "cannot read " + input + ": not an archive that can be read"});
         return;
     }
+    for (std::string& n : notes) jobs.push_back({input, "", std::move(n), false, true});
     for (const PackPicture& p : found) {
         const std::string path = input + "/" + p.inside;
         RenderJob job{path, images ? image_path(o, path, relative / p.inside) : "", ""};

@@ -6,7 +6,6 @@
 #include "program/ansi/rendition.h"
 #include "program/records/buffer_growth.h"
 #include "program/records/cell_colours.h"
-#include "program/records/hand_offs.h"
 #include "program/records/program.h"
 #include "program/screen/markup.h"
 

@@ -90,8 +90,8 @@ class ArchiveDirSource : public DosSource {
     // Every directory of an archive lists "." and "..", the root too: it lies in a directory.
     uint16_t search(const DosPattern& pattern, uint8_t attr, bool, DosSearch& s) override {
         int64_t mtime = place_.index->dirs[place_.dir].mtime;
-        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kDirectory, 0, "."}, mtime);
-        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kDirectory, 0, ".."}, mtime);
+        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kSubdirectory, 0, "."}, mtime);
+        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kSubdirectory, 0, ".."}, mtime);
         std::vector<ArchiveShelf::Listed> listed;
         shelf_.list(place_, listed);
         for (ArchiveShelf::Listed& l : listed)

@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kCdromAnswer = 0xADAD; // any non-zero AX marks a CD-ROM drive
 constexpr uint16_t kLocalDevice = 0x0800;
 constexpr uint16_t kRemoteDevice = 0x1000;
-constexpr int kDirectory = O_PATH | O_DIRECTORY;
+constexpr int kOpenDirectory = O_PATH | O_DIRECTORY;
 
 bool path_under(std::string_view path, std::string_view dir) {
     if (dir == "/") return true;
@@ -43,7 +43,7 @@ HostDosOptions trimmed_root(HostDosOptions options) {
 
 HostDos::HostDos(HostDosOptions options)
     : options_(trimmed_root(std::move(options))),
-      tree_(open_below(AT_FDCWD, options_.root, kDirectory), options_.list_fault) {
+      tree_(open_below(AT_FDCWD, options_.root, kOpenDirectory), options_.list_fault) {
     std::string table;
     if (!options_.mountinfo.empty()) {
         std::ifstream in(options_.mountinfo);
@@ -82,7 +82,7 @@ void HostDos::start_in(const std::string& cwd) {
     drives_.current = best->index;
     Drive& d = *drives_.at(best->index);
     std::string rest = best->path == "/" ? path : path.substr(best->path.size());
-    HostFd dir = open_below(tree_.root.get(), d.root, kDirectory);
+    HostFd dir = open_below(tree_.root.get(), d.root, kOpenDirectory);
     std::istringstream parts(rest);
     std::string part;
     while (dir.valid() && std::getline(parts, part, '/')) {
@@ -91,10 +91,10 @@ void HostDos::start_in(const std::string& cwd) {
             if (d.current.empty()) continue;
             d.current.pop_back();
             d.current_host = std::string(host_parent(d.current_host));
-            dir = open_below(tree_.root.get(), d.current_host, kDirectory);
+            dir = open_below(tree_.root.get(), d.current_host, kOpenDirectory);
             continue;
         }
-        HostFd next(::openat(dir.get(), part.c_str(), kDirectory | O_CLOEXEC));
+        HostFd next(::openat(dir.get(), part.c_str(), kOpenDirectory | O_CLOEXEC));
         if (!next.valid()) break;
         const std::string& dos = tree_.listings.name_of(dir.get(), d.current_host, part);
         if (dos.empty()) break;
