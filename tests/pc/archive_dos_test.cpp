@@ -345,6 +345,29 @@ TEST_F(ArchiveDosTest, AliasesStayWhenTheArchiveChanges) {
     EXPECT_EQ(read_all(dos, "PACK.ZIP\\MYPACK~1.ANS", e), "two");
 }
 
+// Members found by their long names, a name a DOS archiver wrote in code page 437 among them,
+// with their aliases for the short-name calls, in directories of the archive too.
+TEST_F(ArchiveDosTest, LongNameSearchInsideAnArchive) {
+    put("ART/PACK.ZIP", make_archive(ArchiveKind::Zip, {{"My Pack Two.ans", "two"},
+                                                        {"Sub Dir/Deep Name.txt", "deep"},
+                                                        {"caf\x82.ans", "cp437"}}));
+    HostDos dos = make();
+    std::vector<std::string> found;
+    FindData f;
+    uint16_t handle = 0;
+    for (uint16_t e = dos.find_first_long("PACK.ZIP\\*", 0x3F, 0, 1, handle, f); e == 0;
+         e = dos.find_next_long(handle, 1, f))
+        found.push_back(f.long_name.str() + "|" + f.short_name.str());
+    EXPECT_EQ(found, (std::vector<std::string>{".|", "..|", "My Pack Two.ans|MYPACK~1.ANS",
+                                               "Sub Dir|SUBDIR~1", "caf\x82.ans|CAF\x90~1.ANS"}));
+    EXPECT_EQ(dos.find_close_long(handle), 0);
+    ASSERT_EQ(dos.find_first_long("PACK.ZIP\\SUBDIR~1\\deep*", 0x3F, 0, 1, handle, f), 0);
+    EXPECT_EQ(f.long_name.str(), "Deep Name.txt");
+    EXPECT_EQ(f.size_low, 4u);
+    uint16_t e = 0;
+    EXPECT_EQ(read_all(dos, "PACK.ZIP\\SUBDIR~1\\" + f.short_name.str(), e), "deep");
+}
+
 // A ZIP with one deflated member whose fields a test then spoils.
 struct SpoiltZip {
     std::string bytes;

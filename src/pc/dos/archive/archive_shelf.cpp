@@ -160,14 +160,14 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
         uint8_t hidden = hidden_if_dot(e.host);
         if (child & kDirBit) {
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
-                                 index.dirs[child & ~kDirBit].mtime, e.dos});
+                                 index.dirs[child & ~kDirBit].mtime, e.dos, e.host});
         } else if (nested(place, child, nullptr)) {
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
-                                 index.files[child].mtime, e.dos});
+                                 index.files[child].mtime, e.dos, e.host});
         } else {
             const ArchiveFile& f = index.files[child];
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kArchive | hidden),
-                                 dos_file_size(f.size), f.mtime, e.dos});
+                                 dos_file_size(f.size), f.mtime, e.dos, e.host, f.size});
         }
     }
 }
