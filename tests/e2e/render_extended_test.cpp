@@ -47,6 +47,9 @@ struct RenderExtended : ::testing::Test {
     }
 };
 
+const std::string kFullLines =
+    std::string(80, 'a') + "\r\n" + std::string(80, 'b') + "\r\n" + std::string(80, 'c') + "\r\n";
+
 struct ImageCase {
     const char* name;
     std::string bytes;
@@ -64,6 +67,9 @@ TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
         {"BLINK.ANS", "\x1b[5;47mX", 720, 16, 0xAAAAAA},
         {"SPACING8.ANS", "x" + sauce_layout(80, 0x02), 640, 16, 0x000000},
         {"LF.NFO", "ab\ncd\n", 720, 2 * 16, 0x000000},
+        // Lines that fill the row: a text file's line breaks add no blank rows; ANSI is DOS's.
+        {"FULL.nfo", kFullLines, 720, 3 * 16, 0x000000},
+        {"FULL.ANS", kFullLines, 720, 5 * 16, 0x000000},
     };
     std::vector<std::string> args = {"--extended"};
     for (const ImageCase& c : cases) {
