@@ -155,10 +155,15 @@ struct ViewerRun {
     }
     // The first six characters of each screen row of the last frame before Escape.
     std::vector<std::string> last_screen(int line_cells, int rows = 25) {
-        const Frame& f = last_frame();
+        return screen_of(last_frame(), line_cells, rows);
+    }
+    // The same of any frame.
+    static std::vector<std::string> screen_of(const Frame& f, int line_cells, int rows = 25) {
         const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
         const std::size_t mask = f.wide_text ? 131071 : 32767;
-        const uint32_t start = last_readout().start_address;
+        ScreenReadout readout;
+        screen_readout(f, readout);
+        const uint32_t start = readout.start_address;
         std::vector<std::string> out;
         for (int r = 0; r < rows; ++r) {
             std::string s;
@@ -177,6 +182,28 @@ TEST_F(ExtendedBrowse, TallPictureScrollsToItsLastRow) {
     EXPECT_NE(std::find(screen.begin(), screen.end(), "R00699"), screen.end())
         << screen.front() << " .. " << screen.back();
     EXPECT_EQ(run.offsets, (std::set<uint8_t>{40}));
+}
+
+// A jump far past the rows drawn so far grows the buffer in whole rows, and the one row written
+// there is the picture's foot at its bottom stop.
+TEST_F(ExtendedBrowse, AFarCursorJumpKeepsTheRowItLandsOn) {
+    for (int width : {80, 160}) {
+        SCOPED_TRACE(width);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh,
+                      "\x1b[801;1HXYZ" + (width == 80 ? std::string() : sauce_layout(width)));
+        run.view(20000 * kMs);
+        const Program& p = run.t.p();
+        EXPECT_EQ(p.rendered_rows, 800u);
+        EXPECT_EQ(p.render_size % line_bytes(p.layout), 0u);
+        EXPECT_GE(p.render_size, 801 * line_bytes(p.layout));
+        EXPECT_TRUE(
+            std::any_of(run.t.fe.frames.begin(), run.t.fe.frames.end(), [&](const Frame& f) {
+                return ViewerRun::screen_of(f, width)[24].substr(0, 3) == "XYZ";
+            }));
+    }
 }
 
 // 160 columns by SAUCE: each row's text at column 0 and its mark at column 150.

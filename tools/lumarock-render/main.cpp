@@ -13,6 +13,7 @@
 #include "host/render/vga_font_baked.h"
 #include "pc/runtime/time_zone.h"
 #include "program/formats/picture_format.h"
+#include "program/records/listing_rule.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,7 @@ int write_extended_dump(const std::string& input, const FormatLook& look) {
     } else {
         if (!read_picture_file(input, archives, bytes, error, true)) return failure(error);
         PreparedPicture pic;
-        prepare_picture(bytes, pic, true);
+        prepare_picture(bytes, pic, true, text_file_name(input));
         std::cerr << report_lines(pic, "");
         width = static_cast<uint32_t>(pic.layout.columns);
         height = static_cast<uint32_t>(picture_rows(pic));

@@ -13,6 +13,7 @@
 #include "report_text.h"
 
 #include "program/formats/picture_format.h"
+#include "program/records/listing_rule.h"
 
 #include <algorithm>
 #include <atomic>
@@ -82,7 +83,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return fail(error);
         if (job.unplaced) return unplaced();
         PreparedPicture pic;
-        prepare_picture(bytes, pic, o.extended);
+        prepare_picture(bytes, pic, o.extended, text_file_name(job.input));
         apply_look(bytes, o.look, pic);
         if (o.mode == RenderMode::Info) {
             r.out = picture_info_json(job.input, bytes, pic) + "\n";

@@ -44,6 +44,7 @@ struct Program {
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;
+    bool text_picture = false; // the loaded picture is a text file (.ASC .NFO .DIZ .TXT)
     uint32_t load_size = kLoadBufferSize;
     uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes, more in the extended view
     uint32_t render_size = kRenderBufferSize;
