@@ -222,22 +222,44 @@ uint16_t HostDos::change_dir(std::string_view path) {
     return dos_error::kNone;
 }
 
-// The results are made at once.
-uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
-    std::string_view dir_path, pattern_text;
+uint16_t HostDos::search_dir(std::string_view filespec, bool every_name, uint8_t attr, DosSearch& s,
+                             std::string_view& pattern_text) {
+    std::string_view dir_path;
     if (!split_search_spec(filespec, dir_path, pattern_text)) return dos_error::kPathNotFound;
     Resolved r;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, dos_error::kPathNotFound, r))
         return e;
-    DosSearch s;
     s.drive = r.drive;
-    if (uint16_t e = r.source->search(make_dos_pattern(pattern_text), attr, !r.dos.empty(), s))
-        return e;
+    return r.source->search(make_dos_pattern(every_name ? "*.*" : pattern_text), attr,
+                            !r.dos.empty(), s);
+}
+
+// The results are made at once.
+uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, false, attr, s, pattern_text)) return e;
     return searches_.start(std::move(s), dta);
 }
 
 uint16_t HostDos::find_next(Dta& dta) {
     return searches_.next(dta);
+}
+
+uint16_t HostDos::find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                                  uint16_t date_format, uint16_t& handle, FindData& out) {
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, true, allowed, s, pattern_text)) return e;
+    return searches_.start_long(std::move(s), pattern_text, required, date_format, handle, out);
+}
+
+uint16_t HostDos::find_next_long(uint16_t handle, uint16_t date_format, FindData& out) {
+    return searches_.next_long(handle, date_format, out);
+}
+
+uint16_t HostDos::find_close_long(uint16_t handle) {
+    return searches_.close_long(handle);
 }
 
 uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
