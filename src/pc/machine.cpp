@@ -19,7 +19,7 @@ constexpr int64_t kPumpIntervalNs = 500000;
 
 void present(Machine& m) {
     Frame& f = m.frame;
-    f.number = m.frames.frame;
+    f.number = m.frame_clock.frame;
     std::memcpy(f.text.data(), m.vram.bytes.data(), f.text.size());
     if (graphics_memory_map(m.graphics) == MemoryMap::A0000_128K) {
         if (!m.wide_text ||
@@ -40,7 +40,7 @@ void present(Machine& m) {
     f.cursor_start = m.crtc.reg[crtc_reg::kCursorStart];
     f.cursor_end = m.crtc.reg[crtc_reg::kCursorEnd];
     f.full_screen_view = m.full_screen_view;
-    ++m.frames.presented;
+    ++m.frame_clock.presented;
     if (m.frontend) m.frontend->present(m, f);
 }
 
@@ -145,8 +145,8 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.clock.is_virtual = virtual_clock;
     m.clock.lag = 0;
     m.frontend = frontend;
-    m.frames = FrameClock{};
-    m.frames.origin = clock_now(m.clock);
+    m.frame_clock = FrameClock{};
+    m.frame_clock.origin = clock_now(m.clock);
     video_memory_blank(m.vram);
     crtc_mode3(m.crtc);
     attribute_controller_mode3(m.attribute);
@@ -161,12 +161,12 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.console = Console{};
     m.dos.backend = dos;
     m.dos.activity = &m.activity;
-    m.last_pump = m.frames.origin;
+    m.last_pump = m.frame_clock.origin;
     m.rest = RestWatch{};
 }
 
 bool machine_update_frames(Machine& m) {
-    FrameClock& f = m.frames;
+    FrameClock& f = m.frame_clock;
     int64_t now = clock_now(m.clock);
     if (now < f.origin) return false;
     bool changed = false;
@@ -205,7 +205,7 @@ void Machine::poll(int64_t deadline) {
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard),
+    int64_t target = std::min({frame_next_event(frame_clock), deadline, keyboard_deadline(keyboard),
                                break_deadline(keyboard)});
     if (target > clock_now(clock)) idle_sleep(*this, target, deadline);
     machine_update_frames(*this);
@@ -218,8 +218,8 @@ uint8_t Machine::in8(uint16_t port) {
         case port::kInputStatus1: {
             poll();
             attribute_controller_reset_flip_flop(attribute);
-            if (!frames.in_retrace) return 0x00;
-            frames.retrace_seen = true;
+            if (!frame_clock.in_retrace) return 0x00;
+            frame_clock.retrace_seen = true;
             return input_status1::kVerticalRetrace | input_status1::kDisplayDisabled;
         }
         case port::kKeyboardData:

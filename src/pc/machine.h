@@ -37,7 +37,7 @@ constexpr int64_t kBreakGraceNs = 250000000;
 
 struct Machine {
     Clock clock;
-    FrameClock frames;
+    FrameClock frame_clock;
     VideoMemory vram;
     Crtc crtc;
     AttributeController attribute;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/render/vga_font.h"
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/colour_fit.h"
 #include "program/formats/loaded_picture.h"
 
@@ -47,6 +47,14 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 // fitted from 24 bits (fit.distinct above 0) are drawn at their own 8 bits, not the DAC's 6.
 bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error);
+
+// The catalogue font the picture is drawn in: the look's, else the one its SAUCE record names;
+// null for a file with a font of its own, or for the VGA's. The record's letter spacing (8 or
+// 9, 0 for none) into sauce_spacing when asked.
+const CatalogueFont* format_named_font(const LoadedPicture& pic, const FormatLook& look,
+                                       int* sauce_spacing = nullptr);
+// The picture's 16 colours as 0xRRGGBB, as format_png draws them.
+void format_palette(const LoadedPicture& pic, const ColourFit& fit, uint32_t (&palette)[16]);
 
 // --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
 std::string format_info_json(const std::string& name, const LoadedPicture& pic,

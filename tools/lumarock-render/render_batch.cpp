@@ -6,6 +6,7 @@
 #include "image_file.h"
 #include "json_text.h"
 #include "member_feed.h"
+#include "picture_export.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
@@ -13,6 +14,7 @@
 #include "report_text.h"
 
 #include "program/formats/picture_format.h"
+#include "program/records/listing_rule.h"
 
 #include <algorithm>
 #include <atomic>
@@ -71,7 +73,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = format_info_json(job.input, pic, fit) + "\n";
             return r;
         }
-        if (!format_png(pic, fit, font, o.look, png, error))
+        if (!format_output(o, job.input, pic, fit, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
@@ -82,14 +84,14 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return fail(error);
         if (job.unplaced) return unplaced();
         PreparedPicture pic;
-        prepare_picture(bytes, pic, o.extended);
+        prepare_picture(bytes, pic, o.extended, text_file_name(job.input));
         apply_look(bytes, o.look, pic);
         if (o.mode == RenderMode::Info) {
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;
         }
         r.err = report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_png(pic, font, png, error, o.look.scale))
+        if (!picture_output(o, job.input, bytes, pic, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     }
     if (job.output == "-") {
