@@ -90,8 +90,14 @@ class PtyRun {
     }
     // The raw wait status once the program has ended, reading meanwhile at the given rate in
     // bytes a second (0: not reading at all, -1: as fast as it comes); nullopt if it runs on.
+    // Once it has ended, what it wrote last and the test had not read yet is read too.
     std::optional<int> wait_exit(int timeout_ms, long bytes_per_second) {
         pump_until([&] { return reaped(); }, timeout_ms, bytes_per_second);
+        if (status_ && bytes_per_second != 0) {
+            char buf[4096];
+            for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
+                seen_.append(buf, static_cast<std::size_t>(n));
+        }
         return status_;
     }
 
