@@ -33,9 +33,10 @@ struct FormatLook {
 };
 
 // Reads the file (a regular file of at most kLargestFormatFile bytes) and loads it in the format
-// its extension names, the look's width override applied; false with a message.
+// its extension names, the look's width override applied; false with a message. `read`, where
+// given, gets the file's bytes.
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
-                      ColourFit& fit, std::string& error);
+                      ColourFit& fit, std::string& error, std::string* read = nullptr);
 // Loads bytes already read (a member of an archive, at most kLargestFormatFile of them) in the
 // format that the extension of `path` names, as load_format_file does.
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
@@ -48,6 +49,7 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error);
 
-// --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
-std::string format_info_json(const std::string& name, const LoadedPicture& pic,
-                             const ColourFit& fit);
+// --info for such a picture, whose file has the bytes `bytes`: file, format, size, sauce (as for
+// an ANSI picture), width, height, font, palette, non_blink, colours.
+std::string format_info_json(const std::string& name, const std::string& bytes,
+                             const LoadedPicture& pic, const ColourFit& fit);
