@@ -49,6 +49,14 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error);
 
+// The catalogue font the picture is drawn in: the look's, else the one its SAUCE record names;
+// null for a file with a font of its own, or for the VGA's. The record's letter spacing (8 or
+// 9, 0 for none) into sauce_spacing when asked.
+const CatalogueFont* format_named_font(const LoadedPicture& pic, const FormatLook& look,
+                                       int* sauce_spacing = nullptr);
+// The picture's 16 colours as 0xRRGGBB, as format_png draws them.
+void format_palette(const LoadedPicture& pic, const ColourFit& fit, uint32_t (&palette)[16]);
+
 // --info for such a picture, whose file has the bytes `bytes`: file, format, size, sauce (as for
 // an ANSI picture), width, height, font, palette, non_blink, colours.
 std::string format_info_json(const std::string& name, const std::string& bytes,

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         case CommandLine::Run: break;
     }
     const bool to_stdout = options.mode == RenderMode::Dump || options.output == "-";
-    if (to_stdout && isatty(STDOUT_FILENO))
+    const bool text_out = options.mode == RenderMode::Images && output_is_text(options.exports.to);
+    if (to_stdout && !text_out && isatty(STDOUT_FILENO))
         return usage_error(
             std::string(options.mode == RenderMode::Dump ? "the dump" : "the image") +
             " is binary and standard output is a terminal; redirect it");

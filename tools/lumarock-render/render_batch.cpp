@@ -6,6 +6,7 @@
 #include "image_file.h"
 #include "json_text.h"
 #include "member_feed.h"
+#include "picture_export.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
@@ -74,7 +75,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = format_info_json(job.input, fed ? fed->bytes : bytes, pic, fit) + "\n";
             return r;
         }
-        if (!format_png(pic, fit, font, o.look, png, error))
+        if (!format_output(o, job.input, pic, fit, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
@@ -93,7 +94,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return r;
         }
         r.err += report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_png(pic, font, png, error, o.look.scale))
+        if (!picture_output(o, job.input, bytes, pic, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     }
     if (job.output == "-") {

@@ -9,6 +9,7 @@
 #include "program/records/drive_table.h"
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
+#include "program/records/long_names.h"
 #include "program/records/profile.h"
 #include "program/records/sauce_record.h"
 #include "program/records/video_kit_state.h"
@@ -30,6 +31,7 @@ struct Program {
     FileFont file_font; // the font of the picture file shown last, where it brings one
     VideoKit kit;
     FileList list;
+    LongNames long_names; // the extended view's long names of the list's entries
     DriveTable drives;
     SauceRecord sauce;
     InterpreterState interp;
