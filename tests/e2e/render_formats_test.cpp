@@ -6,6 +6,7 @@
 #include "formats/format_fixtures.h"
 #include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/shared_art.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = built_binary("lumarock-render");
-const fs::path kFormats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
+const fs::path kFormats = shared_art("formats");
 
 std::string text(const Bytes& b) {
     return std::string(b.begin(), b.end());
@@ -363,7 +364,7 @@ TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
 }
 
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {
-    if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "bs-alove.xb");
     if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
     // Where they differ by design: BIN and TundraDraw keep a last row the cells only begin
     // (ansilove leaves it out), so only ansilove's rows are compared. TundraDraw's 24-bit
