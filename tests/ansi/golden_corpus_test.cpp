@@ -11,7 +11,7 @@
 
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
-#include "host/render/vga_font_baked.h"
+#include "host/render/vga_font.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -258,8 +258,7 @@ TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
 
 TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     // Pictures of our own, and the corpus where it is.
     std::vector<std::string> names;
     std::string colours;

@@ -175,8 +175,7 @@ class WindowBinaryE2e : public testing::Test {
   protected:
     void SetUp() override {
         REQUIRE_XVFB(x_);
-        std::string error;
-        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        vga_font_baked(font_);
         ASSERT_FALSE(dir_.root.empty());
     }
     // Waits (bounded) for the binary's window to be shown: found by its title and readable (a

@@ -6,6 +6,7 @@
 #include "pc/dos/memory/memory_dos.h"
 #include "program/browser/file_list.h"
 #include "program/browser/sauce.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/viewer/scroll_viewer.h"
 #include "support/temp_tree.h"
 #include "support/test_program.h"
@@ -331,6 +332,32 @@ TEST_F(ExtendedFormats, APictureWiderThanTheWidestShowsItsFirstColumnsRowByRow) 
         EXPECT_EQ(row[0], 'a' + r);
         EXPECT_EQ(row[999 * 2], 'a' + r); // the last column shown is the row's own
     }
+}
+
+// A code page's font named in a BIN's SAUCE record reaches the character generator through the
+// video BIOS with its glyphs and with the characters its bytes show (for the terminal); a font
+// of the file's own shows code page 437's.
+TEST_F(ExtendedFormats, ACodePageFontReachesTheCharacterGeneratorWithItsCharacters) {
+    std::string cells;
+    for (int i = 0; i < 160; ++i) cells += std::string{static_cast<char>(0x80), 0x07};
+    std::string record = sauce("", "", 5, 40);
+    record.replace(1 + 106, 11, "IBM VGA 866");
+    FormatRun run(dos, "CYR.BIN", cells + record);
+    run.view({{300 * kMs, Key::Escape}});
+    const Frame& f = run.last_frame();
+    ASSERT_NE(f.fonts, nullptr);
+    const CatalogueFont& cyrillic = font_catalogue_find("IBM VGA 866");
+    ASSERT_TRUE(font_catalogue_has("IBM VGA 866")) << "console-data was not installed at build";
+    EXPECT_EQ(f.fonts->unicode[0], cyrillic.unicode);
+    EXPECT_EQ(f.fonts->unicode[0][0x80], U'\u0410');
+    EXPECT_EQ(0, std::memcmp(f.fonts->plane.data() + 0x80 * kCharacterBytes,
+                             cyrillic.glyphs + 0x80 * 16, 16));
+
+    FormatRun own(dos, "OWN.XB", xbin_fixture());
+    own.view({{300 * kMs, Key::Escape}});
+    ASSERT_NE(own.last_frame().fonts, nullptr);
+    EXPECT_EQ(own.last_frame().fonts->unicode[0], nullptr);
+    EXPECT_EQ(own.last_frame().fonts->unicode[1], nullptr);
 }
 
 TEST_F(ExtendedFormats, AdfShowsItsFontInItsEgaColoursWithBrightBackgrounds) {

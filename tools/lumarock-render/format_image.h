@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/render/vga_font.h"
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/colour_fit.h"
 #include "program/formats/loaded_picture.h"
 

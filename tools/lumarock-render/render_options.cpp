@@ -1,7 +1,7 @@
 // The options, their combinations, and the help text that states the naming rule.
 #include "render_options.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 
 #include <charconv>
 #include <string_view>

@@ -5,7 +5,7 @@
 // iCE colours, font and spacing.
 #pragma once
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/records/buffers.h"
 
 #include <array>

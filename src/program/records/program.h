@@ -4,6 +4,7 @@
 
 #include "pc/machine.h"
 #include "pc/runtime/short_string.h"
+#include "program/formats/sauce_record.h"
 #include "program/records/buffers.h"
 #include "program/records/cell_colours.h"
 #include "program/records/drive_table.h"
@@ -11,7 +12,6 @@
 #include "program/records/interpreter_state.h"
 #include "program/records/long_names.h"
 #include "program/records/profile.h"
-#include "program/records/sauce_record.h"
 #include "program/records/video_kit_state.h"
 #include "program/records/viewer_state.h"
 
