@@ -4,7 +4,7 @@
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
 #include "host/render/text_export.h"
-#include "host/render/vga_font_baked.h"
+#include "host/render/vga_font.h"
 #include "program/records/program.h"
 #include "program/viewer/view_preparation.h"
 #include "support/test_program.h"

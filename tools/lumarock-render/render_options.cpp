@@ -1,7 +1,7 @@
 // The options, their combinations, and the help text that states the naming rule.
 #include "render_options.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 
 #include <charconv>
 #include <string_view>
@@ -67,9 +67,9 @@ Options:
                          from SAUCE, else 160), .XB, .ADF, .IDF, .TND, .PCB,
                          in the file's own font and palette where it has them
                          (8 dot letters), else the VGA's (9 dots); --info then
-                         gives format, width, height, font, palette, non_blink
-                         (and for TundraDraw the colours and whether each kept
-                         an entry of its own)
+                         gives format, size, sauce, width, height, font,
+                         palette, non_blink (and for TundraDraw the colours
+                         and whether each kept an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
                          (ANSI too)
