@@ -8,6 +8,7 @@
 #include "host/render/rgb_renderer.h"
 #include "pc/runtime/cp437.h"
 #include "pc/runtime/utf8.h"
+#include "support/shared_art.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 using render_tool::RenderTool;
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+const fs::path kCorpus = shared_art("corpus");
 
 // The corpus pictures the DOS program loads (at most 65000 bytes), by name.
 std::vector<fs::path> corpus_pictures() {
@@ -64,8 +65,8 @@ int line_count(const std::string& text) {
 }
 
 TEST_F(RenderTool, EveryCorpusPicturePrintedByCatShowsItsCellsInTmux) {
+    REQUIRE_SHARED_ART(kCorpus);
     const std::vector<fs::path> pictures = corpus_pictures();
-    if (pictures.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
     for (const fs::path& picture : pictures) {
         SCOPED_TRACE(picture.filename().string());
         const CommandResult text =
@@ -132,8 +133,8 @@ TEST_F(RenderTool, TextOutputsAsTheirOptionsSay) {
 }
 
 TEST_F(RenderTool, TextOfTheDrawingProgramsFormatsIsInTheirWidth) {
-    const fs::path formats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
-    if (!fs::is_directory(formats)) GTEST_SKIP() << "no formats at " << formats;
+    const fs::path formats = shared_art("formats");
+    REQUIRE_SHARED_ART(formats);
     for (const char* name : {"bs-alove.bin", "bs-alove.xb", "bs-alove.adf", "bs-alove.pcb"}) {
         SCOPED_TRACE(name);
         const CommandResult text =

@@ -8,6 +8,7 @@
 #include "program/browser/sauce.h"
 #include "program/fonts/font_catalogue.h"
 #include "program/viewer/scroll_viewer.h"
+#include "support/shared_art.h"
 #include "support/temp_tree.h"
 #include "support/test_program.h"
 
@@ -450,7 +451,7 @@ TEST_F(ExtendedFormats, AFileChangedSinceTheListingGivesTheReasonAndTheListStays
 // formats say the same thing (as the loaders' own test has it: a blank is equal to a blank on
 // the same background; the BIN has no SAUCE record, so it is 160 wide and its screen row r holds
 // the .ANS's row 2r).
-const fs::path kFormats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
+const fs::path kFormats = shared_art("formats");
 
 bool blank(const ScreenCell& c) {
     return c.ch == 0x00 || c.ch == 0x20 || c.ch == 0xFF || (c.attr & 0x0F) == (c.attr >> 4);
@@ -476,7 +477,7 @@ std::vector<ScreenCell> first_screen(const std::string& name) {
 }
 
 TEST(ExtendedFormatsSamples, OnePictureInFiveFormatsShowsWhatItsAnsiShows) {
-    if (!fs::exists(kFormats / "bs-alove.ans")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "bs-alove.ans");
     const std::vector<ScreenCell> ans = first_screen("bs-alove.ans");
     for (const char* name : {"bs-alove.xb", "bs-alove.adf", "bs-alove.tnd", "bs-alove.pcb"}) {
         SCOPED_TRACE(name);
@@ -494,7 +495,7 @@ TEST(ExtendedFormatsSamples, OnePictureInFiveFormatsShowsWhatItsAnsiShows) {
 }
 
 TEST(ExtendedFormatsSamples, WideXbinPicturesShowInTheirWidthAndFont) {
-    if (!fs::exists(kFormats / "lu-ansilove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "lu-ansilove.xb");
     for (const auto& [name, dos_name, width, rows] :
          {std::tuple{"lu-ansilove.xb", "LU.XB", 420, 1264},
           std::tuple{"tcf-ansilove.xb", "TCF.XB", 200, 55}}) {

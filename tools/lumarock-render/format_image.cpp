@@ -1,6 +1,7 @@
 #include "format_image.h"
 
 #include "json_text.h"
+#include "picture_info.h"
 
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
@@ -78,7 +79,7 @@ bool image_size_drawn(long width, long height, int scale, std::string& error) {
 }
 
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
-                      ColourFit& fit, std::string& error) {
+                      ColourFit& fit, std::string& error, std::string* read) {
     const auto format = picture_format_of(path);
     if (!format) {
         error = path + ": not a file of a format the tool knows by its extension";
@@ -100,7 +101,9 @@ bool load_format_file(const std::string& path, const FormatLook& look, LoadedPic
         error = path + ": cannot be read";
         return false;
     }
-    return load_format_bytes(path, bytes, look, pic, fit, error);
+    const bool loaded = load_format_bytes(path, bytes, look, pic, fit, error);
+    if (read) *read = std::move(bytes);
+    return loaded;
 }
 
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
@@ -174,11 +177,12 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
         [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);
 }
 
-std::string format_info_json(const std::string& name, const LoadedPicture& pic,
-                             const ColourFit& fit) {
+std::string format_info_json(const std::string& name, const std::string& bytes,
+                             const LoadedPicture& pic, const ColourFit& fit) {
     std::ostringstream s;
     s << "{\"file\":" << json_host_text(name) << ",\"format\":\"" << picture_format_name(pic.format)
-      << "\",\"width\":" << pic.width << ",\"height\":" << pic.height << ",\"font\":";
+      << "\",\"size\":" << bytes.size() << ",\"sauce\":" << sauce_info_json(bytes)
+      << ",\"width\":" << pic.width << ",\"height\":" << pic.height << ",\"font\":";
     if (pic.has_font)
         s << "{\"chars\":" << pic.font_chars << ",\"height\":" << pic.font_height << "}";
     else

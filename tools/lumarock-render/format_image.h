@@ -33,9 +33,10 @@ struct FormatLook {
 };
 
 // Reads the file (a regular file of at most kLargestFormatFile bytes) and loads it in the format
-// its extension names, the look's width override applied; false with a message.
+// its extension names, the look's width override applied; false with a message. `read`, where
+// given, gets the file's bytes.
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
-                      ColourFit& fit, std::string& error);
+                      ColourFit& fit, std::string& error, std::string* read = nullptr);
 // Loads bytes already read (a member of an archive, at most kLargestFormatFile of them) in the
 // format that the extension of `path` names, as load_format_file does.
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
@@ -56,6 +57,7 @@ const CatalogueFont* format_named_font(const LoadedPicture& pic, const FormatLoo
 // The picture's 16 colours as 0xRRGGBB, as format_png draws them.
 void format_palette(const LoadedPicture& pic, const ColourFit& fit, uint32_t (&palette)[16]);
 
-// --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
-std::string format_info_json(const std::string& name, const LoadedPicture& pic,
-                             const ColourFit& fit);
+// --info for such a picture, whose file has the bytes `bytes`: file, format, size, sauce (as for
+// an ANSI picture), width, height, font, palette, non_blink, colours.
+std::string format_info_json(const std::string& name, const std::string& bytes,
+                             const LoadedPicture& pic, const ColourFit& fit);

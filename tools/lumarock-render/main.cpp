@@ -91,7 +91,7 @@ int write_dump(const RenderOptions& o) {
     if (!read_picture_file(input, archives, bytes, error, false)) return failure(error);
     PreparedPicture pic;
     prepare_picture(bytes, pic, false);
-    std::cerr << report_lines(pic, "");
+    std::cerr << format_note(input) << report_lines(pic, "");
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
     out.push_back(static_cast<char>(pic.rendered_rows >> 8));

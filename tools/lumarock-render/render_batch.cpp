@@ -60,20 +60,23 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
                     "OUT says where");
     };
     std::vector<uint8_t> png;
+    std::string note; // what an output that was made leaves out
     if (o.extended && picture_format_of(job.input)) {
         // A picture in one of the drawing programs' formats, drawn in its own look.
         LoadedPicture pic;
         ColourFit fit;
+        std::string bytes; // for --info
         if (fed && !fed->ok) return fail(fed->error);
         if (fed ? !load_format_bytes(job.input, fed->bytes, o.look, pic, fit, error)
-                : !load_format_source(job.input, archives, o.look, pic, fit, error))
+                : !load_format_source(job.input, archives, o.look, pic, fit, error,
+                                      o.mode == RenderMode::Info ? &bytes : nullptr))
             return fail(error);
         if (job.unplaced) return unplaced();
         if (o.mode == RenderMode::Info) {
-            r.out = format_info_json(job.input, pic, fit) + "\n";
+            r.out = format_info_json(job.input, fed ? fed->bytes : bytes, pic, fit) + "\n";
             return r;
         }
-        if (!format_output(o, job.input, pic, fit, font, png, error))
+        if (!format_output(o, job.input, pic, fit, font, png, error, note))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
@@ -83,6 +86,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         else if (!read_picture_file(job.input, archives, bytes, error, o.extended))
             return fail(error);
         if (job.unplaced) return unplaced();
+        if (!o.extended) r.err = format_note(job.input);
         PreparedPicture pic;
         prepare_picture(bytes, pic, o.extended, text_file_name(job.input));
         apply_look(bytes, o.look, pic);
@@ -90,10 +94,11 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;
         }
-        r.err = report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_output(o, job.input, bytes, pic, font, png, error))
+        r.err += report_lines(pic, several ? job.input + ": " : "");
+        if (!picture_output(o, job.input, bytes, pic, font, png, error, note))
             return fail("cannot render " + job.input + ": " + error);
     }
+    if (!note.empty()) r.err += "lumarock-render: " + job.input + ": " + note + "\n";
     if (job.output == "-") {
         r.out.assign(png.begin(), png.end());
         return r;

@@ -556,3 +556,11 @@ void ScanLineDeflater::finish() {
     // A wide picture's window is not kept for the next one.
     if (s.window.size() > 8 * kWindow) std::vector<uint8_t>().swap(s.window);
 }
+
+void zlib_scan_lines(size_t bytes, int lines, size_t period,
+                     const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& out) {
+    thread_local ScanLineDeflater deflater;
+    deflater.begin(bytes, period, out);
+    for (int y = 0; y < lines; ++y) deflater.add(row(y));
+    deflater.finish();
+}

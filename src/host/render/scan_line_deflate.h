@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,3 +36,8 @@ class ScanLineDeflater {
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// Appends to out the zlib stream of `lines` scan lines of `bytes` bytes each, asked of `row` in
+// order, through a deflater of the thread's (its buffers kept, never its state).
+void zlib_scan_lines(size_t bytes, int lines, size_t period,
+                     const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& out);
