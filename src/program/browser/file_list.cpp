@@ -98,6 +98,7 @@ void rebuild(Program& p) {
     list.cursor = 0;
     list.fill_next = 0;
     list.fill_done = false;
+    ++list.builds;
 
     append_drive_rows(p);
 
