@@ -411,7 +411,8 @@ TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
                              << "); the binary said: " << dir_.log_text();
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, headless_list_frame(dir_.art), 10, shot, w, h))
+    ASSERT_TRUE(
+        wait_for_picture(id, headless_list_frame(dir_.art, extended_profile()), 10, shot, w, h))
         << "the list is not shown " << x_.screenshot_error();
     x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " End");

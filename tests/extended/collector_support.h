@@ -43,7 +43,7 @@ struct CollectorRun : ::testing::Test {
         fe.tap(t, k);
         t += gap_ms * kMs;
     }
-    void key(Key k) { key(pc_key(k)); }
+    void key(Key k, int64_t gap_ms = 200) { key(pc_key(k), gap_ms); }
     void type(const std::string& s, int64_t gap_ms = 200) {
         for (char c : s) key(pc_char_key(static_cast<uint8_t>(c)), gap_ms);
     }

@@ -26,9 +26,17 @@ int find_named(Program& p, const std::string& name) {
     return folded_at;
 }
 
+// The list of the directory entered, the selection on its ".." row as after Enter on it.
 void list_here(Program& p) {
     update_file_list(p, 1);
     collector_list_built(p);
+    for (int i = 0; i < p.list.count; ++i)
+        if (p.list.entries[i]->kind == entry_kind::kDirectory &&
+            p.list.entries[i]->name == std::string_view("..")) {
+            select_index(p, i);
+            break;
+        }
+    show_collector_list(p);
 }
 
 } // namespace

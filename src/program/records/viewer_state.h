@@ -53,6 +53,9 @@ struct ViewerState {
     // then goes on), or q (the view leaves, as Escape does).
     uint8_t screen_key = 0;
     bool leave = false;
+    // The make code the key that closed such a screen left in port 60h: no key to the view
+    // until the port holds another.
+    uint8_t stale_scancode = 0;
     // Tab's status line: the name it shows, and the text memory row it stands in (-1: none).
     bool status_shown = false;
     int32_t status_row = -1;

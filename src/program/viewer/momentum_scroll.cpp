@@ -199,6 +199,12 @@ bool scroll_frame(Program& p) {
         if (p.profile.extended) view_key(p, ch, ch == 0 ? con_read_key(p.m) : 0);
     }
     v.frame_scancode = p.m.in8(port::kKeyboardData);
+    if (v.stale_scancode != 0) {
+        if (v.frame_scancode == v.stale_scancode)
+            v.frame_scancode = 0;
+        else
+            v.stale_scancode = 0;
+    }
     uint8_t key = v.frame_scancode;
     if (key == scan::kDown || key == scan::kUp || key == scan::kKeypad5) v.page_glide = false;
 
@@ -246,6 +252,7 @@ void begin_scroll(Program& p) {
     v.page_glide = false;
     v.screen_key = 0;
     v.leave = false;
+    v.stale_scancode = 0;
     v.status_row = -1;
     size_window(p);
     if (p.profile.extended) show_layout(p);
@@ -280,6 +287,7 @@ void resume_scroll(Program& p) {
     ViewerState& v = p.viewer;
     v.screen_key = 0;
     v.status_row = -1;
+    v.stale_scancode = p.m.in8(port::kKeyboardData);
     show_layout(p);
     copy_rows(p, v.window_row, v.window_rows);
     hide_cursor(p);
