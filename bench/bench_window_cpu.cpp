@@ -65,10 +65,11 @@ int main() {
     auto measure = [&](const char* what, auto&& step) {
         const double self0 = process_cpu_seconds(), server0 = child_cpu_seconds(x.pid());
         const int64_t end = clock_now(m.clock) + static_cast<int64_t>(seconds * 1e9);
-        const uint64_t frames0 = m.frames.presented;
+        const uint64_t frames0 = m.frame_clock.presented;
         while (clock_now(m.clock) < end) step();
         report(what, seconds, process_cpu_seconds() - self0, child_cpu_seconds(x.pid()) - server0);
-        std::printf("%-34s %6.1f frames a second\n", "", (m.frames.presented - frames0) / seconds);
+        std::printf("%-34s %6.1f frames a second\n", "",
+                    (m.frame_clock.presented - frames0) / seconds);
     };
     // Settle: the window maps and shows the first frame.
     measure("settling", [&] { m.in8(0x60); });

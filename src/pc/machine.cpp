@@ -1,6 +1,7 @@
 // The Machine: power-on, ports, segments, interrupts, polling and the frame cycle.
 #include "pc/machine.h"
 
+#include "pc/bios/clock_bios.h"
 #include "pc/bios/keyboard_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/dos/dos_backend.h"
@@ -20,7 +21,7 @@ constexpr int64_t kPumpIntervalNs = 500000;
 
 void present(Machine& m) {
     Frame& f = m.frame;
-    f.number = m.frames.frame;
+    f.number = m.frame_clock.frame;
     std::memcpy(f.text.data(), m.vram.bytes.data(), f.text.size());
     if (graphics_memory_map(m.graphics) == MemoryMap::A0000_128K) {
         if (!m.wide_text ||
@@ -41,7 +42,7 @@ void present(Machine& m) {
     f.cursor_start = m.crtc.reg[crtc_reg::kCursorStart];
     f.cursor_end = m.crtc.reg[crtc_reg::kCursorEnd];
     f.full_screen_view = m.full_screen_view;
-    ++m.frames.presented;
+    ++m.frame_clock.presented;
     if (m.frontend) m.frontend->present(m, f);
 }
 
@@ -125,29 +126,14 @@ void interrupt_2fh(Machine& m, Regs& r) {
     }
 }
 
-void interrupt_33h(Machine& m, Regs& r) {
-    MouseDriver& mouse = m.mouse;
-    if (r.ax == 0x0000) {
-        ++mouse.resets;
-        if (mouse.installed) {
-            mouse.cursor_level = -1;
-            r.ax = 0xFFFF;
-            r.bx = 2;
-        }
-    } else if (r.ax == 0x0002) {
-        ++mouse.hides;
-        --mouse.cursor_level;
-    }
-}
-
 } // namespace
 
 void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual_clock) {
     m.clock.is_virtual = virtual_clock;
     m.clock.lag = 0;
     m.frontend = frontend;
-    m.frames = FrameClock{};
-    m.frames.origin = clock_now(m.clock);
+    m.frame_clock = FrameClock{};
+    m.frame_clock.origin = clock_now(m.clock);
     video_memory_blank(m.vram);
     crtc_mode3(m.crtc);
     attribute_controller_mode3(m.attribute);
@@ -162,12 +148,12 @@ void machine_start(Machine& m, Frontend* frontend, DosBackend* dos, bool virtual
     m.console = Console{};
     m.dos.backend = dos;
     m.dos.activity = &m.activity;
-    m.last_pump = m.frames.origin;
+    m.last_pump = m.frame_clock.origin;
     m.rest = RestWatch{};
 }
 
 bool machine_update_frames(Machine& m) {
-    FrameClock& f = m.frames;
+    FrameClock& f = m.frame_clock;
     int64_t now = clock_now(m.clock);
     if (now < f.origin) return false;
     bool changed = false;
@@ -206,7 +192,7 @@ void Machine::poll(int64_t deadline) {
         return;
     }
     if (++idle_polls < kIdlePollsBeforeSleep) return;
-    int64_t target = std::min({frame_next_event(frames), deadline, keyboard_deadline(keyboard),
+    int64_t target = std::min({frame_next_event(frame_clock), deadline, keyboard_deadline(keyboard),
                                break_deadline(keyboard)});
     if (target > clock_now(clock)) idle_sleep(*this, target, deadline);
     machine_update_frames(*this);
@@ -219,8 +205,8 @@ uint8_t Machine::in8(uint16_t port) {
         case port::kInputStatus1: {
             poll();
             attribute_controller_reset_flip_flop(attribute);
-            if (!frames.in_retrace) return 0x00;
-            frames.retrace_seen = true;
+            if (!frame_clock.in_retrace) return 0x00;
+            frame_clock.retrace_seen = true;
             return input_status1::kVerticalRetrace | input_status1::kDisplayDisabled;
         }
         case port::kKeyboardData:
@@ -289,15 +275,21 @@ void Machine::intr(uint8_t number, Regs& r) {
     ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;
+        case 0x1A: clock_bios(*this, r); break;
         case 0x21: interrupt_21h(*this, r); break;
         case 0x2F: interrupt_2fh(*this, r); break;
-        case 0x33: interrupt_33h(*this, r); break;
+        case 0x33: mouse_driver(*this, r); break;
         default: break;
     }
 }
 
 void machine_input(Machine& m, const KeyInput& in) {
     keyboard_input(m.keyboard, in, clock_now(m.clock));
+}
+
+void machine_mouse(Machine& m, const MouseInput& in) {
+    mouse_driver_input(m.mouse, in);
+    ++m.activity;
 }
 
 void machine_port60(Machine& m, uint8_t byte) {

@@ -83,6 +83,6 @@ int64_t rest_next_visible_change(const Machine& m) {
                 break;
             }
     }
-    const uint64_t next = (m.frames.frame / period + 1) * period;
-    return frame_edge(m.frames, next);
+    const uint64_t next = (m.frame_clock.frame / period + 1) * period;
+    return frame_edge(m.frame_clock, next);
 }

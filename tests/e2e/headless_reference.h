@@ -47,9 +47,9 @@ inline Frame headless_frame(const std::filesystem::path& dir,
     return *shown;
 }
 
-// The list once it is shown and described (1.5 s after the start), in the view of the profile.
-inline Frame headless_list_frame(const std::filesystem::path& dir, const Profile& profile = {}) {
-    return headless_frame(dir, {}, 1500 * kMs, profile);
+// The list once it is shown and described (1.5 s after the start).
+inline Frame headless_list_frame(const std::filesystem::path& dir) {
+    return headless_frame(dir, {}, 1500 * kMs);
 }
 
 // A picture's cells as the viewer has them after the interpretation (400 rows of 80).

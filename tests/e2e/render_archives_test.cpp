@@ -2,6 +2,7 @@
 // paths through them; one bound on the memory that all workers' archives hold.
 #include "e2e/render_tool.h"
 #include "support/archive_maker.h"
+#include "support/unicode_packs.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,52 @@ TEST_F(RenderPack, EveryMemberOfASolidPackComesToItsOwnPicture) {
             at = end + 1;
         }
     EXPECT_EQ(at, r.out.size());
+}
+
+// Members named beyond ASCII (a ZIP's UTF-8 flag, a 7z's UTF-16) are described in any locale;
+// one whose flagged name is not UTF-8 is described under its bytes read as code page 437, and
+// said so.
+TEST_F(RenderTool, PackMembersNamedBeyondAsciiAreDescribedInAnyLocale) {
+    ASSERT_EQ(unicode_packs::make(dir), "");
+    for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        Command c({kTool, "--info", "UNI.ZIP", "UNI.7Z", "BAD.ZIP"});
+        c.cwd = dir.string();
+        c.env = {locale};
+        const CommandResult r = run_command(c);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> files, expected;
+        for (size_t at = 0; (at = r.out.find("{\"file\":\"", at)) != std::string::npos; ++at)
+            files.push_back(r.out.substr(at + 9, r.out.find('"', at + 9) - at - 9));
+        for (const char* pack : {"UNI.ZIP/", "UNI.7Z/"})
+            for (const char* n : {"Größe.ans", "café.ans", "plain.ans", "日本.ans"})
+                expected.push_back(std::string(pack) + n);
+        expected.push_back("BAD.ZIP/BAD\u00a0é.ans");
+        EXPECT_EQ(files, expected) << r.out;
+        EXPECT_NE(r.err.find("BAD.ZIP/BAD\u00a0é.ans: its name in the archive cannot be read"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+// Archives open four levels deep; one at the fifth is said, where the pictures of the four
+// above it are described.
+TEST_F(RenderTool, AnArchiveNestedPastTheBoundIsSaid) {
+    const std::string level5 = make_archive(ArchiveKind::Zip, {{"IN5.ANS", "5"}});
+    const std::string level4 =
+        make_archive(ArchiveKind::Zip, {{"L5.ZIP", level5}, {"IN4.ANS", "4"}});
+    const std::string level3 = make_archive(ArchiveKind::SevenZip, {{"L4.ZIP", level4}});
+    const std::string level2 = make_archive(ArchiveKind::TarGz, {{"L3.7Z", level3}});
+    write("OUTER.ZIP", make_archive(ArchiveKind::Zip, {{"L2.TGZ", level2}}));
+    const CommandResult r = run("--info OUTER.ZIP");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"file\":\"OUTER.ZIP/L2.TGZ/L3.7Z/L4.ZIP/IN4.ANS\""), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("IN5.ANS"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("OUTER.ZIP/L2.TGZ/L3.7Z/L4.ZIP/L5.ZIP: an archive at level 5; archives "
+                         "are opened 4 levels deep at most"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(RenderTool, OneMemoryBoundHoldsForAllWorkers) {

@@ -47,6 +47,9 @@ struct RenderExtended : ::testing::Test {
     }
 };
 
+const std::string kFullLines =
+    std::string(80, 'a') + "\r\n" + std::string(80, 'b') + "\r\n" + std::string(80, 'c') + "\r\n";
+
 struct ImageCase {
     const char* name;
     std::string bytes;
@@ -64,6 +67,9 @@ TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
         {"BLINK.ANS", "\x1b[5;47mX", 720, 16, 0xAAAAAA},
         {"SPACING8.ANS", "x" + sauce_layout(80, 0x02), 640, 16, 0x000000},
         {"LF.NFO", "ab\ncd\n", 720, 2 * 16, 0x000000},
+        // Lines that fill the row: a text file's line breaks add no blank rows; ANSI is DOS's.
+        {"FULL.nfo", kFullLines, 720, 3 * 16, 0x000000},
+        {"FULL.ANS", kFullLines, 720, 5 * 16, 0x000000},
     };
     std::vector<std::string> args = {"--extended"};
     for (const ImageCase& c : cases) {
@@ -104,6 +110,21 @@ TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
     CommandResult dos = run({"--info", "B.ANS"});
     EXPECT_EQ(dos.out.find("profile"), std::string::npos);
     EXPECT_NE(dos.out.find("\"rendered_rows\":255"), std::string::npos);
+}
+
+// A jump far below the rows drawn so far: the row it lands on is counted and kept.
+TEST_F(RenderExtended, AFarCursorJumpKeepsTheRowItLandsOn) {
+    write("FAR.ANS", "\x1b[801;1HX");
+    CommandResult info = run({"--extended", "--info", "FAR.ANS"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("\"rendered_rows\":800,\"image_rows\":801"), std::string::npos)
+        << info.out;
+    CommandResult dump = run({"--extended", "--dump", "FAR.ANS"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::size_t cells = 80 * 801 * 2;
+    ASSERT_EQ(dump.out.size(), cells + 8);
+    EXPECT_EQ(dump.out.substr(cells - 160, 2), "X\x07");
+    EXPECT_EQ(dump.out.substr(cells + 4), std::string("\x21\x03\0\0", 4)); // 801 rows
 }
 
 TEST_F(RenderExtended, PictureAtTheSizeBoundRendersAndOneByteOverIsRefused) {

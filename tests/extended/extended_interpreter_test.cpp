@@ -5,6 +5,7 @@
 #include "program/viewer/picture_layout.h"
 #include "program/viewer/view_preparation.h"
 #include "support/layout_fixtures.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,105 @@ TEST(ExtendedInterpreter, DefaultViewKeepsItsOwnRules) {
     interpret(t.p(), "ab\ncd\x1b[?33hx");
     EXPECT_EQ(cells(t.p(), 1, 2, 5), "cd3hx"); // the column kept; ?3 taken, "3h" is text
     EXPECT_FALSE(t.p().layout.ice);
+}
+
+// The sequences drawing programs and BBS art write beyond the DOS program's dialect: HVP, erase
+// in line, a rendition without parameters and font selection with its intermediate space.
+TEST(ExtendedInterpreter, DrawingProgramSequences) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int row, col;
+        const char* text;  // the cells from (row, col)
+        uint8_t attribute; // of the first of them
+    };
+    const Case cases[] = {
+        {"HVP places the cursor as H", "\x1b[5;10fX", 4, 9, "X", 0x07},
+        {"HVP without parameters goes home", "ab\r\n\x1b[fX", 0, 0, "Xb", 0x07},
+        {"bare K erases to the end of the row", "\x1b[44mABCDE\x1b[3D\x1b[KZ", 0, 0, "ABZ  ", 0x17},
+        {"K erases only to the picture's width", "\x1b[44mABCDE\x1b[3D\x1b[K", 0, 79, " ", 0x17},
+        {"0K is bare K", "ABCDE\x1b[3D\x1b[0K", 0, 0, "AB   ", 0x07},
+        {"1K erases up to the cursor", "\x1b[41mABCDE\x1b[3D\x1b[1KZ", 0, 0, "  ZD", 0x47},
+        {"2K erases the row, the cursor stays", "ABCDE\x1b[3D\x1b[2KZ", 0, 0, "  Z  ", 0x07},
+        {"a K of another number does nothing", "ABC\x1b[2D\x1b[7K", 0, 0, "ABC", 0x07},
+        {"bare m resets the rendition", "\x1b[1;31;44mA\x1b[mB", 0, 1, "B", 0x07},
+        {"font selection is taken whole", "\x1b[0;40 DX\x1b[1;255 DY", 0, 0, "XY", 0x07},
+        {"other intermediates are taken too", "\x1b[1 qX\x1b[2!pY", 0, 0, "XY", 0x07},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t(nullptr, true);
+        interpret(t.p(), c.bytes);
+        EXPECT_EQ(cells(t.p(), c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text);
+        EXPECT_EQ(t.p().render_buffer[c.row * line_bytes(t.p().layout) + c.col * 2 + 1],
+                  c.attribute);
+    }
+}
+
+TEST(ExtendedInterpreter, DefaultViewPrintsTheSequencesItDoesNotKnow) {
+    TestProgram t;
+    interpret(t.p(), "\x1b[KA\x1b[mB\x1b[0;40 DC\x1b[3;5fD");
+    EXPECT_EQ(cells(t.p(), 0, 0, 7), "KAmBDCD"); // the space ends the parameters
+}
+
+// The art ends where its SAUCE record says: before the record found by its id (with or without
+// the end-of-file byte before it, and its comment block), or at FileSize where that is less.
+TEST(ExtendedInterpreter, ArtEndsBeforeItsSauceRecord) {
+    const auto record = [](uint32_t file_size, int comments = 0) {
+        std::string r = sauce_layout(80).substr(1); // without its end-of-file byte
+        for (int i = 0; i < 4; ++i) r[90 + i] = static_cast<char>(file_size >> (8 * i) & 0xFF);
+        r[104] = static_cast<char>(comments);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* row0; // 8 cells
+    };
+    const std::string comment = "COMNT" + std::string(64, 'c');
+    const Case cases[] = {
+        {"no end-of-file byte", "art" + record(3), "art\0\0\0\0\0"},
+        {"another byte in its place", "art!" + record(0), "art!\0\0\0\0"},
+        {"FileSize says less", "art!" + record(3), "art\0\0\0\0\0"},
+        {"FileSize past the file", "art" + record(99999), "art\0\0\0\0\0"},
+        {"FileSize past the record", "art" + record(100), "art\0\0\0\0\0"},
+        {"a comment block", "art" + comment + record(0, 1), "art\0\0\0\0\0"},
+        {"no record: every byte", "art SAUCE", "art SAUC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t(nullptr, true);
+        interpret(t.p(), c.bytes);
+        EXPECT_EQ(cells(t.p(), 0, 0, 8), std::string(c.row0, 8));
+        EXPECT_EQ(t.p().rendered_rows, 0u);
+    }
+}
+
+// A text file is lines ending at their line breaks: a line that fills the row and its break
+// make one row; an ANSI picture wraps as the DOS console does.
+TEST(ExtendedInterpreter, TextFileLineThatFillsTheRowAddsNoBlankRow) {
+    const std::string full(80, '=');
+    const std::string bytes = full + "\r\n" + full + "\n" + full + "\r\r\nshort\r\n\r\n" + full +
+                              "x\r\n" + full + "\x1b[1m\r\nz";
+    const std::string blank(3, '\0'), x("x\0\0", 3), z("z\0\0", 3);
+    struct Case {
+        bool text;
+        std::vector<std::string> rows; // the first 3 cells of each row
+    };
+    const Case cases[] = {
+        {true, {"===", "===", "===", "sho", blank, "===", x, "===", blank, z}},
+        {false,
+         {"===", blank, "===", blank, "===", blank, "sho", blank, "===", x, "===", blank, z}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? "text file" : "ANSI picture");
+        TestProgram t(nullptr, true);
+        t.p().text_picture = c.text;
+        interpret(t.p(), bytes);
+        EXPECT_EQ(t.p().rendered_rows + 1, c.rows.size());
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(cells(t.p(), static_cast<int>(r), 0, 3), c.rows[r]) << "row " << r;
+    }
 }
 
 TEST(ExtendedInterpreter, LineWrapOffWritesOverTheLastColumn) {
@@ -167,15 +268,13 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
 namespace {
 
 std::string corpus_file(const char* name) {
-    const std::filesystem::path path =
-        std::filesystem::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus" / name;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(shared_art(std::string("corpus/") + name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ExtendedInterpreterCorpus, BareLineFeedsAreLaidOutAsCrLf) {
+    REQUIRE_SHARED_ART(shared_art("corpus/cbn-ansilove.ans"));
     const std::string bare = corpus_file("cbn-ansilove.ans");
-    if (bare.empty()) GTEST_SKIP() << "no corpus";
     std::string crlf;
     for (char c : bare) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     TestProgram ext(nullptr, true), dos;
@@ -187,8 +286,8 @@ TEST(ExtendedInterpreterCorpus, BareLineFeedsAreLaidOutAsCrLf) {
 }
 
 TEST(ExtendedInterpreterCorpus, TallPictureGoesOnPastRow255) {
+    REQUIRE_SHARED_ART(shared_art("corpus/fil-ping.ans"));
     const std::string tall = corpus_file("fil-ping.ans");
-    if (tall.empty()) GTEST_SKIP() << "no corpus";
     TestProgram ext(nullptr, true), dos;
     interpret(ext.p(), tall);
     interpret(dos.p(), tall);

@@ -2,6 +2,7 @@
 // directories, walking in and out, members' names, sizes and bytes in every format, archives
 // inside archives, and archives that are damaged, hostile or lie about their members.
 #include "support/archive_maker.h"
+#include "support/unicode_packs.h"
 
 #include "pc/dos/archive/archive_limits.h"
 #include "pc/dos/archive/archive_names.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -295,6 +297,40 @@ TEST_F(ArchiveDosTest, ArchivesInsideArchivesOpenToTheDepthLimit) {
     EXPECT_EQ(cwd, "ART");
 }
 
+// Names beyond ASCII as the archive encodes them (a ZIP's UTF-8 flag, a 7z's UTF-16) list and
+// open whatever the locale, with the aliases a host directory of those names gets; a flagged
+// name that is not UTF-8 lists under its central directory's bytes, read as code page 437.
+TEST_F(ArchiveDosTest, NamesBeyondAsciiListAndOpenInAnyLocale) {
+    const std::string made = unicode_packs::make(path("ART"));
+    ASSERT_EQ(made, "");
+    for (const std::string& n : unicode_packs::kNames)
+        put("ART/HOST/" + n, unicode_packs::picture_of(n));
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale;
+        HostDos dos = make();
+        const Names host = search(dos, "HOST\\*.*");
+        ASSERT_EQ(host.size(), 2 + unicode_packs::kNames.size()) << locale;
+        for (const char* pack : {"UNI.ZIP", "UNI.7Z"}) {
+            EXPECT_EQ(search(dos, std::string(pack) + "\\*.*"), host) << pack << " " << locale;
+            for (const std::string& found : host) {
+                const std::string n = found.substr(0, found.find('/'));
+                if (n == "." || n == "..") continue;
+                uint16_t e = 0, host_e = 0;
+                EXPECT_EQ(read_all(dos, std::string(pack) + "\\" + n, e),
+                          read_all(dos, "HOST\\" + n, host_e))
+                    << pack << "\\" << n;
+                EXPECT_EQ(e, 0) << pack << "\\" << n;
+            }
+        }
+        // FF 82 read as code page 437: a no-break space and é, which take an alias.
+        const Names bad = search(dos, "BAD.ZIP\\*.*");
+        EXPECT_EQ(bad, (Names{"./10", "../10", "BAD_\x90~1.ANS/20"})) << locale;
+        uint16_t e = 0;
+        EXPECT_EQ(read_all(dos, "BAD.ZIP\\BAD_\x90~1.ANS", e), "bad") << locale;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST_F(ArchiveDosTest, AliasesStayWhenTheArchiveChanges) {
     put("ART/PACK.ZIP", make_archive(ArchiveKind::Zip, {{"My Pack Two.ans", "two"}}));
     HostDos dos = make();
@@ -307,6 +343,29 @@ TEST_F(ArchiveDosTest, AliasesStayWhenTheArchiveChanges) {
     EXPECT_EQ(search(dos, "PACK.ZIP\\*.ANS"), (Names{"MYPACK~2.ANS/20", "MYPACK~1.ANS/20"}));
     uint16_t e = 0;
     EXPECT_EQ(read_all(dos, "PACK.ZIP\\MYPACK~1.ANS", e), "two");
+}
+
+// Members found by their long names, a name a DOS archiver wrote in code page 437 among them,
+// with their aliases for the short-name calls, in directories of the archive too.
+TEST_F(ArchiveDosTest, LongNameSearchInsideAnArchive) {
+    put("ART/PACK.ZIP", make_archive(ArchiveKind::Zip, {{"My Pack Two.ans", "two"},
+                                                        {"Sub Dir/Deep Name.txt", "deep"},
+                                                        {"caf\x82.ans", "cp437"}}));
+    HostDos dos = make();
+    std::vector<std::string> found;
+    FindData f;
+    uint16_t handle = 0;
+    for (uint16_t e = dos.find_first_long("PACK.ZIP\\*", 0x3F, 0, 1, handle, f); e == 0;
+         e = dos.find_next_long(handle, 1, f))
+        found.push_back(f.long_name.str() + "|" + f.short_name.str());
+    EXPECT_EQ(found, (std::vector<std::string>{".|", "..|", "My Pack Two.ans|MYPACK~1.ANS",
+                                               "Sub Dir|SUBDIR~1", "caf\x82.ans|CAF\x90~1.ANS"}));
+    EXPECT_EQ(dos.find_close_long(handle), 0);
+    ASSERT_EQ(dos.find_first_long("PACK.ZIP\\SUBDIR~1\\deep*", 0x3F, 0, 1, handle, f), 0);
+    EXPECT_EQ(f.long_name.str(), "Deep Name.txt");
+    EXPECT_EQ(f.size_low, 4u);
+    uint16_t e = 0;
+    EXPECT_EQ(read_all(dos, "PACK.ZIP\\SUBDIR~1\\" + f.short_name.str(), e), "deep");
 }
 
 // A ZIP with one deflated member whose fields a test then spoils.

@@ -47,6 +47,14 @@ struct HostDisk {
     void fail_listing(const std::string& path, uint16_t error) {
         faults[host(path)] = error == dos_error::kAccessDenied ? EACCES : EIO;
     }
+    // A file whose host name is `long_name` (UTF-8 or any bytes); the host gives it the alias.
+    void long_file(const std::string& dir, const std::string& long_name, const std::string&,
+                   const std::string& bytes) {
+        file(dir + "\\" + long_name, bytes);
+    }
+    void long_dir(const std::string& dir, const std::string& long_name, const std::string&) {
+        this->dir(dir + "\\" + long_name);
+    }
     DosBackend& start(const std::string& cwd) {
         dos =
             std::make_unique<HostDos>(HostDosOptions{.root = root,
@@ -69,6 +77,16 @@ struct MemoryDisk {
         dos.add_file("C:\\" + path, bytes);
     }
     void remove(const std::string& path) { dos.remove("C:\\" + path); }
+    // The same file with the alias the host would give it.
+    void long_file(const std::string& dir, const std::string& long_name, const std::string& alias,
+                   const std::string& bytes) {
+        file(dir + "\\" + alias, bytes);
+        dos.set_long_name("C:\\" + dir + "\\" + alias, long_name);
+    }
+    void long_dir(const std::string& dir, const std::string& long_name, const std::string& alias) {
+        this->dir(dir + "\\" + alias);
+        dos.set_long_name("C:\\" + dir + "\\" + alias, long_name);
+    }
     void fail_listing(const std::string& path, uint16_t error) {
         dos.fail_listing("C:\\" + path, error);
     }
@@ -233,6 +251,146 @@ TYPED_TEST(DosContract, ACurrentDirectoryThatHasGoneLeadsToItsNearestAncestor) {
     this->disk.remove("ART");
     dos.select_drive(2);
     EXPECT_EQ(current(dos), "");
+}
+
+// What a long-name search finds, one entry a line: "long|short|attr|size|lossy".
+std::vector<std::string> long_search(DosBackend& dos, std::string_view filespec,
+                                     uint8_t allowed = 0x3F, uint8_t required = 0) {
+    std::vector<std::string> found;
+    FindData f;
+    uint16_t handle = 0;
+    uint16_t e =
+        dos.find_first_long(filespec, allowed, required, long_find::kDosDateTime, handle, f);
+    for (; e == 0; e = dos.find_next_long(handle, long_find::kDosDateTime, f)) {
+        char tail[40];
+        std::snprintf(tail, sizeof tail, "|%02X|%u|%u", f.attributes, f.size_low, f.conversion);
+        found.push_back(f.long_name.str() + "|" + f.short_name.str() + tail);
+    }
+    if (handle) {
+        EXPECT_EQ(dos.find_close_long(handle), 0);
+    }
+    return found;
+}
+
+// The long names, made in host byte order so that both backends list them alike: names that
+// are their own 8.3 name, names too long or in lower case, code page 437's letters, a
+// character it lacks, a control character and a byte that is no UTF-8.
+template <typename Disk> void make_long_names(Disk& disk) {
+    disk.long_file("LONG",
+                   "\x01"
+                   "ctl.ans",
+                   "_CTL~1.ANS", "c");
+    disk.long_file("LONG", "B.ANS", "B.ANS", "bb");
+    disk.long_file("LONG",
+                   "Gr\xC3\xB6\xC3\x9F"
+                   "e.ans",
+                   "GR\x99\xE1"
+                   "E~1.ANS",
+                   "ggg");
+    disk.long_file("LONG", "Long Name Picture.ans", "LONGNA~1.ANS", "llll");
+    disk.long_dir("LONG", "Sub Folder", "SUBFOL~1");
+    disk.long_file("LONG", "b.ans", "B~1.ANS", "b");
+    disk.long_file("LONG", "snow\xE2\x9D\x84.txt", "SNOW_~1.TXT", "s");
+    disk.long_file("LONG",
+                   "\xFF"
+                   "bad.ans",
+                   "_BAD~1.ANS", "x");
+}
+
+TYPED_TEST(DosContract, LongNameSearchGivesLongNamesAndTheirAliases) {
+    make_long_names(this->disk);
+    DosBackend& dos = this->disk.start("");
+    EXPECT_EQ(
+        long_search(dos, "C:\\LONG\\*"),
+        (std::vector<std::string>{
+            ".||10|0|0", "..||10|0|0", "_ctl.ans|_CTL~1.ANS|20|1|1", "B.ANS||20|2|0",
+            "Gr\x94\xE1"
+            "e.ans|GR\x99\xE1"
+            "E~1.ANS|20|3|0",
+            "Long Name Picture.ans|LONGNA~1.ANS|20|4|0", "Sub Folder|SUBFOL~1|10|0|0",
+            "b.ans|B~1.ANS|20|1|0", "snow_.txt|SNOW_~1.TXT|20|1|1", "_bad.ans|_BAD~1.ANS|20|1|1"}));
+}
+
+// The long names of the results, without the rest.
+std::vector<std::string> long_names(std::vector<std::string> found) {
+    for (std::string& f : found) f = f.substr(0, f.find('|'));
+    return found;
+}
+
+TYPED_TEST(DosContract, LongNamePatternsAttributesAndHandles) {
+    make_long_names(this->disk);
+    DosBackend& dos = this->disk.start("LONG");
+    using Longs = std::vector<std::string>;
+    struct Case {
+        const char* spec;
+        uint8_t allowed, required;
+        Longs found;
+    };
+    const Case cases[] = {
+        {"long*", 0x3F, 0, {"Long Name Picture.ans"}},
+        {"*NAME*.ANS", 0x3F, 0, {"Long Name Picture.ans"}},
+        {"b.ans", 0x3F, 0, {"B.ANS", "b.ans"}},               // either case
+        {"LONGNA~1.ANS", 0x3F, 0, {"Long Name Picture.ans"}}, // by its alias
+        {"*.txt", 0x3F, 0, {"snow_.txt"}},
+        {"sub folder.*", 0x3F, 0, {"Sub Folder"}}, // ".*" also without an extension
+        {"*",
+         0x00,
+         0,
+         {"_ctl.ans", "B.ANS",
+          "Gr\x94\xE1"
+          "e.ans",
+          "Long Name Picture.ans", "b.ans", "snow_.txt", "_bad.ans"}},
+        {"*.*", 0x3F, 0x10, {".", "..", "Sub Folder"}},
+        {"C:\\LONG\\SUBFOL~1\\*", 0x3F, 0, {".", ".."}},
+        {"*.xyz", 0x3F, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        EXPECT_EQ(long_names(long_search(dos, c.spec, c.allowed, c.required)), c.found);
+    }
+
+    FindData f;
+    uint16_t handle = 0;
+    EXPECT_EQ(dos.find_first_long("*.xyz", 0x3F, 0, 1, handle, f), dos_error::kNoMoreFiles);
+    EXPECT_EQ(dos.find_first_long("C:\\NOPE\\*", 0x3F, 0, 1, handle, f), dos_error::kPathNotFound);
+    EXPECT_EQ(dos.find_first_long("Q:\\*", 0x3F, 0, 1, handle, f), dos_error::kInvalidDrive);
+    EXPECT_EQ(dos.find_next_long(999, 1, f), dos_error::kInvalidHandle);
+    EXPECT_EQ(dos.find_close_long(999), dos_error::kInvalidHandle);
+    // A search that has ended answers 18 until it is closed, then its handle is gone.
+    ASSERT_EQ(dos.find_first_long("long*", 0x3F, 0, 1, handle, f), 0);
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(dos.find_next_long(handle, 1, f), dos_error::kNoMoreFiles);
+    EXPECT_EQ(dos.find_next_long(handle, 1, f), dos_error::kNoMoreFiles);
+    EXPECT_EQ(dos.find_close_long(handle), 0);
+    EXPECT_EQ(dos.find_next_long(handle, 1, f), dos_error::kInvalidHandle);
+
+    // The alias is what the short-name calls take, and its date and time are the short search's.
+    ASSERT_EQ(
+        dos.find_first_long("Long Name Picture.ans", 0x3F, 0, long_find::kDosDateTime, handle, f),
+        0);
+    EXPECT_EQ(read_all(dos, find_data_alias(f)), "llll");
+    Dta dta;
+    ASSERT_EQ(dos.find_first(f.short_name.view(), 0x3F, dta), 0);
+    EXPECT_EQ(f.write_time, (uint64_t{dta.date} << 16) | dta.time);
+    FindData again;
+    ASSERT_EQ(dos.find_first_long("long*", 0x3F, 0, long_find::kFileTime, handle, again), 0);
+    // File time: 100 ns steps since 1601, in whole seconds; one time stands for all three.
+    EXPECT_EQ(again.write_time % 10000000, 0u);
+    EXPECT_EQ(again.creation_time, again.write_time);
+    EXPECT_EQ(again.access_time, again.write_time);
+}
+
+TYPED_TEST(DosContract, LongNameSearchOfADirectoryThatCannotBeRead) {
+    this->disk.file("ART\\PACK1\\BAD\\IN.ANS", "x");
+    this->disk.fail_listing("ART\\PACK1\\BAD", dos_error::kDriveNotReady);
+    DosBackend& dos = this->disk.start("ART\\PACK1\\BAD");
+    FindData f;
+    uint16_t handle = 0;
+    std::vector<std::string> found;
+    uint16_t e = dos.find_first_long("*", 0x3F, 0, 1, handle, f);
+    for (; e == 0; e = dos.find_next_long(handle, 1, f)) found.push_back(f.long_name.str());
+    EXPECT_EQ(found, (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(e, dos_error::kDriveNotReady);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ TEST_F(FrameCycle, ALateReaderStillSeesTheRetrace) {
     while (m.in8(0x3DA) & 8) {
     }
     // Wake up past the end of the next retrace without having read the port in it.
-    clock_advance_to(m.clock, frame_edge(m.frames, m.frames.frame + 1) + kRetraceNs + 1000);
+    clock_advance_to(m.clock,
+                     frame_edge(m.frame_clock, m.frame_clock.frame + 1) + kRetraceNs + 1000);
     EXPECT_TRUE(m.in8(0x3DA) & 8);
     EXPECT_FALSE(m.in8(0x3DA) & 8);
 }

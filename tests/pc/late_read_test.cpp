@@ -21,9 +21,9 @@ constexpr uint8_t kMake = 0x50, kBreak = 0xD0; // Down's
 // rests, and the clock stays where the program is).
 void next_retrace(Machine& m) {
     ++m.vram.bytes[0];
-    const uint64_t frame = m.frames.frame;
+    const uint64_t frame = m.frame_clock.frame;
     while (!(m.in8(port::kInputStatus1) & input_status1::kVerticalRetrace) ||
-           m.frames.frame == frame) {
+           m.frame_clock.frame == frame) {
     }
 }
 

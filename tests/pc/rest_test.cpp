@@ -27,7 +27,7 @@ struct Rest : testing::Test {
     void SetUp() override {
         fe.keep_text = false;
         fe.on_frame = [this](Machine& mm, const Frame& f) {
-            fe.presented_late.push_back(clock_now(mm.clock) - frame_edge(mm.frames, f.number));
+            fe.presented_late.push_back(clock_now(mm.clock) - frame_edge(mm.frame_clock, f.number));
         };
         machine_start(m, &fe, nullptr, true);
         m.crtc.reg[0x0A] = 0x20; // no cursor
@@ -48,7 +48,7 @@ TEST_F(Rest, EveryRetraceIsSeenAndEveryFrameShownAtItsTimeWithAtMostTenWaitsASec
     while (clock_now(m.clock) < 10000 * kMs) {
         const int64_t at = next_retrace();
         ++retraces;
-        EXPECT_EQ(at, frame_edge(m.frames, m.frames.frame)) << "retrace " << retraces;
+        EXPECT_EQ(at, frame_edge(m.frame_clock, m.frame_clock.frame)) << "retrace " << retraces;
     }
     EXPECT_NEAR(retraces, 701, 1);
     EXPECT_LE(fe.waits, 100);

@@ -41,8 +41,9 @@ TEST(VideoKit, WaitVerticalRetraceReturnsAsARetraceBegins) {
     TestProgram t;
     for (int i = 0; i < 3; ++i) {
         wait_vertical_retrace(t.p());
-        EXPECT_TRUE(t.m.frames.in_retrace);
-        int64_t since_edge = clock_now(t.m.clock) - frame_edge(t.m.frames, t.m.frames.frame);
+        EXPECT_TRUE(t.m.frame_clock.in_retrace);
+        int64_t since_edge =
+            clock_now(t.m.clock) - frame_edge(t.m.frame_clock, t.m.frame_clock.frame);
         EXPECT_GE(since_edge, 0);
         EXPECT_LT(since_edge, kRetraceNs);
     }
@@ -54,11 +55,11 @@ TEST(VideoKit, FadeFromLevel63TakesSixtyFourPassesOfTwoRetraces) {
     t.m.dac.rgb[5] = 63;
     t.m.dac.rgb[700] = 20;
     std::array<uint8_t, 768> black{};
-    uint64_t f0 = t.m.frames.frame;
+    uint64_t f0 = t.m.frame_clock.frame;
     fade_palette_to(t.p(), black.data());
     EXPECT_EQ(t.m.dac.rgb, black);
     // One retrace while reading, then two for each of the 64 passes.
-    EXPECT_EQ(t.m.frames.frame - f0, 1u + 64u * 2u);
+    EXPECT_EQ(t.m.frame_clock.frame - f0, 1u + 64u * 2u);
 }
 
 TEST(VideoKit, FadeMovesEachComponentOneStepPerPass) {

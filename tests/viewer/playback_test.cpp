@@ -8,6 +8,7 @@
 #include "program/viewer/playback.h"
 #include "program/viewer/scroll_viewer.h"
 #include "program/viewer/view_preparation.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +111,8 @@ TEST(InterpretationInParts, EverySplitEndsAsOneRunAndTakesOnlyWholeSteps) {
 }
 
 TEST(InterpretationInParts, CorpusPlayedAtSpeedEndsAsOneRun) {
-    const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    const fs::path corpus = shared_art("corpus");
+    REQUIRE_SHARED_ART(corpus);
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() != ".ans") continue;
@@ -131,7 +132,7 @@ TEST(InterpretationInParts, CorpusPlayedAtSpeedEndsAsOneRun) {
 
 // Time 0 is the retrace the playback starts at; t is the time of the last retrace begun.
 int64_t frame_time(const Machine& m) {
-    return frame_edge(m.frames, m.frames.frame);
+    return frame_edge(m.frame_clock, m.frame_clock.frame);
 }
 
 TEST(Playback, BytesInterpretedFollowTheClock) {
@@ -265,7 +266,7 @@ struct ViewedFile {
     const Frame* shown_by(int64_t ns) const {
         const Frame* last = nullptr;
         for (const Frame& f : t.fe.frames)
-            if (frame_edge(t.m.frames, f.number) <= ns && f.full_screen_view) last = &f;
+            if (frame_edge(t.m.frame_clock, f.number) <= ns && f.full_screen_view) last = &f;
         return last;
     }
 };

@@ -14,14 +14,15 @@ bool has_pack_name(const std::string& path) {
 }
 
 bool list_pack_pictures(SharedArchives& archives, const std::string& path, bool extended,
-                        std::vector<PackPicture>& out) {
+                        std::vector<PackPicture>& out, std::vector<std::string>& notes) {
     std::vector<std::string> members;
     std::vector<bool> solid;
     std::string error;
     uint64_t pack = 0;
     {
         std::lock_guard<std::mutex> g(archives.lock);
-        if (!list_archive_members(archives.shelf, path, members, error, &solid)) return false;
+        if (!list_archive_members(archives.shelf, path, members, error, &solid, &notes))
+            return false;
         pack = ++archives.packs;
     }
     for (std::size_t i = 0; i < members.size(); ++i)

@@ -21,5 +21,7 @@ bool has_pack_name(const std::string& path);
 
 // The pictures (.ans, any case; in the extended view also .asc, .nfo, .diz and .txt) in the pack
 // at `path`, in the order of their paths; false when the file does not open as an archive.
+// `notes` gets a line for each member whose own name cannot be read and each archive inside
+// it nested too deep to be opened.
 bool list_pack_pictures(SharedArchives& archives, const std::string& path, bool extended,
-                        std::vector<PackPicture>& out);
+                        std::vector<PackPicture>& out, std::vector<std::string>& notes);

@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The picture's palette for its image: its own colours where it brings them (at the 8 bits of
-// its 24-bit colours, or as the window shows the DAC's 6 bits), else mode 3's.
 void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
     for (int i = 0; i < 16; ++i) {
         if (l.has_rgb) {
@@ -23,6 +19,8 @@ void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
         }
     }
 }
+
+namespace {
 
 // The extended view's image: the picture's own width, iCE, letter spacing, font and colours, a
 // row of cells at a time.

@@ -31,13 +31,15 @@ std::vector<std::string> transcript_lines(const std::string& text) {
 
 } // namespace
 
-void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended) {
+void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended,
+                     bool text_file) {
     // The program at its start state, then the viewer's preparation with the interpreter's
     // console reports recorded.
     StartedProgram s({.with_frontend = false, .extended = extended});
     Program& p = s.p();
     std::string transcript;
     s.m.console.transcript = &transcript;
+    p.text_picture = text_file;
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     s.m.console.transcript = nullptr;
 

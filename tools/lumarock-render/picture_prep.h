@@ -21,8 +21,10 @@ struct PreparedPicture {
     PictureLayout layout; // what applied: width, iCE, font, letter spacing
 };
 
-// Interprets the bytes (at most the bound's) as the viewer does right after start-up.
-void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended);
+// Interprets the bytes (at most the bound's) as the viewer does right after start-up; a text
+// file (by the name it was given) is laid out in its lines in the extended view.
+void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended,
+                     bool text_file = false);
 
 // The tool's --font, --letter-width and --ice in the extended view, over what the picture's
 // SAUCE record chose: the font named, drawn at the letter width asked for, else the one the

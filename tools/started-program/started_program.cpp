@@ -8,6 +8,6 @@ StartedProgram::StartedProgram(StartedProgramOptions options) {
     machine_start(m, options.with_frontend ? &fe : nullptr, options.dos, options.virtual_clock);
     console_start(m);
     prog = std::make_unique<Program>(m, options.extended ? extended_profile() : Profile{});
-    interpreter_start_values(*prog);
+    interpreter_start_values(prog->interp, prog->profile);
     allocate_buffers(*prog);
 }

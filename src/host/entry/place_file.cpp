@@ -25,7 +25,7 @@ std::string cp437_of(std::string_view host) {
     std::string out;
     for (char32_t c : utf8_decode(host)) {
         const int b = c < 0x80 ? static_cast<int>(c) : cp437_from_unicode(c);
-        out += static_cast<char>(b < 0 ? '?' : b);
+        out += static_cast<char>(b < 0 ? '_' : b); // as the long-name services name it
     }
     return out;
 }

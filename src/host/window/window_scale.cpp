@@ -11,11 +11,11 @@ int window_whole_factor(int width, int height) {
     return std::max(1, std::min(width / kScreenWidth, height / kAspectHeight));
 }
 
-void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels,
+void window_stretch_rows(const uint32_t* pixels, int factor, uint32_t* out, int pitch_pixels,
                          int width) {
     const int rows = kAspectHeight * factor;
     for (int y = 0; y < rows; ++y)
         std::memcpy(out + static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels),
-                    frame + static_cast<size_t>(window_source_line(y, factor)) * width,
+                    pixels + static_cast<size_t>(window_source_line(y, factor)) * width,
                     static_cast<size_t>(width) * sizeof(uint32_t));
 }

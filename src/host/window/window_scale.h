@@ -1,6 +1,6 @@
-// How the 720×400 frame fills the window: the screen's 4:3 fit (render/screen_fit.h), and the
-// spreading of the 400 scan lines over 540k rows at the whole factor k, each row showing the scan
-// line row * 400 / (540k).
+// How the 720×400 image of a frame fills the window: the screen's 4:3 fit (render/screen_fit.h),
+// and the spreading of the 400 scan lines over 540k rows at the whole factor k, each row showing
+// the scan line row * 400 / (540k).
 #pragma once
 
 #include "host/render/screen_fit.h"
@@ -22,8 +22,8 @@ inline int window_source_line(int y, int factor) {
     return y * 400 / (kAspectHeight * factor);
 }
 
-// Spreads the frame's 720×400 pixels down to 720 × 540·factor (rows of pitch_pixels); the
+// Spreads the 720×400 pixels of a frame down to 720 × 540·factor (rows of pitch_pixels); the
 // across factor is left to the renderer's whole-factor stretch.
 // A frame of 8-dot characters is 640 pixels wide: width says how wide.
-void window_stretch_rows(const uint32_t* frame, int factor, uint32_t* out, int pitch_pixels,
+void window_stretch_rows(const uint32_t* pixels, int factor, uint32_t* out, int pitch_pixels,
                          int width = 720);

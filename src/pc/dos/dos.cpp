@@ -25,6 +25,14 @@ class NoDisks : public DosBackend {
         return dos_error::kInvalidHandle;
     }
     uint16_t close(uint16_t) override { return dos_error::kInvalidHandle; }
+    uint16_t find_first_long(std::string_view, uint8_t, uint8_t, uint16_t, uint16_t&,
+                             FindData&) override {
+        return dos_error::kNoMoreFiles;
+    }
+    uint16_t find_next_long(uint16_t, uint16_t, FindData&) override {
+        return dos_error::kInvalidHandle;
+    }
+    uint16_t find_close_long(uint16_t) override { return dos_error::kInvalidHandle; }
     bool ioctl_removable(uint8_t, uint16_t& ax) override {
         ax = dos_error::kInvalidDrive;
         return true;
@@ -94,6 +102,19 @@ uint16_t Dos::read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& g
 
 uint16_t Dos::close(uint16_t handle) {
     return call().close(handle);
+}
+
+uint16_t Dos::find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                              uint16_t date_format, uint16_t& handle, FindData& out) {
+    return call().find_first_long(filespec, allowed, required, date_format, handle, out);
+}
+
+uint16_t Dos::find_next_long(uint16_t handle, uint16_t date_format, FindData& out) {
+    return call().find_next_long(handle, date_format, out);
+}
+
+uint16_t Dos::find_close_long(uint16_t handle) {
+    return call().find_close_long(handle);
 }
 
 bool Dos::ioctl_removable(uint8_t drive, uint16_t& ax) {

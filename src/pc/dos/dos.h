@@ -25,6 +25,11 @@ struct Dos {
     uint16_t seek(uint16_t handle, uint32_t position);
     uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got);
     uint16_t close(uint16_t handle);
+    // The long-name search, 714Eh, 714Fh and 71A1h (dos_backend.h).
+    uint16_t find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                             uint16_t date_format, uint16_t& handle, FindData& out);
+    uint16_t find_next_long(uint16_t handle, uint16_t date_format, FindData& out);
+    uint16_t find_close_long(uint16_t handle);
     // The block-device IOCTLs 4408h and 4409h (true: carry set) and the CD-ROM multiplex.
     bool ioctl_removable(uint8_t drive, uint16_t& ax);
     bool ioctl_remote(uint8_t drive, uint16_t& dx);

@@ -3,6 +3,7 @@
 // the in-memory backend onto a tree that tests build and can make fail.
 #pragma once
 
+#include "pc/dos/dos_long_names.h"
 #include "pc/runtime/short_string.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ enum class DosCall : uint8_t {
     IoctlRemote,
     CdromInstallCheck,
     CdromDriveCheck,
+    FindFirstLong,
+    FindNextLong,
+    FindCloseLong,
     Count
 };
 
@@ -58,6 +62,15 @@ class DosBackend {
     // Reads up to count bytes; fewer than count gives error 100 (short read) with got set.
     virtual uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got) = 0;
     virtual uint16_t close(uint16_t handle) = 0;
+
+    // The long-name search (dos_long_names.h). 714Eh: the entries of a directory (named in 8.3
+    // names) whose long or short name matches the pattern, with the allowed attributes (CL, a
+    // mask as for 4Eh) and all the required ones (CH); the first is given with the handle that
+    // 714Fh takes on, the times in the format SI names. 71A1h ends the search.
+    virtual uint16_t find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                                     uint16_t date_format, uint16_t& handle, FindData& out) = 0;
+    virtual uint16_t find_next_long(uint16_t handle, uint16_t date_format, FindData& out) = 0;
+    virtual uint16_t find_close_long(uint16_t handle) = 0;
 
     // Block-device IOCTL, drive counted from 1 for A; the result is the carry flag.
     virtual bool ioctl_removable(uint8_t drive, uint16_t& ax) = 0; // 4408h

@@ -23,6 +23,6 @@ constexpr uint8_t kReadOnly = 0x01;
 constexpr uint8_t kHidden = 0x02;
 constexpr uint8_t kSystem = 0x04;
 constexpr uint8_t kVolume = 0x08;
-constexpr uint8_t kDirectory = 0x10;
+constexpr uint8_t kSubdirectory = 0x10; // the entry is a directory (".", ".." too)
 constexpr uint8_t kArchive = 0x20;
 } // namespace dos_attr

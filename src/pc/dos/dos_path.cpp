@@ -99,7 +99,7 @@ bool has_wildcards(std::string_view name) {
 
 bool dos_attr_matches(uint8_t entry_attr, uint8_t mask) {
     constexpr uint8_t kSpecial =
-        dos_attr::kHidden | dos_attr::kSystem | dos_attr::kVolume | dos_attr::kDirectory;
+        dos_attr::kHidden | dos_attr::kSystem | dos_attr::kVolume | dos_attr::kSubdirectory;
     // A search for the volume label alone finds nothing else.
     if (mask == dos_attr::kVolume) return (entry_attr & dos_attr::kVolume) != 0;
     return (entry_attr & kSpecial & ~mask) == 0;

@@ -8,5 +8,6 @@ void offer_found(DosSearch& s, const DosPattern& pattern, uint8_t mask, DosSearc
     DosDateTime when = dos_date_time(unix_seconds);
     f.time = when.time;
     f.date = when.date;
+    f.mtime = unix_seconds;
     s.found.push_back(std::move(f));
 }

@@ -4,6 +4,7 @@
 
 #include "pc/dos/dos_backend.h"
 #include "pc/dos/dos_errors.h"
+#include "pc/dos/dos_long_names.h"
 
 #include <algorithm>
 #include <array>
@@ -88,12 +89,21 @@ struct DosSearch {
         uint32_t size = 0;
         std::string name;
         uint16_t time = 0, date = 0; // packed as in a directory entry
+        // For the long-name search: the name as the host or the archive holds it (UTF-8; empty
+        // where the 8.3 name is the whole name), the time in seconds since 1970 and the size
+        // without the 2 GiB cap.
+        std::string long_name;
+        int64_t mtime = 0;
+        uint64_t full_size = 0;
     };
     int drive = 0;
     std::vector<Found> found;
     std::size_t next = 0;
     uint16_t end = dos_error::kNoMoreFiles;
 };
+
+// One result as the long-name search gives it (dos_long_names.h), its times in the format SI asks.
+void fill_find_data(const DosSearch::Found& f, uint16_t date_format, FindData& out);
 
 // The searches in progress. A search that is never finished is dropped once `kKept` newer
 // ones have started, as DOS forgets a transfer area nobody reads on.
@@ -107,8 +117,23 @@ class DosSearches {
     DosSearch* of(const Dta& dta);
     uint16_t next(Dta& dta);
 
+    // The long-name searches (714Eh, 714Fh, 71A1h) go by a handle of their own, which stays
+    // valid after the last result until it is closed. A search starts with every entry of its
+    // directory and keeps those that its long-name pattern and the required attributes let
+    // through; the first result comes with the handle, and a search that finds nothing gets
+    // none (18). Of searches never closed, the oldest goes
+    // once `kKept` newer ones have started.
+    uint16_t start_long(DosSearch search, std::string_view pattern, uint8_t required,
+                        uint16_t date_format, uint16_t& handle, FindData& out);
+    uint16_t next_long(uint16_t handle, uint16_t date_format, FindData& out);
+    uint16_t close_long(uint16_t handle);
+    DosSearch* of_long(uint16_t handle);
+
   private:
     static uint16_t give(DosSearch& s, Dta& dta);
+    static uint16_t give_long(DosSearch& s, uint16_t date_format, FindData& out);
     std::map<uint32_t, DosSearch> active_;
     uint32_t next_id_ = 1;
+    std::map<uint16_t, DosSearch> long_active_;
+    uint16_t next_long_handle_ = 1;
 };

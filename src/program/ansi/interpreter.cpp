@@ -3,10 +3,11 @@
 #include "program/ansi/interpreter.h"
 
 #include "pc/runtime/console.h"
+#include "pc/runtime/utf8.h"
 #include "program/ansi/rendition.h"
+#include "program/ansi/utf8_art.h"
 #include "program/records/buffer_growth.h"
 #include "program/records/cell_colours.h"
-#include "program/records/hand_offs.h"
 #include "program/records/program.h"
 #include "program/screen/markup.h"
 
@@ -25,11 +26,11 @@ constexpr uint8_t kBs = 0x08;
 constexpr int kParamSlots = 128;
 constexpr int kMaxDigits = 255;
 
-// The picture's last index plus one. The loader admits at most the profile's largest picture;
-// the cut keeps the one-byte look-ahead of next_byte inside the load buffer whatever
-// load_length holds.
+// The picture's last index plus one: the loaded bytes, in the extended view up to where its art
+// ends. The loader admits at most the profile's largest picture; the cut keeps the one-byte
+// look-ahead of next_byte inside the load buffer whatever load_length holds.
 uint32_t data_end(const Program& p) {
-    return std::min<uint32_t>(p.load_length, p.load_size - 1);
+    return std::min({p.load_length, p.layout.art_bytes, p.load_size - 1});
 }
 
 // True once `current` came from at or beyond the end of the data: a sequence that reaches this
@@ -107,16 +108,57 @@ void drop_sub_parameters(ParamTable& t) {
     t.param_count = static_cast<uint16_t>(t.param_count - (slots - kept));
 }
 
-// ESC [ followed by a digit or a semicolon: collect the parameters, then act on the final
-// character, which is consumed whatever it is.
-void sequence_with_parameters(Program& p) {
-    ParamTable& t = p.params;
+// The parameter table emptied for the next sequence: one parameter, absent.
+void empty_parameters(ParamTable& t) {
     for (int i = 0; i < t.filled; ++i) {
         t.params[i].clear();
         t.param_present[i] = false;
         t.param_sub[i] = false;
     }
     t.param_count = 1;
+}
+
+// Erase in line, as DOS's console driver does it: 0 from the cursor to the end of the row, 1
+// from its start to the cursor, 2 the whole row; the erased cells become blanks in the current
+// attribute and colours. The cursor stays.
+void erase_in_line(Program& p, uint16_t how) {
+    InterpreterState& s = p.interp;
+    if (how > 2 || s.cursor_y < 0) return;
+    const int32_t from = how == 0 ? std::max(s.cursor_x, s.min_x) : s.min_x;
+    const int32_t to = how == 1 ? std::min(s.cursor_x, s.max_x) : s.max_x;
+    const int32_t x = s.cursor_x, y = s.cursor_y;
+    const bool wrap = s.wrap;
+    const uint8_t current = p.run.current;
+    p.run.current = ' ';
+    s.wrap = false; // write_cell moves the cursor on; it is put back below
+    for (int32_t c = from; c <= to; ++c) {
+        s.cursor_x = c;
+        s.cursor_y = y;
+        write_cell(p);
+    }
+    s.cursor_x = x;
+    s.cursor_y = y;
+    s.wrap = wrap;
+    p.run.current = current;
+}
+
+// ECMA-48's intermediate bytes (space to slash) between the parameters and the final byte.
+bool is_intermediate(uint8_t c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+
+// A sequence with intermediate bytes, at its final byte (the extended view). Only font
+// selection (ESC[slot;font D with a space) is written by art, for terminals that load fonts;
+// it and every other such sequence are taken whole and leave the picture's own font.
+void sequence_with_intermediates(Program& p) {
+    next_byte(p);
+}
+
+// ESC [ followed by a digit or a semicolon: collect the parameters, then act on the final
+// character, which is consumed whatever it is.
+void sequence_with_parameters(Program& p) {
+    ParamTable& t = p.params;
+    empty_parameters(t);
     // The extended view reads a colon as ECMA-48's separator of sub-parameters.
     const bool colons = p.profile.extended;
     bool subs = false;
@@ -138,12 +180,29 @@ void sequence_with_parameters(Program& p) {
         if (past_end(p)) return;
     }
 
+    // The extended view reads ECMA-48's intermediate bytes before the final byte.
+    if (p.profile.extended && is_intermediate(p.run.current)) {
+        while (is_intermediate(p.run.current)) {
+            next_byte(p);
+            if (past_end(p)) return;
+        }
+        sequence_with_intermediates(p);
+        return;
+    }
     // Only graphic rendition has sub-parameters that mean something; the other finals see the
     // parameters without them.
     if (subs && p.run.current != 'm') drop_sub_parameters(t);
     InterpreterState& s = p.interp;
     uint16_t n = param_value(p, 1);
-    switch (p.run.current) {
+    // The extended view takes HVP (f) as the cursor position it is, and erase in line (K).
+    uint8_t final = p.run.current;
+    if (p.profile.extended && final == 'f') final = 'H';
+    if (p.profile.extended && final == 'K') {
+        erase_in_line(p, n);
+        next_byte(p);
+        return;
+    }
+    switch (final) {
         case 'm': apply_graphic_rendition(p); break;
         case 'A': cursor_up(s, n); break;
         case 'B': cursor_down(s, n); break;
@@ -222,7 +281,18 @@ void private_mode(Program& p) {
 // `current` is the character right after ESC [ and is neither a digit nor a semicolon.
 void sequence_without_parameters(Program& p) {
     InterpreterState& s = p.interp;
-    switch (p.run.current) {
+    uint8_t final = p.run.current;
+    // The extended view reads the parameterless forms of rendition (a reset), erase in line and
+    // HVP as those with their parameters left out.
+    if (p.profile.extended && (final == 'm' || final == 'K')) {
+        empty_parameters(p.params);
+        if (final == 'm') apply_graphic_rendition(p);
+        if (final == 'K') erase_in_line(p, 0);
+        next_byte(p);
+        return;
+    }
+    if (p.profile.extended && final == 'f') final = 'H';
+    switch (final) {
         case 's':
             s.saved_x = s.cursor_x;
             s.saved_y = s.cursor_y;
@@ -247,6 +317,7 @@ void sequence_without_parameters(Program& p) {
 }
 
 void escape(Program& p) {
+    p.interp.row_filled = false;
     next_byte(p);
     if (past_end(p)) return;
     InterpreterState& s = p.interp;
@@ -271,14 +342,46 @@ void escape(Program& p) {
     }
 }
 
+// A character of two bytes or more in art read as UTF-8, at its first byte: written as the code
+// page's byte of that glyph. A byte that begins no well-formed character is written as itself
+// (its code page glyph), and so is an incomplete character at the art's end; one cut by the
+// part's limit waits for the next part.
+void utf8_character(Program& p) {
+    const uint32_t at = p.run.read_pos - 1;
+    const uint32_t end = std::min(p.run.limit, data_end(p));
+    const std::string_view rest(reinterpret_cast<const char*>(p.load_buffer + at), end - at);
+    const Utf8Char c = utf8_next(rest);
+    if (c.kind == Utf8Char::kIncomplete && end < data_end(p)) {
+        p.run.held = true;
+        return;
+    }
+    if (c.kind == Utf8Char::kChar) {
+        p.run.current = utf8_art_cell(c.code);
+        p.run.read_pos += static_cast<uint32_t>(c.length - 1);
+    }
+    p.interp.row_filled = false;
+    write_cell(p);
+}
+
 void ordinary_input(Program& p) {
     InterpreterState& s = p.interp;
+    if (p.layout.utf8 && p.run.current >= 0x80) {
+        utf8_character(p);
+        if (!p.run.held) next_byte(p);
+        return;
+    }
+    const bool after_full_row = s.row_filled && p.layout.text_lines;
+    s.row_filled = false;
     switch (p.run.current) {
         case kLf:
-            if (s.cursor_y < s.max_y) ++s.cursor_y;
+            // In a text file the line that filled the row has already gone on to the next.
+            if (!after_full_row && s.cursor_y < s.max_y) ++s.cursor_y;
             if (p.profile.line_feed_returns) s.cursor_x = s.min_x;
             break;
-        case kCr: s.cursor_x = s.min_x; break;
+        case kCr:
+            s.cursor_x = s.min_x;
+            s.row_filled = after_full_row; // CR LF is one line break
+            break;
         case kBs:
             if (s.cursor_x > s.min_x) --s.cursor_x;
             break;
@@ -320,6 +423,7 @@ void write_cell(Program& p) {
         }
         s.cursor_x = s.min_x;
         if (s.cursor_y < s.max_y) ++s.cursor_y;
+        s.row_filled = true;
     }
 }
 
@@ -354,6 +458,7 @@ void interpret_begin(Program& p) {
     p.run.read_pos = 0;
     p.run.open = true;
     p.run.lowest_row = p.interp.cursor_y;
+    p.interp.row_filled = false;
     p.rendered_rows = 0;
     next_byte(p);
 }

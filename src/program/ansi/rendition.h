@@ -2,12 +2,13 @@
 // interpreter cannot place.
 #pragma once
 
-#include "program/records/hand_offs.h"
-
 #include <cstdint>
 
 struct Program;
 
+// The graphic rendition and escape report that the interpreter hands sequences to.
+void apply_graphic_rendition(Program& p);
+void report_unknown_escape(Program& p, uint8_t ch);
 void report_invalid_rendition(Program& p, uint16_t code);
 
 // In the extended view, PabloDraw's sequence ESC [ s ; R ; G ; B t: s 1 sets the foreground to

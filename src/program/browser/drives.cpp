@@ -20,38 +20,38 @@ constexpr uint8_t kRemote = 1;
 constexpr uint8_t kShared = 2;
 
 // IOCTL 4409h: false when the drive does not exist (carry set).
-bool ask_remote(Program& p, uint8_t drive, uint16_t& attr) {
+bool ask_remote(Machine& m, uint8_t drive, uint16_t& attr) {
     Regs r;
     r.ax = 0x4409;
     r.bx = drive;
-    p.m.intr(0x21, r);
+    m.intr(0x21, r);
     attr = r.dx;
     return !r.carry;
 }
 
 // IOCTL 4408h: AX = 0 for a removable medium; the carry flag is not looked at, so a failed
 // query (AX holds an error number) counts as fixed.
-uint8_t ask_fixed_media(Program& p, uint8_t drive) {
+uint8_t ask_fixed_media(Machine& m, uint8_t drive) {
     Regs r;
     r.ax = 0x4408;
     r.bx = drive;
-    p.m.intr(0x21, r);
+    m.intr(0x21, r);
     return r.ax == 0 ? 0 : 1;
 }
 
-uint16_t cdrom_letters(Program& p) {
+uint16_t cdrom_letters(Machine& m) {
     Regs r;
     r.ax = 0x1500;
     r.bx = 0;
-    p.m.intr(0x2F, r);
+    m.intr(0x2F, r);
     return r.bx;
 }
 
-bool is_cdrom_drive(Program& p, uint8_t drive) {
+bool is_cdrom_drive(Machine& m, uint8_t drive) {
     Regs r;
     r.ax = 0x150B;
     r.cx = static_cast<uint16_t>(drive - 1);
-    p.m.intr(0x2F, r);
+    m.intr(0x2F, r);
     return r.ax != 0;
 }
 
@@ -62,17 +62,17 @@ void examine_drive(Program& p, uint8_t drive, uint8_t ordinary_kind) {
     DriveTable& t = p.drives;
     if (t.drive_count >= t.entries.size()) return;
     uint16_t attr = 0;
-    if (!ask_remote(p, drive, attr)) return;
+    if (!ask_remote(p.m, drive, attr)) return;
     ++t.drive_count;
     DriveEntry& e = t.entries[t.drive_count - 1];
     e = DriveEntry{};
     e.letter = static_cast<uint8_t>(0x40 + drive);
     e.locality = (attr & 0x0800) ? kLocal : kRemote;
     e.drive_kind = (attr & 0x8000) ? kSubstituted : ordinary_kind;
-    e.fixed_media = ask_fixed_media(p, drive);
+    e.fixed_media = ask_fixed_media(p.m, drive);
     if (ordinary_kind != kHardDisk || e.drive_kind == kSubstituted) return;
     if (e.locality == kRemote) {
-        if (cdrom_letters(p) > 0 && is_cdrom_drive(p, drive)) e.drive_kind = kCdrom;
+        if (cdrom_letters(p.m) > 0 && is_cdrom_drive(p.m, drive)) e.drive_kind = kCdrom;
     } else if (attr & 0x0200) {
         e.locality = kShared;
     }

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "pc/runtime/short_string.h"
-#include "program/records/hand_offs.h"
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <array>
 #include <cstdint>
@@ -15,3 +14,7 @@ extern const std::array<uint8_t, 80> colour_ramp; // entry i of the table is col
 
 bool read_sauce(Program& p, const PString& name, SauceRecord& record);
 ShortString<124> format_sauce_description(const SauceRecord& record);
+
+// One step of the background description fill, which update_file_list performs for every mode
+// but 1.
+void fill_step(Program& p);

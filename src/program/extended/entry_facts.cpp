@@ -16,7 +16,38 @@ struct Found {
     uint8_t attr = 0;
     uint16_t date = 0, time = 0;
     uint32_t size = 0;
+    std::string long_name; // empty where it is the 8.3 name
 };
+
+using Listing = std::map<std::string, Found, std::less<>>;
+
+// The directory's entries by their 8.3 names, through the long-name search where the view
+// reads long names.
+Listing list_directory(Program& p) {
+    Listing found;
+    if (p.profile.long_names) {
+        FindData f;
+        uint16_t handle = 0;
+        uint16_t e = p.m.dos.find_first_long("*.*", 0x3F, 0, long_find::kDosDateTime, handle, f);
+        for (; e == 0; e = p.m.dos.find_next_long(handle, long_find::kDosDateTime, f)) {
+            const uint32_t size =
+                f.size_high || f.size_low > 0x7FFFFFFFu ? 0x7FFFFFFFu : f.size_low;
+            found.emplace(std::string(find_data_alias(f)),
+                          Found{static_cast<uint8_t>(f.attributes),
+                                static_cast<uint16_t>(f.write_time >> 16),
+                                static_cast<uint16_t>(f.write_time), size,
+                                f.short_name.empty() ? std::string() : f.long_name.str()});
+        }
+        if (handle) p.m.dos.find_close_long(handle);
+        return found;
+    }
+    Dta dta;
+    p.m.dos.set_dta(&dta);
+    for (uint16_t e = p.m.dos.find_first("*.*", 0x3F); e == 0; e = p.m.dos.find_next())
+        found.emplace(dta.name.str(), Found{dta.attr, dta.date, dta.time, dta.size, {}});
+    p.m.dos.set_dta(nullptr);
+    return found;
+}
 
 PString extension_of(std::string_view name) {
     PString extension;
@@ -39,12 +70,7 @@ void gather_facts(Program& p) {
     c.facts.clear();
     c.build = p.list.builds;
 
-    std::map<std::string, Found, std::less<>> found;
-    Dta dta;
-    p.m.dos.set_dta(&dta);
-    for (uint16_t e = p.m.dos.find_first("*.*", 0x3F); e == 0; e = p.m.dos.find_next())
-        found.emplace(dta.name.str(), Found{dta.attr, dta.date, dta.time, dta.size});
-    p.m.dos.set_dta(nullptr);
+    const Listing found = list_directory(p);
 
     for (const auto& [name, f] : found) {
         if (!too_large(p, name, f)) continue;
@@ -64,6 +90,7 @@ void gather_facts(Program& p) {
             f.date = it->second.date;
             f.time = it->second.time;
             f.size = it->second.size;
+            f.long_name = it->second.long_name;
         }
         if (entry->kind == entry_kind::kPicture)
             c.to_describe.push_back(entry);

@@ -2,9 +2,9 @@
 // field put in words.
 #include "program/extended/sauce_screen.h"
 
-#include "pc/devices/font_catalogue.h"
 #include "program/extended/collector_list.h"
 #include "program/extended/entry_facts.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/records/program.h"
 
 #include <array>

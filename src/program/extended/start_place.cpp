@@ -41,13 +41,29 @@ void list_here(Program& p) {
 
 } // namespace
 
-// Until the long-name services name every entry, a host name is found by the DOS name that is
-// its upper case (a name already valid in DOS passes so).
+// The entry whose whole name is the host's (without regard to case where no name matches
+// exactly): through the long-name search where the view reads long names, else by the DOS name
+// that is its upper case (a name already valid in DOS passes so).
 std::string dos_name_of(Program& p, std::string_view whole_name) {
     const std::string wanted = fold_cp437(whole_name);
+    std::string found;
+    if (p.profile.long_names) {
+        FindData f;
+        uint16_t handle = 0;
+        uint16_t e = p.m.dos.find_first_long("*.*", 0x3F, 0, long_find::kDosDateTime, handle, f);
+        for (; e == 0; e = p.m.dos.find_next_long(handle, long_find::kDosDateTime, f)) {
+            if (f.long_name.view() == whole_name) {
+                found = find_data_alias(f);
+                break;
+            }
+            if (found.empty() && fold_cp437(f.long_name.view()) == wanted)
+                found = find_data_alias(f);
+        }
+        if (handle) p.m.dos.find_close_long(handle);
+        return found;
+    }
     Dta dta;
     p.m.dos.set_dta(&dta);
-    std::string found;
     for (uint16_t e = p.m.dos.find_first("*.*", 0x3F); e == 0; e = p.m.dos.find_next()) {
         if (fold_cp437(dta.name.view()) == wanted) {
             found = dta.name.str();

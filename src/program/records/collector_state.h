@@ -5,7 +5,7 @@
 #pragma once
 
 #include "program/records/file_entries.h"
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <array>
 #include <cstdint>

@@ -14,6 +14,9 @@ struct InterpreterState {
     uint8_t bold_bit = 0;
     int32_t min_x = 0, max_x = 79, min_y = 0, max_y = 255;
     bool wrap = true; // past the right bound a character goes on in the next row
+    // The last step wrote the row's last cell and wrapped (or was a CR right after that): a
+    // text file's line break then only ends that line.
+    bool row_filled = false;
 };
 
 struct ParamTable {

@@ -4,14 +4,11 @@
 
 #include "program/records/profile.h"
 
-#include <array>
 #include <string_view>
-
-// The drawing programs' formats, in the order of the loaders' PictureFormat: BIN, XBin, Artworx
-// ADF, iCEDraw, TundraDraw, PCBoard.
-constexpr std::array<std::string_view, 6> kFormatExtensions = {".BIN", ".XB",  ".ADF",
-                                                               ".IDF", ".TND", ".PCB"};
 
 // The extension as the directory search gives it (the dot and up to three characters), in
 // capitals.
 bool listed_as_picture(const Profile& profile, std::string_view extension);
+
+// Whether a file name (or path) ends in a text file's extension (.ASC .NFO .DIZ .TXT, any case).
+bool text_file_name(std::string_view name);

@@ -5,7 +5,7 @@
 // iCE colours, font and spacing.
 #pragma once
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/records/buffers.h"
 
 #include <array>
@@ -22,8 +22,10 @@ struct Profile {
     bool text_files = false;                         // .ASC .NFO .DIZ .TXT listed beside .ANS
     bool format_files = false; // .BIN .XB .ADF .IDF .TND .PCB listed and shown by their loaders
     bool line_feed_returns = false;      // a line feed also goes to column 0
+    bool long_names = false;             // directories read with long names, which the list shows
     bool private_modes = false;          // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
     bool sauce_layout = false;           // the picture's SAUCE sets width, iCE, font and spacing
+    bool utf8_art = false;               // art written in UTF-8 is read as such
     bool ice = false;                    // bright backgrounds instead of blink
     const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
     uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
@@ -54,8 +56,10 @@ inline Profile extended_profile() {
     x.text_files = true;
     x.format_files = true;
     x.line_feed_returns = true;
+    x.long_names = true;
     x.private_modes = true;
     x.sauce_layout = true;
+    x.utf8_art = true;
     return x;
 }
 
@@ -71,6 +75,14 @@ struct PictureLayout {
     bool wide_font = false;
     uint8_t letter_spacing = 9;
     uint8_t aspect = 0; // SAUCE ANSiFlags bits 3-4: 0 none, 1 legacy (stretched), 2 square
+    // Where the art ends in the loaded bytes: before its SAUCE record, comment block and
+    // end-of-file character, or at the record's FileSize where that is less; all bytes without
+    // a record.
+    uint32_t art_bytes = UINT32_MAX;
+    bool utf8 = false; // the art is read as UTF-8, a character a cell
+    // A text file's lines: a line break right after a line that filled the row ends that line
+    // and adds no blank row.
+    bool text_lines = false;
     // The picture's own 16 text colours as DAC values (red, green, blue, 6 bits each), when it
     // brings them; the view loads them into the DAC entries the text colours go through.
     bool has_palette = false;

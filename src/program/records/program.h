@@ -4,14 +4,15 @@
 
 #include "pc/machine.h"
 #include "pc/runtime/short_string.h"
+#include "program/formats/sauce_record.h"
 #include "program/records/buffers.h"
 #include "program/records/cell_colours.h"
 #include "program/records/collector_state.h"
 #include "program/records/drive_table.h"
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
+#include "program/records/long_names.h"
 #include "program/records/profile.h"
-#include "program/records/sauce_record.h"
 #include "program/records/video_kit_state.h"
 #include "program/records/viewer_state.h"
 
@@ -31,6 +32,7 @@ struct Program {
     FileFont file_font; // the font of the picture file shown last, where it brings one
     VideoKit kit;
     FileList list;
+    LongNames long_names; // the extended view's long names of the list's entries
     DriveTable drives;
     SauceRecord sauce;
     InterpreterState interp;
@@ -44,6 +46,7 @@ struct Program {
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;
+    bool text_picture = false; // the loaded picture is a text file (.ASC .NFO .DIZ .TXT)
     uint32_t load_size = kLoadBufferSize;
     uint8_t* render_buffer = nullptr; // RenderBuffer: 64000 bytes, more in the extended view
     uint32_t render_size = kRenderBufferSize;

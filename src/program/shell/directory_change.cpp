@@ -11,14 +11,14 @@
 
 namespace {
 
-const FileEntry& selected_entry(Program& p) {
-    return *p.list.entries[p.list.top + p.list.cursor];
+const FileEntry& selected_entry(const FileList& list) {
+    return *list.entries[list.top + list.cursor];
 }
 
 // The last component of the current directory, the characters after its last "\" (a DOS name
 // of at most 12 characters).
-PString last_component(Program& p) {
-    std::string dir = current_directory(p.m);
+PString last_component(Machine& m) {
+    std::string dir = current_directory(m);
     std::size_t slash = dir.rfind('\\');
     std::string_view name =
         std::string_view(dir).substr(slash == std::string::npos ? 0 : slash + 1);
@@ -26,12 +26,11 @@ PString last_component(Program& p) {
 }
 
 // Puts the window and the cursor on the directory entry named `focus_name`, if there is one.
-void place_on_focus(Program& p) {
-    if (p.focus_name.empty()) return;
-    FileList& list = p.list;
+void place_on_focus(FileList& list, const PString& focus_name) {
+    if (focus_name.empty()) return;
     for (int i = 0; i < list.count; ++i) {
         const FileEntry& entry = *list.entries[i];
-        if (entry.kind != entry_kind::kDirectory || !(entry.name == p.focus_name)) continue;
+        if (entry.kind != entry_kind::kDirectory || !(entry.name == focus_name)) continue;
         if (i <= 14) {
             list.cursor = static_cast<int16_t>(i);
         } else {
@@ -56,22 +55,22 @@ void list_anew(Program& p) {
 } // namespace
 
 void enter_directory(Program& p) {
-    PString name(selected_entry(p).name.view());
+    PString name(selected_entry(p.list).name.view());
     trim_right(name);
     if (name == "..") {
-        p.focus_name = last_component(p);
+        p.focus_name = last_component(p.m);
     } else {
         p.focus_name.assign("..");
     }
     if (change_directory(p.m, name.view()) != 0) return;
     list_anew(p);
-    place_on_focus(p);
+    place_on_focus(p.list, p.focus_name);
     show_list(p);
     hide_cursor(p);
 }
 
 void enter_drive(Program& p) {
-    if (change_directory(p.m, selected_entry(p).name.view()) != 0) return;
+    if (change_directory(p.m, selected_entry(p.list).name.view()) != 0) return;
     list_anew(p);
     show_list(p);
     hide_cursor(p);

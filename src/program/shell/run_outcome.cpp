@@ -13,9 +13,9 @@ namespace {
 
 // Lets the frontend show the screen as it stands: waits for the next frame to be presented.
 void show_final_frame(Machine& m) {
-    uint64_t seen = m.frames.presented;
+    uint64_t seen = m.frame_clock.presented;
     try {
-        while (m.frames.presented < seen + 2) m.poll();
+        while (m.frame_clock.presented < seen + 2) m.poll();
     } catch (const ProgramExit&) {
         // The frontend is going away (its window was closed): there is nothing left to show.
     }

@@ -49,12 +49,11 @@ void reset_mouse(Program& p) {
 
 } // namespace
 
-void interpreter_start_values(Program& p) {
-    InterpreterState& s = p.interp;
+void interpreter_start_values(InterpreterState& s, const Profile& profile) {
     s.min_x = 0;
-    s.max_x = p.profile.columns - 1;
+    s.max_x = profile.columns - 1;
     s.min_y = 0;
-    s.max_y = p.profile.last_cursor_row;
+    s.max_y = profile.last_cursor_row;
     s.cursor_x = s.saved_x = s.min_x;
     s.cursor_y = s.saved_y = s.min_y;
     s.attribute = 0x07;
@@ -63,8 +62,8 @@ void interpreter_start_values(Program& p) {
 
 namespace {
 
-uint8_t* allocate(Program& p, std::size_t n) {
-    uint8_t* block = heap_get(p.m.heap, n);
+uint8_t* allocate(Heap& heap, std::size_t n) {
+    uint8_t* block = heap_get(heap, n);
     if (!block) run_error(203, "GetMem");
     return block;
 }
@@ -72,10 +71,10 @@ uint8_t* allocate(Program& p, std::size_t n) {
 } // namespace
 
 void allocate_buffers(Program& p) {
-    p.load_buffer = allocate(p, p.load_size);
-    p.render_buffer = allocate(p, p.render_size);
+    p.load_buffer = allocate(p.m.heap, p.load_size);
+    p.render_buffer = allocate(p.m.heap, p.render_size);
     std::memset(p.render_buffer, 0, p.render_size);
-    p.list_screen = allocate(p, kListScreenSize);
+    p.list_screen = allocate(p.m.heap, kListScreenSize);
 }
 
 void start_up(Program& p) {
@@ -86,7 +85,7 @@ void start_up(Program& p) {
     detect_drives(p);
     reset_mouse(p);
     hide_cursor(p);
-    interpreter_start_values(p);
+    interpreter_start_values(p.interp, p.profile);
     p.list.top = 0;
     p.list.cursor = 0;
     allocate_buffers(p);

@@ -152,8 +152,7 @@ namespace {
 // Left and Right pan a picture wider than the screen with the vertical scroll's feel: held,
 // they accelerate the pan; released, it glides on and slows down by friction. It stops at the
 // picture's edges.
-void pan_frame(Program& p, uint8_t key) {
-    ViewerState& v = p.viewer;
+void pan_frame(ViewerState& v, uint8_t key) {
     const int32_t limit = v.pan_limit * kUnitsPerScanLine;
     if (key == scan::kRight && v.pan_position < limit && v.pan_velocity < kTopSpeed)
         v.pan_velocity += scroll_acceleration;
@@ -167,10 +166,9 @@ void pan_frame(Program& p, uint8_t key) {
 
 // Keeps the view's top row at most rendered_rows - 25, pulling an overshoot back. A picture of
 // 25 rows or fewer gets the same stop, which holds its top at row 0: the window never moves.
-void bottom_stop(Program& p) {
-    ViewerState& v = p.viewer;
+void bottom_stop(ViewerState& v, int32_t rendered_rows) {
     int32_t limit = v.position / (kUnitsPerScanLine * v.cell_height) + v.window_row + v.screen_rows;
-    if (int64_t{p.rendered_rows} < limit && v.frame_scancode != scan::kUp) {
+    if (int64_t{rendered_rows} < limit && v.frame_scancode != scan::kUp) {
         v.velocity = 0;
         v.position -= scroll_acceleration;
         if (v.position < 0) v.position = 0;
@@ -219,11 +217,11 @@ bool scroll_frame(Program& p) {
         v.velocity = 0;
         v.pan_velocity = 0;
     }
-    if (v.pan_limit > 0) pan_frame(p, key);
+    if (v.pan_limit > 0) pan_frame(v, key);
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
     } else {
-        bottom_stop(p);
+        bottom_stop(v, p.rendered_rows);
     }
     if (v.scan_line < 0 && v.window_row > 0) backward_window_step(p);
 

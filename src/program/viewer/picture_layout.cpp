@@ -1,6 +1,8 @@
 // Reading a picture's SAUCE for its layout.
 #include "program/viewer/picture_layout.h"
 
+#include "program/ansi/utf8_art.h"
+#include "program/formats/picture_bytes.h"
 #include "program/records/program.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@ namespace {
 constexpr uint32_t kRecordSize = 128;
 constexpr std::size_t kDataTypeAt = 94, kFileTypeAt = 95, kTInfo1At = 96, kFlagsAt = 105;
 constexpr std::size_t kTInfoSAt = 106, kTInfoSLength = 22;
+constexpr std::size_t kFileSizeAt = 90;
+constexpr uint8_t kEndOfFile = 0x1A;
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kAsciiFile = 0, kAnsiFile = 1, kAnsiMationFile = 2;
 
@@ -60,6 +64,26 @@ const uint8_t* loaded_sauce(const Program& p) {
     return end - kRecordSize;
 }
 
+// Where the art ends: before the SAUCE record (found by its id, whatever byte precedes it) with
+// its comment block and end-of-file character; at the record's FileSize where that says less
+// (a FileSize past that point, or 0, leaves the record's own place).
+uint32_t art_bytes(const Program& p) {
+    bool found = false;
+    const uint32_t content =
+        static_cast<uint32_t>(picture_content_size(p.load_buffer, p.load_length, nullptr, &found));
+    if (!found) return p.load_length;
+    const uint8_t* r = p.load_buffer + p.load_length - kRecordSize;
+    uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = size << 8 | r[kFileSizeAt + i];
+    return size > 0 && size < content ? size : content;
+}
+
+// Whether the art up to its end (or its first end-of-file character) is UTF-8.
+bool utf8_art(const Program& p, uint32_t art) {
+    const uint8_t* end = std::find(p.load_buffer, p.load_buffer + art, kEndOfFile);
+    return art_is_utf8(p.load_buffer, static_cast<std::size_t>(end - p.load_buffer));
+}
+
 } // namespace
 
 PictureLayout picture_layout(const Program& p) {
@@ -80,6 +104,9 @@ PictureLayout picture_layout(const Program& p) {
         }
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));
+    if (p.profile.sauce_layout) l.art_bytes = art_bytes(p);
+    l.text_lines = p.profile.text_files && p.text_picture;
+    if (p.profile.utf8_art) l.utf8 = utf8_art(p, std::min(l.art_bytes, p.load_length));
     return l;
 }
 

@@ -21,13 +21,13 @@ constexpr uint8_t kEscapeChar = 0x1B;
 constexpr int64_t kNsPerSecond = 1000000000;
 
 // The picture row at the screen's top: the screen ends with the lowest row written.
-uint32_t screen_top(const Program& p) {
-    const int32_t top = p.run.lowest_row - (int32_t{p.viewer.screen_rows} - 1);
+uint32_t screen_top(int32_t lowest_row, uint16_t screen_rows) {
+    const int32_t top = lowest_row - (int32_t{screen_rows} - 1);
     return static_cast<uint32_t>(std::max(0, top));
 }
 
 void show_screen(Program& p) {
-    p.playback.top_row = screen_top(p);
+    p.playback.top_row = screen_top(p.run.lowest_row, p.viewer.screen_rows);
     copy_rows(p, p.playback.top_row, p.viewer.screen_rows);
 }
 

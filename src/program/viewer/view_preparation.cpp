@@ -4,6 +4,7 @@
 #include "pc/runtime/console.h"
 #include "program/ansi/interpreter.h"
 #include "program/records/buffer_growth.h"
+#include "program/records/listing_rule.h"
 #include "program/records/program.h"
 #include "program/screen/markup.h"
 #include "program/viewer/format_view.h"
@@ -65,6 +66,7 @@ bool prepare_view(Program& p) {
     con_goto(p.m, 1, 25);
     write_markup(p, PString("~0^8sucking..."));
     const FileEntry& entry = *p.list.entries[p.list.top + p.list.cursor];
+    p.text_picture = text_file_name(entry.name.view());
     if (!load_picture(p, PString(entry.name))) {
         // The list stays as it was; in the extended view row 25 says why first.
         if (p.profile.extended)

@@ -35,9 +35,32 @@ uint32_t ensure_dir(ArchiveIndex& index, const std::vector<std::string>& parts, 
     return at;
 }
 
-const char* entry_path(::archive_entry* e) {
-    const char* p = archive_entry_pathname(e);
-    return p ? p : archive_entry_pathname_utf8(e);
+// The names a ZIP's central directory stores, one for each local header in the order of their
+// offsets, which is the order libarchive reads the headers in; read when first needed.
+struct ZipNames {
+    bool read = false;
+    std::vector<std::string> by_header;
+};
+
+// A name for a member whose header's name cannot be read. A ZIP keeps its names twice: the
+// central directory's copy, as stored, stands in (its bytes read as a host name is). Elsewhere
+// the member is named by its place, so that it is listed all the same.
+std::string unreadable_name(const ArchiveIndex& index, uint32_t ordinal, ZipNames& zip_names) {
+    if (index.zip && !zip_names.read) {
+        zip_names.read = true;
+        ZipDirectory zip;
+        std::vector<std::pair<uint64_t, const std::string*>> at;
+        if (read_zip_directory(index.bytes, zip))
+            for (const auto& [name, offsets] : zip.offsets)
+                for (uint64_t o : offsets) at.emplace_back(o, &name);
+        std::sort(at.begin(), at.end());
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (i == 0 || at[i].first != at[i - 1].first)
+                zip_names.by_header.push_back(*at[i].second);
+    }
+    if (ordinal < zip_names.by_header.size() && !zip_names.by_header[ordinal].empty())
+        return zip_names.by_header[ordinal];
+    return "unreadable name " + std::to_string(ordinal + 1);
 }
 
 // The uncompressed size of a member whose header does not give it, by reading its data: at most
@@ -57,10 +80,11 @@ uint64_t measure(ArchiveReader& r) {
 // to be measured is larger than any that opens (going on would unpack the rest of it to find
 // the next header), or the members measured so far add up past what a listing may unpack.
 bool add_entry(ArchiveIndex& index, ArchiveReader& r, ::archive_entry* e, uint32_t ordinal,
-               uint64_t& measured) {
-    const char* raw = entry_path(e);
+               uint64_t& measured, ZipNames& zip_names) {
+    const char* path = archive_entry_name(e);
+    const std::string raw = path ? path : unreadable_name(index, ordinal, zip_names);
     std::vector<std::string> parts;
-    if (!raw || !member_path_parts(raw, parts)) return true;
+    if (!member_path_parts(raw, parts)) return true;
     mode_t type = archive_entry_filetype(e);
     int64_t mtime = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) : index.mtime;
     if (type == AE_IFDIR) {
@@ -76,6 +100,7 @@ bool add_entry(ArchiveIndex& index, ArchiveReader& r, ::archive_entry* e, uint32
     if (it != children.end() && (it->second & kDirBit)) return true; // a directory wins
     ArchiveFile f;
     f.raw = raw;
+    f.unnamed = path == nullptr;
     f.dir = dir;
     if (archive_entry_size_is_set(e) && archive_entry_size(e) >= 0) {
         f.size = static_cast<uint64_t>(archive_entry_size(e));
@@ -120,6 +145,7 @@ bool build_archive_index(ArchiveIndex& index, const RememberedAliases& remembere
     if (!r) return false;
     index.complete = true;
     uint64_t measured = 0;
+    ZipNames zip_names;
     for (;;) {
         ::archive_entry* e = nullptr;
         int k = next_archive_entry(*r, e);
@@ -137,7 +163,7 @@ bool build_archive_index(ArchiveIndex& index, const RememberedAliases& remembere
             index.complete = false;
             break;
         }
-        if (!add_entry(index, *r, e, index.headers++, measured)) {
+        if (!add_entry(index, *r, e, index.headers++, measured, zip_names)) {
             index.complete = false;
             break;
         }

@@ -14,10 +14,11 @@
 #include <vector>
 
 struct ArchiveFile {
-    std::string raw;   // the path as the archive holds it, to know the header again
-    uint32_t dir = 0;  // the directory that holds it
-    uint64_t size = 0; // uncompressed, as declared
-    int64_t mtime = 0; // seconds since 1970
+    std::string raw;      // the path as the archive holds it, to know the header again
+    bool unnamed = false; // its header's name cannot be read: `raw` is a name given in its place
+    uint32_t dir = 0;     // the directory that holds it
+    uint64_t size = 0;    // uncompressed, as declared
+    int64_t mtime = 0;    // seconds since 1970
     bool encrypted = false;
     uint32_t ordinal = 0;    // its header's place in the archive, from 0
     uint64_t zip_offset = 0; // ZIP: where its local header starts
@@ -48,6 +49,11 @@ struct ArchiveIndex {
     std::vector<ArchiveFile> files;
     std::vector<int32_t> by_header; // the file each header gave, or -1
 };
+
+// Whether a header read again, whose path is `path` (null: none could be read), is the member's.
+inline bool is_member_header(const ArchiveFile& f, const char* path) {
+    return f.unnamed ? path == nullptr : path && f.raw == path;
+}
 
 // The DOS names given in a directory of an archive, kept by the directory's key for the run
 // (the table must outlive the index).

@@ -1,5 +1,6 @@
 #include "pc/dos/archive/archive_path.h"
 
+#include "pc/dos/archive/archive_limits.h"
 #include "pc/dos/archive/archive_names.h"
 #include "pc/dos/archive/archive_shelf.h"
 
@@ -76,7 +77,8 @@ bool below(const ArchiveIndex& index, uint32_t dir, uint32_t top) {
 }
 
 void list_below(ArchiveShelf& shelf, const ArchivePlace& place, const std::string& prefix,
-                std::vector<std::string>& members, std::vector<bool>* solid) {
+                std::vector<std::string>& members, std::vector<bool>* solid,
+                std::vector<std::string>* notes) {
     const ArchiveIndex& index = *place.index;
     std::string top = archive_dir_path(index, place.dir);
     for (int32_t f : index.by_header) {
@@ -97,10 +99,20 @@ void list_below(ArchiveShelf& shelf, const ArchivePlace& place, const std::strin
                 if (found != static_cast<uint32_t>(f)) break;
                 members.push_back(prefix + "/" + path);
                 if (solid) solid->push_back(file.zip_end == 0);
+                if (!notes) break;
+                if (file.unnamed)
+                    notes->push_back(prefix + "/" + path +
+                                     ": its name in the archive cannot be read as the archive "
+                                     "encodes it; listed under this name");
+                if (index.depth >= archive_limit::kDepth && is_archive_name(parts.back()))
+                    notes->push_back(prefix + "/" + path + ": an archive at level " +
+                                     std::to_string(index.depth + 1) + "; archives are opened " +
+                                     std::to_string(archive_limit::kDepth) +
+                                     " levels deep at most, so its pictures are left out");
                 break;
             case ArchiveShelf::Step::Dir: // an archive inside this one
                 if (there.index != place.index)
-                    list_below(shelf, there, prefix + "/" + path, members, solid);
+                    list_below(shelf, there, prefix + "/" + path, members, solid, notes);
                 break;
             case ArchiveShelf::Step::Missing: break; // a name no DOS name could be given
         }
@@ -154,7 +166,7 @@ bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t
 
 bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
                           std::vector<std::string>& members, std::string& error,
-                          std::vector<bool>* solid) {
+                          std::vector<bool>* solid, std::vector<std::string>* notes) {
     members.clear();
     if (solid) solid->clear();
     ArchivePlace place;
@@ -166,6 +178,6 @@ bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
     }
     std::string prefix = path;
     while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    list_below(shelf, place, prefix, members, solid);
+    list_below(shelf, place, prefix, members, solid, notes);
     return true;
 }

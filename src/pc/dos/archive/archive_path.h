@@ -28,7 +28,10 @@ bool read_archive_path(ArchiveShelf& shelf, const std::string& path, std::size_t
 // read_archive_path reads, in the archive's own order; the members of archives inside it in
 // their place, as paths through them. False with a message when `path` is no archive there.
 // `solid`, where given, says for each member whether it is read by a pass through its archive
-// from the start (a tar.gz, a 7z) rather than found at its own place (a ZIP member).
+// from the start (a tar.gz, a 7z) rather than found at its own place (a ZIP member). `notes`,
+// where given, gets a line for each member listed under a name the archive does not give (its
+// own cannot be read) and each archive nested too deep to be opened.
 bool list_archive_members(ArchiveShelf& shelf, const std::string& path,
                           std::vector<std::string>& members, std::string& error,
-                          std::vector<bool>* solid = nullptr);
+                          std::vector<bool>* solid = nullptr,
+                          std::vector<std::string>* notes = nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,34 @@ la_int64_t skip_callback(::archive*, void* data, la_int64_t request) {
     return static_cast<la_int64_t>(n);
 }
 
+// libarchive converts a name that the archive encodes (UTF-8, UTF-16) to the locale's character
+// set, and drops it where that set lacks a character; a program that never set its locale runs
+// in ASCII. Its calls run under a UTF-8 character locale of their thread's own, so a name comes
+// out whole in any locale and no other thread's conversions change.
+class Utf8Names {
+  public:
+    Utf8Names() {
+        if (locale_t utf8 = utf8_locale()) previous_ = uselocale(utf8);
+    }
+    ~Utf8Names() {
+        if (previous_) uselocale(previous_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+  private:
+    static locale_t utf8_locale() {
+        static const locale_t made = [] {
+            for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+                if (locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr)))
+                    return l;
+            return static_cast<locale_t>(nullptr);
+        }();
+        return made;
+    }
+    locale_t previous_ = nullptr;
+};
+
 } // namespace
 
 ArchiveBytes::HostFile::~HostFile() {
@@ -123,6 +152,7 @@ ArchiveReader::~ArchiveReader() {
 
 std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, uint64_t begin,
                                                    uint64_t end, ArchiveReadMode mode) {
+    Utf8Names names;
     auto r = std::make_unique<ArchiveReader>();
     r->bytes = bytes;
     r->begin = std::min(begin, bytes.size);
@@ -152,8 +182,15 @@ std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, ui
 }
 
 int next_archive_entry(ArchiveReader& r, ::archive_entry*& entry) {
+    Utf8Names names;
     int e = archive_read_next_header(r.a, &entry);
     if (e == ARCHIVE_EOF) return 0;
     if (e == ARCHIVE_OK || e == ARCHIVE_WARN) return 1;
     return -1;
+}
+
+const char* archive_entry_name(::archive_entry* entry) {
+    Utf8Names names;
+    const char* p = archive_entry_pathname(entry);
+    return p ? p : archive_entry_pathname_utf8(entry);
 }

@@ -54,3 +54,9 @@ std::unique_ptr<ArchiveReader> open_archive_reader(const ArchiveBytes& bytes, ui
 
 // The next entry's header: 1 one was read, 0 the archive ended, -1 it cannot be read further.
 int next_archive_entry(ArchiveReader& r, ::archive_entry*& entry);
+
+// The entry's path: in UTF-8 where the archive says how its names are encoded (a ZIP's UTF-8
+// flag, a 7z's UTF-16, a pax header), whatever the process's locale; as stored where it does
+// not (an old ZIP's code page 437). Null when the name cannot be read at all (bytes that are
+// not the encoding the archive names).
+const char* archive_entry_name(::archive_entry* entry);

@@ -16,11 +16,6 @@ constexpr std::size_t kCursors = 4;
 constexpr std::size_t kProbed = 4096;
 constexpr uint32_t kDirBit = ArchiveDir::kDirBit;
 
-const char* header_path(::archive_entry* e) {
-    const char* p = archive_entry_pathname(e);
-    return p ? p : archive_entry_pathname_utf8(e);
-}
-
 uint8_t hidden_if_dot(const std::string& host) {
     return !host.empty() && host[0] == '.' ? dos_attr::kHidden : 0;
 }
@@ -164,15 +159,15 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
         uint32_t child = dir.children.at(e.host);
         uint8_t hidden = hidden_if_dot(e.host);
         if (child & kDirBit) {
-            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kDirectory | hidden), 0,
-                                 index.dirs[child & ~kDirBit].mtime, e.dos});
+            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
+                                 index.dirs[child & ~kDirBit].mtime, e.dos, e.host});
         } else if (nested(place, child, nullptr)) {
-            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kDirectory | hidden), 0,
-                                 index.files[child].mtime, e.dos});
+            out.push_back(Listed{static_cast<uint8_t>(dos_attr::kSubdirectory | hidden), 0,
+                                 index.files[child].mtime, e.dos, e.host});
         } else {
             const ArchiveFile& f = index.files[child];
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kArchive | hidden),
-                                 dos_file_size(f.size), f.mtime, e.dos});
+                                 dos_file_size(f.size), f.mtime, e.dos, e.host, f.size});
         }
     }
 }
@@ -233,8 +228,7 @@ bool ArchiveShelf::read_from_zip_header(const ArchiveIndex& index, const Archive
     auto r = open_archive_reader(index.bytes, f.zip_offset, f.zip_end, ArchiveReadMode::ZipMember);
     ::archive_entry* e = nullptr;
     if (!r || next_archive_entry(*r, e) != 1) return false;
-    const char* path = header_path(e);
-    if (!path || f.raw != path) return false;
+    if (!is_member_header(f, archive_entry_name(e))) return false;
     how = read_member(*r, data);
     return true;
 }
@@ -260,9 +254,8 @@ void ArchiveShelf::read_by_cursor(const std::shared_ptr<const ArchiveIndex>& ind
         ::archive_entry* e = nullptr;
         if (next_archive_entry(*c.reader, e) != 1) break;
         uint32_t at = c.next++;
-        const char* path = header_path(e);
         if (at == f.ordinal) {
-            if (!path || f.raw != path) break;
+            if (!is_member_header(f, archive_entry_name(e))) break;
             how = read_member(*c.reader, data);
             if (how != MemberRead::Read || data.damaged) c.reader.reset();
             return;

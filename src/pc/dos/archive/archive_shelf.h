@@ -52,6 +52,8 @@ class ArchiveShelf {
         uint32_t size = 0;
         int64_t mtime = 0;
         std::string dos;
+        std::string name;       // as the archive holds it (UTF-8)
+        uint64_t full_size = 0; // uncompressed, without the 2 GiB cap
     };
     // The entries of a directory of an archive, in the order of their names.
     void list(const ArchivePlace& place, std::vector<Listed>& out);

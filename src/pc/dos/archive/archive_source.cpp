@@ -90,12 +90,21 @@ class ArchiveDirSource : public DosSource {
     // Every directory of an archive lists "." and "..", the root too: it lies in a directory.
     uint16_t search(const DosPattern& pattern, uint8_t attr, bool, DosSearch& s) override {
         int64_t mtime = place_.index->dirs[place_.dir].mtime;
-        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kDirectory, 0, "."}, mtime);
-        offer_found(s, pattern, attr, DosSearch::Found{dos_attr::kDirectory, 0, ".."}, mtime);
+        for (const char* dots : {".", ".."}) {
+            DosSearch::Found f;
+            f.attr = dos_attr::kSubdirectory;
+            f.name = dots;
+            offer_found(s, pattern, attr, std::move(f), mtime);
+        }
         std::vector<ArchiveShelf::Listed> listed;
         shelf_.list(place_, listed);
         for (ArchiveShelf::Listed& l : listed)
-            offer_found(s, pattern, attr, DosSearch::Found{l.attr, l.size, std::move(l.dos)},
+            offer_found(s, pattern, attr,
+                        DosSearch::Found{.attr = l.attr,
+                                         .size = l.size,
+                                         .name = std::move(l.dos),
+                                         .long_name = std::move(l.name),
+                                         .full_size = l.full_size},
                         l.mtime);
         return dos_error::kNone;
     }

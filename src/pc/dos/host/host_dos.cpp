@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kCdromAnswer = 0xADAD; // any non-zero AX marks a CD-ROM drive
 constexpr uint16_t kLocalDevice = 0x0800;
 constexpr uint16_t kRemoteDevice = 0x1000;
-constexpr int kDirectory = O_PATH | O_DIRECTORY;
+constexpr int kOpenDirectory = O_PATH | O_DIRECTORY;
 
 bool path_under(std::string_view path, std::string_view dir) {
     if (dir == "/") return true;
@@ -43,7 +43,7 @@ HostDosOptions trimmed_root(HostDosOptions options) {
 
 HostDos::HostDos(HostDosOptions options)
     : options_(trimmed_root(std::move(options))),
-      tree_(open_below(AT_FDCWD, options_.root, kDirectory), options_.list_fault) {
+      tree_(open_below(AT_FDCWD, options_.root, kOpenDirectory), options_.list_fault) {
     std::string table;
     if (!options_.mountinfo.empty()) {
         std::ifstream in(options_.mountinfo);
@@ -82,7 +82,7 @@ void HostDos::start_in(const std::string& cwd) {
     drives_.current = best->index;
     Drive& d = *drives_.at(best->index);
     std::string rest = best->path == "/" ? path : path.substr(best->path.size());
-    HostFd dir = open_below(tree_.root.get(), d.root, kDirectory);
+    HostFd dir = open_below(tree_.root.get(), d.root, kOpenDirectory);
     std::istringstream parts(rest);
     std::string part;
     while (dir.valid() && std::getline(parts, part, '/')) {
@@ -91,10 +91,10 @@ void HostDos::start_in(const std::string& cwd) {
             if (d.current.empty()) continue;
             d.current.pop_back();
             d.current_host = std::string(host_parent(d.current_host));
-            dir = open_below(tree_.root.get(), d.current_host, kDirectory);
+            dir = open_below(tree_.root.get(), d.current_host, kOpenDirectory);
             continue;
         }
-        HostFd next(::openat(dir.get(), part.c_str(), kDirectory | O_CLOEXEC));
+        HostFd next(::openat(dir.get(), part.c_str(), kOpenDirectory | O_CLOEXEC));
         if (!next.valid()) break;
         const std::string& dos = tree_.listings.name_of(dir.get(), d.current_host, part);
         if (dos.empty()) break;
@@ -222,22 +222,44 @@ uint16_t HostDos::change_dir(std::string_view path) {
     return dos_error::kNone;
 }
 
-// The results are made at once.
-uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
-    std::string_view dir_path, pattern_text;
+uint16_t HostDos::search_dir(std::string_view filespec, bool every_name, uint8_t attr, DosSearch& s,
+                             std::string_view& pattern_text) {
+    std::string_view dir_path;
     if (!split_search_spec(filespec, dir_path, pattern_text)) return dos_error::kPathNotFound;
     Resolved r;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, dos_error::kPathNotFound, r))
         return e;
-    DosSearch s;
     s.drive = r.drive;
-    if (uint16_t e = r.source->search(make_dos_pattern(pattern_text), attr, !r.dos.empty(), s))
-        return e;
+    return r.source->search(make_dos_pattern(every_name ? "*.*" : pattern_text), attr,
+                            !r.dos.empty(), s);
+}
+
+// The results are made at once.
+uint16_t HostDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, false, attr, s, pattern_text)) return e;
     return searches_.start(std::move(s), dta);
 }
 
 uint16_t HostDos::find_next(Dta& dta) {
     return searches_.next(dta);
+}
+
+uint16_t HostDos::find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                                  uint16_t date_format, uint16_t& handle, FindData& out) {
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, true, allowed, s, pattern_text)) return e;
+    return searches_.start_long(std::move(s), pattern_text, required, date_format, handle, out);
+}
+
+uint16_t HostDos::find_next_long(uint16_t handle, uint16_t date_format, FindData& out) {
+    return searches_.next_long(handle, date_format, out);
+}
+
+uint16_t HostDos::find_close_long(uint16_t handle) {
+    return searches_.close_long(handle);
 }
 
 uint16_t HostDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {

@@ -51,6 +51,10 @@ class HostDos : public DosBackend {
     uint16_t seek(uint16_t handle, uint32_t position) override;
     uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got) override;
     uint16_t close(uint16_t handle) override;
+    uint16_t find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                             uint16_t date_format, uint16_t& handle, FindData& out) override;
+    uint16_t find_next_long(uint16_t handle, uint16_t date_format, FindData& out) override;
+    uint16_t find_close_long(uint16_t handle) override;
     bool ioctl_removable(uint8_t drive, uint16_t& ax) override;
     bool ioctl_remote(uint8_t drive, uint16_t& dx) override;
     uint16_t cdrom_installation_check() override;
@@ -90,6 +94,10 @@ class HostDos : public DosBackend {
     uint16_t resolve(std::string_view path, uint16_t missing_last, Resolved& out);
     // Moves the drive's current directory up until it is one that can be listed.
     void settle(Drive& d);
+    // The results of a search of the filespec's directory: the entries matching the attribute
+    // mask and the filespec's pattern (or every name, for the long-name search to sift).
+    uint16_t search_dir(std::string_view filespec, bool every_name, uint8_t attr, DosSearch& s,
+                        std::string_view& pattern_text);
     void start_in(const std::string& cwd);
 
     HostDosOptions options_;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kDirectory = O_PATH | O_DIRECTORY;
+constexpr int kOpenDirectory = O_PATH | O_DIRECTORY;
 
 // A regular file opened for reading, read where the handle's position says.
 class HostFile : public DosFile {
@@ -71,7 +71,7 @@ class HostPathSource : public DosSource {
     }
 
     uint16_t listable(bool& passable) override {
-        HostFd dir = open_below(tree_.root.get(), path_, kDirectory);
+        HostFd dir = open_below(tree_.root.get(), path_, kOpenDirectory);
         passable = dir.valid();
         if (!passable) return directory_error(errno);
         int err = 0;
@@ -82,16 +82,23 @@ class HostPathSource : public DosSource {
     // out; its error ends the search after them.
     uint16_t search(const DosPattern& pattern, uint8_t attr, bool below_root,
                     DosSearch& s) override {
-        HostFd dir = open_below(tree_.root.get(), path_, kDirectory);
+        HostFd dir = open_below(tree_.root.get(), path_, kOpenDirectory);
         if (!dir.valid()) return dos_error_from_errno(errno, dos_error::kPathNotFound);
-        auto offer = [&](uint8_t a, uint32_t size, const std::string& name, int64_t mtime) {
-            offer_found(s, pattern, attr, DosSearch::Found{a, size, name}, mtime);
+        auto offer = [&](uint8_t a, uint64_t size, const std::string& name, const std::string& host,
+                         int64_t mtime) {
+            offer_found(s, pattern, attr,
+                        DosSearch::Found{.attr = a,
+                                         .size = dos_file_size(size),
+                                         .name = name,
+                                         .long_name = host,
+                                         .full_size = size},
+                        mtime);
         };
         if (below_root) {
             struct stat here;
             int64_t mtime = ::fstat(dir.get(), &here) == 0 ? here.st_mtim.tv_sec : 0;
-            offer(dos_attr::kDirectory, 0, ".", mtime);
-            offer(dos_attr::kDirectory, 0, "..", mtime);
+            offer(dos_attr::kSubdirectory, 0, ".", {}, mtime);
+            offer(dos_attr::kSubdirectory, 0, "..", {}, mtime);
         }
         int err = 0;
         const std::vector<HostNameTable::Entry>* entries =
@@ -109,11 +116,11 @@ class HostPathSource : public DosSource {
             if (S_ISDIR(st.st_mode) ||
                 (is_archive_name(e.host) &&
                  tree_.archives.is_archive(tree_.root.get(), join_host(path_, e.host), st))) {
-                offer(dos_attr::kDirectory | hidden, 0, e.dos, st.st_mtim.tv_sec);
+                offer(dos_attr::kSubdirectory | hidden, 0, e.dos, e.host, st.st_mtim.tv_sec);
             } else if (S_ISREG(st.st_mode)) {
                 bool ro = ::faccessat(dir.get(), e.host.c_str(), W_OK, 0) != 0;
                 offer(dos_attr::kArchive | (ro ? dos_attr::kReadOnly : 0) | hidden,
-                      dos_file_size(static_cast<uint64_t>(st.st_size)), e.dos, st.st_mtim.tv_sec);
+                      static_cast<uint64_t>(st.st_size), e.dos, e.host, st.st_mtim.tv_sec);
             }
         }
         return dos_error::kNone;

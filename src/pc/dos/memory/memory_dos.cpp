@@ -22,7 +22,7 @@ void MemoryDos::add_drive(char letter, MemoryDriveAnswers a) {
     int d = dos_upper(letter) - 'A';
     if (d < 0 || d >= 26) throw std::invalid_argument("MemoryDos: bad drive letter");
     Drive& drive = drives_.add(d);
-    drive.root.attr = dos_attr::kDirectory;
+    drive.root.attr = dos_attr::kSubdirectory;
     drive.answers = a;
 }
 
@@ -37,7 +37,7 @@ MemoryDos::Node* MemoryDos::walk(Node& root, const std::vector<std::string>& par
     dir_missing = false;
     Node* n = &root;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!(n->attr & dos_attr::kDirectory)) {
+        if (!(n->attr & dos_attr::kSubdirectory)) {
             dir_missing = true;
             return nullptr;
         }
@@ -107,7 +107,7 @@ MemoryDos::Node& MemoryDos::make(std::string_view path, uint8_t attr, bool is_di
             n->children.push_back(std::make_unique<Node>());
             c = n->children.back().get();
             c->name = parts[i];
-            c->attr = dos_attr::kDirectory;
+            c->attr = dos_attr::kSubdirectory;
         }
         if (last) {
             c->attr = attr;
@@ -132,6 +132,10 @@ void MemoryDos::set_reported_size(std::string_view path, uint32_t size) {
     Node& n = existing(path);
     n.has_reported_size = true;
     n.reported_size = size;
+}
+
+void MemoryDos::set_long_name(std::string_view path, std::string_view long_name) {
+    existing(path).long_name = std::string(long_name);
 }
 
 void MemoryDos::fail_listing(std::string_view path, uint16_t error) {
@@ -163,7 +167,7 @@ void MemoryDos::set_current(std::string_view path) {
     Node* n = &d->root;
     for (const std::string& part : parts) {
         n = child(*n, part);
-        if (!n || !(n->attr & dos_attr::kDirectory)) throw std::invalid_argument(describe(path));
+        if (!n || !(n->attr & dos_attr::kSubdirectory)) throw std::invalid_argument(describe(path));
         names.push_back(n->name);
     }
     drives_.current = drive;
@@ -202,7 +206,7 @@ void MemoryDos::settle(Drive& d) {
     while (!d.current.empty()) {
         bool dir_missing = false;
         const Node* n = walk(d.root, d.current, dir_missing);
-        if (n && (n->attr & dos_attr::kDirectory) && n->list_error == 0) return;
+        if (n && (n->attr & dos_attr::kSubdirectory) && n->list_error == 0) return;
         d.current.pop_back();
     }
 }
@@ -240,7 +244,7 @@ uint16_t MemoryDos::change_dir(std::string_view path) {
     Node* n = &d.root;
     for (const std::string& part : parts) {
         n = has_wildcards(part) ? nullptr : child(*n, part);
-        if (!n || !(n->attr & dos_attr::kDirectory)) return dos_error::kPathNotFound;
+        if (!n || !(n->attr & dos_attr::kSubdirectory)) return dos_error::kPathNotFound;
         names.push_back(n->name);
     }
     if (n->list_error) return n->list_error;
@@ -248,30 +252,39 @@ uint16_t MemoryDos::change_dir(std::string_view path) {
     return dos_error::kNone;
 }
 
-uint16_t MemoryDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
-    if (uint16_t e = enter(DosCall::FindFirst)) return e;
-    std::string_view dir_path, pattern_text;
+uint16_t MemoryDos::search_dir(std::string_view filespec, bool every_name, uint8_t attr,
+                               DosSearch& s, std::string_view& pattern_text) {
+    std::string_view dir_path;
     if (!split_search_spec(filespec, dir_path, pattern_text)) return dos_error::kPathNotFound;
-    DosSearch s;
     std::vector<std::string> dir;
     if (uint16_t e = resolve(dir_path.empty() ? "." : dir_path, s.drive, dir)) return e;
     bool dir_missing = false;
     const Node* n = walk(drives_.at(s.drive)->root, dir, dir_missing);
-    if (!n || !(n->attr & dos_attr::kDirectory)) return dos_error::kPathNotFound;
-    DosPattern pattern = make_dos_pattern(pattern_text);
-    auto offer = [&](uint8_t a, uint32_t size, const std::string& name) {
+    if (!n || !(n->attr & dos_attr::kSubdirectory)) return dos_error::kPathNotFound;
+    DosPattern pattern = make_dos_pattern(every_name ? "*.*" : pattern_text);
+    auto offer = [&](uint8_t a, uint32_t size, const std::string& name,
+                     const std::string& long_name) {
         if (dos_pattern_matches(pattern, name) && dos_attr_matches(a, attr))
-            s.found.push_back(DosSearch::Found{a, size, name});
+            s.found.push_back(DosSearch::Found{
+                .attr = a, .size = size, .name = name, .long_name = long_name, .full_size = size});
     };
     if (!dir.empty()) {
-        offer(dos_attr::kDirectory, 0, ".");
-        offer(dos_attr::kDirectory, 0, "..");
+        offer(dos_attr::kSubdirectory, 0, ".", {});
+        offer(dos_attr::kSubdirectory, 0, "..", {});
     }
     if (n->list_error) {
         s.end = n->list_error;
     } else {
-        for (const auto& c : n->children) offer(c->attr, c->size(), c->name);
+        for (const auto& c : n->children) offer(c->attr, c->size(), c->name, c->long_name);
     }
+    return dos_error::kNone;
+}
+
+uint16_t MemoryDos::find_first(std::string_view filespec, uint8_t attr, Dta& dta) {
+    if (uint16_t e = enter(DosCall::FindFirst)) return e;
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, false, attr, s, pattern_text)) return e;
     return searches_.start(std::move(s), dta);
 }
 
@@ -281,6 +294,28 @@ uint16_t MemoryDos::find_next(Dta& dta) {
     if (!s) return dos_error::kNoMoreFiles;
     if (Drive* d = drives_.at(s->drive); d && !d->answers.ready) return dos_error::kDriveNotReady;
     return searches_.next(dta);
+}
+
+uint16_t MemoryDos::find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                                    uint16_t date_format, uint16_t& handle, FindData& out) {
+    if (uint16_t e = enter(DosCall::FindFirstLong)) return e;
+    DosSearch s;
+    std::string_view pattern_text;
+    if (uint16_t e = search_dir(filespec, true, allowed, s, pattern_text)) return e;
+    return searches_.start_long(std::move(s), pattern_text, required, date_format, handle, out);
+}
+
+uint16_t MemoryDos::find_next_long(uint16_t handle, uint16_t date_format, FindData& out) {
+    if (uint16_t e = enter(DosCall::FindNextLong)) return e;
+    const DosSearch* s = searches_.of_long(handle);
+    if (!s) return dos_error::kInvalidHandle;
+    if (Drive* d = drives_.at(s->drive); d && !d->answers.ready) return dos_error::kDriveNotReady;
+    return searches_.next_long(handle, date_format, out);
+}
+
+uint16_t MemoryDos::find_close_long(uint16_t handle) {
+    if (uint16_t e = enter(DosCall::FindCloseLong)) return e;
+    return searches_.close_long(handle);
 }
 
 uint16_t MemoryDos::open(std::string_view name, uint8_t mode, uint16_t& handle) {
@@ -293,7 +328,7 @@ uint16_t MemoryDos::open(std::string_view name, uint8_t mode, uint16_t& handle) 
     bool dir_missing = false;
     Node* n = walk(drives_.at(drive)->root, parts, dir_missing);
     if (!n) return dir_missing ? dos_error::kPathNotFound : dos_error::kFileNotFound;
-    if (n->attr & (dos_attr::kDirectory | dos_attr::kVolume)) return dos_error::kAccessDenied;
+    if (n->attr & (dos_attr::kSubdirectory | dos_attr::kVolume)) return dos_error::kAccessDenied;
     uint16_t number = 0;
     Handle* slot = handles_.free_slot(number);
     if (!slot) return dos_error::kTooManyOpenFiles;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pc/dos/dos_backend.h"
+#include "pc/dos/dos_path.h"
 #include "pc/dos/dos_tables.h"
 
 #include <array>
@@ -34,6 +35,9 @@ class MemoryDos : public DosBackend {
     void add_dir(std::string_view path, uint8_t attr = 0x10);
     void add_file(std::string_view path, std::string_view bytes, uint8_t attr = 0x20);
     void set_reported_size(std::string_view path, uint32_t size); // a size that differs
+    // The name the long-name search gives the entry (UTF-8, as a host name); without one its
+    // DOS name is its whole name.
+    void set_long_name(std::string_view path, std::string_view long_name);
     void remove(std::string_view path); // the entry and everything below it
     // The directory is there but its entries cannot be read: a change into it fails with the
     // error (5 for a directory without read permission, 152 for a failing disk), and a search
@@ -62,6 +66,10 @@ class MemoryDos : public DosBackend {
     uint16_t seek(uint16_t handle, uint32_t position) override;
     uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& got) override;
     uint16_t close(uint16_t handle) override;
+    uint16_t find_first_long(std::string_view filespec, uint8_t allowed, uint8_t required,
+                             uint16_t date_format, uint16_t& handle, FindData& out) override;
+    uint16_t find_next_long(uint16_t handle, uint16_t date_format, FindData& out) override;
+    uint16_t find_close_long(uint16_t handle) override;
     bool ioctl_removable(uint8_t drive, uint16_t& ax) override;
     bool ioctl_remote(uint8_t drive, uint16_t& dx) override;
     uint16_t cdrom_installation_check() override;
@@ -70,6 +78,7 @@ class MemoryDos : public DosBackend {
   private:
     struct Node {
         std::string name;
+        std::string long_name;
         uint8_t attr = 0;
         std::string bytes;
         bool has_reported_size = false;
@@ -110,6 +119,10 @@ class MemoryDos : public DosBackend {
     Node& make(std::string_view path, uint8_t attr, bool is_dir);
     // The entry a path names, as tests give it; throws when there is none.
     Node& existing(std::string_view path);
+    // The results of a search of the filespec's directory: the entries matching the attribute
+    // mask and the filespec's pattern (or every name, for the long-name search to sift).
+    uint16_t search_dir(std::string_view filespec, bool every_name, uint8_t attr, DosSearch& s,
+                        std::string_view& pattern_text);
     // Moves the drive's current directory up until it is one whose entries can be read.
     static void settle(Drive& d);
 
