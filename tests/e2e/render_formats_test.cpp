@@ -104,6 +104,15 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     tree.write("pic.bin", text(cells));
     CommandResult info = run({"--extended", "--columns", "4", "--info", "pic.bin"});
     EXPECT_NE(info.out.find("\"width\":4,\"height\":2"), std::string::npos) << info.out;
+    // --columns stands over a BinaryText record's file type (40: 80 columns) too.
+    Bytes stated = cells;
+    Bytes record = sauce_record(0, 0);
+    record[94] = 5, record[95] = 40;
+    stated.push_back(0x1A);
+    stated.insert(stated.end(), record.begin(), record.end());
+    tree.write("stated.bin", text(stated));
+    info = run({"--extended", "--columns", "4", "--info", "stated.bin"});
+    EXPECT_NE(info.out.find("\"width\":4,\"height\":2"), std::string::npos) << info.out;
     ASSERT_EQ(run({"--extended", "--ice", "pic.bin", "-o", "ice.png"}).status, 0);
     std::vector<uint32_t> px;
     int w = 0, h = 0;

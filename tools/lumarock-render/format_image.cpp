@@ -118,6 +118,8 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
         bool found = false;
         const size_t content = picture_content_size(data, bytes.size(), &record, &found);
         if (!found) record.bytes.fill(0);
+        // TInfo1 stands over a BinaryText record's file type (half the width) too.
+        record.bytes[95] = 0;
         record.bytes[96] = static_cast<uint8_t>(look.columns & 0xFF);
         record.bytes[97] = static_cast<uint8_t>(look.columns >> 8);
         loaded = load_bin(data, content, &record, pic, error);
