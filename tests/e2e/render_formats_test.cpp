@@ -319,6 +319,23 @@ TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     EXPECT_EQ(differ, 0u);
 }
 
+// An image's bytes do not depend on what the worker drew before it: a wide XBin at scale 2 alone
+// and after three ANSI pictures in one worker.
+TEST_F(RenderFormats, AnImagesBytesAreTheSameAfterOtherPictures) {
+    const fs::path corpus = kFormats / ".." / "corpus";
+    if (!fs::exists(kFormats / "lu-ansilove.xb") || !fs::is_directory(corpus))
+        GTEST_SKIP() << "no sample art at " << kFormats;
+    const std::string xb = (kFormats / "lu-ansilove.xb").string();
+    std::vector<std::string> after = {"--extended", "-j", "1", "--scale", "2", "-d", "after"};
+    for (const char* name : {"andyh-ansilove.ans", "ave-love.ans", "avg-alove.ans"})
+        after.push_back((corpus / name).string());
+    after.push_back(xb);
+    ASSERT_EQ(run(after).status, 0);
+    ASSERT_EQ(run({"--extended", "--scale", "2", "-d", "alone", xb}).status, 0);
+    EXPECT_TRUE(read_file(tree.path / "after" / "lu-ansilove.xb.png") ==
+                read_file(tree.path / "alone" / "lu-ansilove.xb.png"));
+}
+
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {
     if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
     if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";

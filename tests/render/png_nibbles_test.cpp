@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,6 +180,39 @@ TEST(PngNibbles, RowsOfAnyKindDecodeExactly) {
         if (c.width % 2)
             for (int y = 0; y < c.height; ++y) rows[(y + 1) * stride - 1] &= 0xF0;
         expect_round_trip(c.what, c.width, c.height, rows, c.cell_width);
+    }
+}
+
+// An image's bytes are its rows' alone: the same in a fresh thread as after other images in the
+// same thread (the render tool's workers each make many, in whatever order they come).
+TEST(PngNibbles, TheBytesDoNotDependOnTheImagesMadeBefore) {
+    std::mt19937 rng(11);
+    const auto rows_of = [&](int width, int height, int values) {
+        std::vector<uint8_t> rows(png_nibble_stride(width) * static_cast<size_t>(height));
+        for (uint8_t& b : rows) b = static_cast<uint8_t>(rng() % values * 0x11);
+        return rows;
+    };
+    // Before it: a wider image of noise, then images like it of other heights.
+    const std::vector<uint8_t> wide = rows_of(1441, 300, 256), image = rows_of(720, 200, 3);
+    const std::vector<uint8_t> like = rows_of(720, 999, 3);
+    const auto encode = [](const std::vector<uint8_t>& rows, int width, int height) {
+        const uint32_t palette[16] = {};
+        std::vector<uint8_t> png;
+        std::string error;
+        const size_t stride = png_nibble_stride(width);
+        EXPECT_TRUE(encode_png_nibbles(
+            width, height, palette,
+            [&](int y) { return rows.data() + static_cast<size_t>(y) * stride; }, png, error, 9));
+        return png;
+    };
+    std::vector<uint8_t> fresh;
+    std::thread([&] { fresh = encode(image, 720, 200); }).join();
+    encode(wide, 1441, 300);
+    EXPECT_TRUE(encode(image, 720, 200) == fresh);
+    for (int height : {37, 401, 999}) {
+        SCOPED_TRACE(height);
+        encode(like, 720, height);
+        EXPECT_TRUE(encode(image, 720, 200) == fresh);
     }
 }
 

@@ -302,9 +302,10 @@ inline uint32_t agreeing(const uint8_t* a, const uint8_t* b, uint32_t max) {
     return n;
 }
 
-// What a thread keeps from one image to the next: the window, the last place of each hash (an
-// absolute position, counted on across images so that the table need not be cleared), the
-// tokens of the block being made.
+// What a thread keeps from one image to the next, so as not to allocate them again: the window,
+// the last place of each hash, the tokens of the block being made. Each image starts them afresh
+// (the table cleared, the positions from 1, the bytes past the window's end zero), so that its
+// stream depends on its own lines alone, not on the images the thread made before.
 struct Deflater {
     std::vector<uint8_t> window;
     std::vector<uint32_t> last_seen = std::vector<uint32_t>(size_t{1} << kHashBits, 0);
@@ -313,7 +314,6 @@ struct Deflater {
     std::vector<uint16_t> chain = std::vector<uint16_t>(kWindow, 0);
     std::vector<uint8_t> packed; // the stream being made, kept for the next image
     std::vector<uint32_t> tokens;
-    uint32_t counter = 1; // the absolute position where the next image starts
 };
 
 struct ImageRun {
@@ -322,10 +322,11 @@ struct ImageRun {
     Deflater& d;
     std::vector<uint8_t>& out; // the image's stream: d.packed
     size_t line, period;
-    uint32_t start = 0; // the image's first byte
-    uint32_t base = 0;  // the absolute position of window[0]
-    uint32_t end = 0;   // past the last byte in the window
-    uint32_t next = 0;  // the first byte not yet tokenized
+    size_t capacity = 0; // the window's bytes this image uses (the vector may be larger)
+    uint32_t start = 0;  // the image's first byte
+    uint32_t base = 0;   // the absolute position of window[0]
+    uint32_t end = 0;    // past the last byte in the window
+    uint32_t next = 0;   // the first byte not yet tokenized
     uint32_t adler = 1;
     BitWriter w;
     size_t out_at = 0;
@@ -469,7 +470,7 @@ struct ImageRun {
         const uint32_t n = static_cast<uint32_t>(line + 1);
         if (end > kRebaseAt) rebase();
         // Eight bytes to spare past the end: the hash reads eight at a time.
-        if (end - base + n + 8 > d.window.size()) {
+        if (end - base + n + 8 > capacity) {
             tokenize(end);
             // Keep the last 32 KiB, the most a match can reach back.
             const uint32_t keep = std::min(end - base, kWindow);
@@ -479,6 +480,7 @@ struct ImageRun {
         uint8_t* to = d.window.data() + (end - base);
         to[0] = 0; // filter type None
         std::memcpy(to + 1, bytes, line);
+        std::memset(to + n, 0, 8); // what the hash reads past the last line
         adler = libdeflate_adler32(adler, to, n);
         end += n;
     }
@@ -492,7 +494,9 @@ void zlib_scan_lines(size_t bytes, int lines, size_t period,
     const size_t window = kWindow + std::max<size_t>(kWindow, 2 * (bytes + 1)) + 8;
     if (d.window.size() < window) d.window.resize(window);
     ImageRun run(d, d.packed, bytes, period);
-    run.start = run.base = run.end = run.next = d.counter;
+    run.capacity = window;
+    std::fill(d.last_seen.begin(), d.last_seen.end(), 0);
+    run.start = run.base = run.end = run.next = 1;
     d.tokens.clear();
     d.packed.clear();
     d.packed.push_back(0x78); // deflate, a 32 KiB window
@@ -505,13 +509,6 @@ void zlib_scan_lines(size_t bytes, int lines, size_t period,
     for (int shift = 24; shift >= 0; shift -= 8)
         d.packed.push_back(static_cast<uint8_t>(run.adler >> shift));
     out.insert(out.end(), d.packed.begin(), d.packed.end());
-    // The next image starts past anything this one left in the table; once the positions are
-    // high, from the bottom again with the table cleared.
-    d.counter = run.end + kWindow + 1;
-    if (d.counter > kRebaseAt) {
-        std::fill(d.last_seen.begin(), d.last_seen.end(), 0);
-        d.counter = 1;
-    }
     // A wide picture's window is not kept for the next one.
     if (d.window.size() > 8 * kWindow) std::vector<uint8_t>().swap(d.window);
     if (d.packed.capacity() > (size_t{8} << 20)) std::vector<uint8_t>().swap(d.packed);
