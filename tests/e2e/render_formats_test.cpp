@@ -298,6 +298,38 @@ TEST_F(RenderFormats, ABinIsDrawnInTheFontAndSpacingItsSauceNamesUnlessTold) {
     }
 }
 
+// A TundraDraw file of more than 16 colours is drawn in all of them, as an RGB image; of 16 or
+// fewer it stays a palette image.
+TEST_F(RenderFormats, TundraDrawsColoursBeyondSixteenExactly) {
+    for (int count : {26, 16}) {
+        SCOPED_TRACE(count);
+        Bytes tnd = tundra_header();
+        // Lower half blocks: foreground i; with 26, on a background of its own every other cell
+        // (16: all on black, which foreground 0 is too).
+        for (int i = 0; i < count; ++i) {
+            put(tnd, {6, 0xDC});
+            put_be32(tnd, 0x102030u * static_cast<uint32_t>(i % 8) + static_cast<uint32_t>(i));
+            put_be32(tnd, count > 16 ? 0x050000u * static_cast<uint32_t>(i / 2) : 0);
+        }
+        tree.write("many.tnd", text(tnd));
+        ASSERT_EQ(run({"--extended", "many.tnd", "-o", "many.png"}).status, 0);
+        const std::string png = read_file(tree.path / "many.png");
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], count > 16 ? 2 : 3);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(decode_png(png, px, w, h));
+        ASSERT_EQ(w, 720);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t fg = 0x102030u * static_cast<uint32_t>(i % 8) + static_cast<uint32_t>(i);
+            EXPECT_EQ(px[static_cast<size_t>(12 * w + i * 9 + 4)], fg) << i;
+            EXPECT_EQ(px[static_cast<size_t>(2 * w + i * 9 + 4)],
+                      count > 16 ? 0x050000u * (i / 2) : 0)
+                << i;
+        }
+    }
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);

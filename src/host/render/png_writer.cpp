@@ -94,29 +94,51 @@ size_t nibble_period(int cell_width) {
     return bits * 8 / std::gcd(bits, size_t{8}) / 8;
 }
 
+// The signature and IHDR of an image of that depth and colour type (deflate, the standard
+// filters, no interlace).
+void begin_image(std::vector<uint8_t>& png, int width, int height, uint8_t depth,
+                 uint8_t colour_type) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(std::begin(kSignature), std::end(kSignature));
+    const size_t chunk = begin_chunk(png, "IHDR");
+    put_u32(png, static_cast<uint32_t>(width));
+    put_u32(png, static_cast<uint32_t>(height));
+    for (uint8_t b : {depth, colour_type, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
+    end_chunk(png, chunk);
+}
+
+// The IDAT of the scan lines and the IEND.
+void end_image(std::vector<uint8_t>& png, size_t stride, int height, size_t period,
+               const std::function<const uint8_t*(int y)>& row) {
+    size_t chunk = begin_chunk(png, "IDAT");
+    zlib_scan_lines(stride, height, period, row, png);
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
+}
+
 } // namespace
 
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width) {
     if (empty_image("the image", width, height, error)) return false;
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.assign(std::begin(kSignature), std::end(kSignature));
-    size_t chunk = begin_chunk(png, "IHDR");
-    put_u32(png, static_cast<uint32_t>(width));
-    put_u32(png, static_cast<uint32_t>(height));
-    // Depth 4, indexed colour, deflate, the standard filters, no interlace.
-    for (uint8_t b : {uint8_t{4}, uint8_t{3}, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
-    end_chunk(png, chunk);
-    chunk = begin_chunk(png, "PLTE");
+    begin_image(png, width, height, 4, 3); // indexed colour
+    const size_t chunk = begin_chunk(png, "PLTE");
     for (uint32_t c : palette)
         for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
     end_chunk(png, chunk);
-    chunk = begin_chunk(png, "IDAT");
-    zlib_scan_lines(png_nibble_stride(width), height, nibble_period(cell_width), row, png);
-    end_chunk(png, chunk);
-    chunk = begin_chunk(png, "IEND");
-    end_chunk(png, chunk);
+    end_image(png, png_nibble_stride(width), height, nibble_period(cell_width), row);
+    return true;
+}
+
+bool encode_png_rgb(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                    std::vector<uint8_t>& png, std::string& error, int cell_width) {
+    if (empty_image("the image", width, height, error)) return false;
+    begin_image(png, width, height, 8, 2); // truecolour
+    // A cell of RGB pixels is three bytes a dot: the run of equal cells repeats after that.
+    end_image(png, static_cast<size_t>(width) * 3, height, static_cast<size_t>(cell_width) * 3,
+              row);
     return true;
 }
 

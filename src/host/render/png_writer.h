@@ -26,5 +26,11 @@ bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width = 0);
 
+// Encodes an RGB image (8 bits a component, three bytes a pixel) into png, its rows (3 × width
+// bytes each) asked of `row` in order, through the same deflater as the 4-bit images (cell_width:
+// the pixels of a cell in an image of text, 0 for another image).
+bool encode_png_rgb(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                    std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
+
 // Writes bytes to path whole; a file left half-written is removed.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

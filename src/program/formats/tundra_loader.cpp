@@ -95,6 +95,13 @@ bool load_tundra(const uint8_t* data, size_t size, const SauceRecord* sauce, Loa
     out.palette = fit.palette;
     out.has_palette = true;
     out.non_blink = true; // 16 backgrounds of its own
+    if (!fit.exact) {
+        // A cell nothing was written to is the blank cell: light grey on black.
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (colours[i] == kUnwrittenColour)
+                colours[i] = i % 2 ? kStartBackground : kStartForeground;
+        out.cell_rgb = std::move(colours);
+    }
     if (fit_out) *fit_out = std::move(fit);
     return true;
 }
