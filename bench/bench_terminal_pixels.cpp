@@ -127,11 +127,7 @@ const Figures& figures() {
     static const Figures fig = [] {
         Figures f;
         VgaFont font;
-        std::string error;
-        if (!vga_font_load(font, error)) {
-            std::fprintf(stderr, "no VGA font: %s\n", error.c_str());
-            return f;
-        }
+        vga_font_baked(font);
         std::vector<fs::path> pictures{fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS"};
         const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
         if (fs::is_directory(corpus))

@@ -9,6 +9,10 @@ struct Regs {
     // The far pointer ES:BP of the calls that take one (interrupt 10h AX=1100h/1110h: the font
     // table), as the address of the caller's bytes.
     const uint8_t* es_bp = nullptr;
+    // With AX=1100h/1110h, the Unicode character each of the table's 256 bytes is drawn as, for
+    // the frontends that show characters rather than dots (this PC's own addition to the call);
+    // null: code page 437.
+    const char32_t* font_characters = nullptr;
 
     uint8_t ah() const { return ax >> 8; }
     uint8_t al() const { return ax & 0xFF; }

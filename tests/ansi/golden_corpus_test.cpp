@@ -5,13 +5,14 @@
 #include "pc/dos/memory/memory_dos.h"
 #include "program/browser/file_list.h"
 #include "program/viewer/view_preparation.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
-#include "host/render/vga_font_baked.h"
+#include "host/render/vga_font.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -148,8 +149,8 @@ void write_row_digests(std::FILE* out, const char* file, const std::vector<uint8
 }
 
 TEST(GoldenCorpus, CellDumpsMatchTheFrozenDigests) {
-    fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    const fs::path corpus = shared_art("corpus");
+    REQUIRE_SHARED_ART(corpus);
     int checked = 0;
     const char* rows_path = std::getenv("LUMAROCK_GOLDEN_ROWS");
     std::FILE* rows_out = rows_path ? std::fopen(rows_path, "w") : nullptr;

@@ -2,6 +2,7 @@
 // screen, also in the viewer's wait for a picture that fits the screen, which reads the keyboard
 // port and never reaches a console call; and behind a thousand keys typed ahead or a paste of
 // megabytes, neither of which grows the program's memory.
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 #include "support/wall_clock.h"
 
@@ -27,11 +28,7 @@ void interrupt(TmuxSession& t, Way way) {
 
 // The list over a directory holding only a one-row picture: End selects it, Enter shows it.
 bool open_small_picture(TmuxSession& t) {
-    if (!t.wait_for_text("T.ANS")) return false;
-    t.send_keys("End");
-    sleep_ms(200);
-    t.send_keys("Enter");
-    return t.wait_for_text("hello");
+    return t.wait_for_text("T.ANS") && end_then_enter(t, "T.ANS") && t.wait_for_text("hello");
 }
 
 class CtrlBreakE2e : public testing::TestWithParam<Way> {};

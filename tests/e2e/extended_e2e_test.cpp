@@ -48,11 +48,9 @@ std::string wide_rows(int n, int width) {
     return s + "\x1A" + record;
 }
 
-void open_only_picture(TmuxSession& t, const std::string& listed) {
+void open_only_picture(TmuxSession& t, const std::string& name, const std::string& listed) {
     ASSERT_TRUE(t.wait_for_text(listed)) << t.capture();
-    t.send_keys("End");
-    sleep_ms(200);
-    t.send_keys("Enter");
+    ASSERT_TRUE(end_then_enter(t, name)) << t.capture();
 }
 
 TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
@@ -61,7 +59,7 @@ TEST(ExtendedE2e, TallPictureScrollsToItsVeryLastRow) {
     std::ofstream(dir.path / "LONG.ANS", std::ios::binary) << numbered_rows(500);
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());
-    open_only_picture(t, "LONG.ANS");
+    open_only_picture(t, "LONG.ANS", "LONG.ANS");
     ASSERT_TRUE(t.wait_for_text("\n1\n")) << t.capture();
     t.hold_key("Down", 8000);
     EXPECT_EQ(rest_row(t), 476) << t.capture();
@@ -89,7 +87,7 @@ TEST(ExtendedE2e, WidePictureIsListedAndPansToItsRightEdge) {
         std::ofstream(dir.path / "WIDE.ANS", std::ios::binary) << wide_rows(30, width);
         TmuxSession t(kCommand, dir.path, 80, 25);
         ASSERT_TRUE(t.started());
-        open_only_picture(t, "Wide thing");
+        open_only_picture(t, "WIDE.ANS", "Wide thing");
         ASSERT_TRUE(t.wait_for_text("0     ....")) << t.capture();
         EXPECT_EQ(t.capture().find("EDGE"), std::string::npos);
         // Right held in spells of 3 s until the edge comes in (at most 15 spells).

@@ -45,12 +45,7 @@ TEST(ExtendedFormatsE2e, AnXbinFileIsListedAndOpensInTheExtendedViewOnly) {
     TmuxSession t(lumarock_in_terminal() + " --extended", dir.path, 80, 25);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("Xbin in tmux")) << t.capture();
-    t.send_keys("End"); // SHOW.XB sorts after PLAIN.ANS
-    ASSERT_TRUE(TmuxSession::wait_until([&] {
-        const PaneView v = read_pane(t);
-        return v.bar >= 0 && v.bar == v.row_of("SHOW.XB");
-    })) << t.capture();
-    t.send_keys("Enter");
+    ASSERT_TRUE(end_then_enter(t, "SHOW.XB")) << t.capture(); // it sorts after PLAIN.ANS
     ASSERT_TRUE(t.wait_for_text("XBIN ROW 0")) << t.capture();
     t.hold_key("Down", 2000);
     ASSERT_TRUE(t.wait_for_text("XBIN LAST ROW")) << t.capture();

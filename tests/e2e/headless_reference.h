@@ -29,7 +29,8 @@
 // The program on the headless Machine over the same directory through the host DOS, keys
 // tapped at the given times: the frame it presents at `shown_at`, then Escape.
 inline Frame headless_frame(const std::filesystem::path& dir,
-                            std::vector<std::pair<int64_t, Key>> taps, int64_t shown_at) {
+                            std::vector<std::pair<int64_t, Key>> taps, int64_t shown_at,
+                            const Profile& profile = {}) {
     auto m = std::make_unique<Machine>();
     HeadlessFrontend fe;
     fe.keep_text = false;
@@ -41,7 +42,7 @@ inline Frame headless_frame(const std::filesystem::path& dir,
     fe.tap(shown_at + 20 * kMs, pc_key(Key::Escape));
     HostDos dos(HostDosOptions{.cwd = dir.string()});
     machine_start(*m, &fe, &dos, true);
-    RunOutcome out = run_lumarock(*m);
+    RunOutcome out = run_lumarock(*m, profile);
     EXPECT_EQ(out.exit_code, 0) << out.report;
     return *shown;
 }

@@ -95,3 +95,16 @@ inline PaneView read_pane(TmuxSession& t, int first = kFirstListLine) {
     v.bar = bar_row(coloured, first);
     return v;
 }
+
+// End, then Enter once the bar stands on `name` (the last entry): opens the picture or
+// directory that sorts last. False, with nothing sent after End, when the bar does not get there.
+inline bool end_then_enter(TmuxSession& t, const std::string& name) {
+    t.send_keys("End");
+    if (!TmuxSession::wait_until([&] {
+            const PaneView v = read_pane(t);
+            return v.bar >= 0 && v.bar == v.row_of(name);
+        }))
+        return false;
+    t.send_keys("Enter");
+    return true;
+}

@@ -186,8 +186,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     REQUIRE_XVFB(x);
     if (!tool_exists("kitty")) GTEST_SKIP() << "kitty is not installed";
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     TempTree art, home;
     if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
 
@@ -277,8 +276,7 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
 // pixels take over once the answer says the terminal draws them.
 TEST(PixelsE2e, ALateAnswerLetsPixelsTakeOverFromTheCells) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     TempTree dir;
     dir.write("ALPHA.ANS", "alpha\x1a");
     PtyRun pty(built_binary("lumarock-tty"), dir.path, "xterm-kitty", true);

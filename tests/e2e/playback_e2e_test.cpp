@@ -1,6 +1,7 @@
 // --baud on the real binaries: the option's errors (usage, exit code 2, before anything is
 // shown), and in a real terminal (tmux) a picture appearing as it comes at 9600 baud, a key
 // showing the rest at once, and Ctrl-C and SIGTERM ending a slow playback at once.
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
 #include "support/bounded_command.h"
@@ -84,9 +85,7 @@ struct PlayedPicture {
     void open() {
         ASSERT_TRUE(t->started());
         ASSERT_TRUE(t->wait_for_text("PLAY.ANS")) << t->capture();
-        t->send_keys("End");
-        sleep_ms(200);
-        t->send_keys("Enter");
+        ASSERT_TRUE(end_then_enter(*t, "PLAY.ANS")) << t->capture();
     }
 };
 

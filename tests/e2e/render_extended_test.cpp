@@ -112,6 +112,21 @@ TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
     EXPECT_NE(dos.out.find("\"rendered_rows\":255"), std::string::npos);
 }
 
+// A jump far below the rows drawn so far: the row it lands on is counted and kept.
+TEST_F(RenderExtended, AFarCursorJumpKeepsTheRowItLandsOn) {
+    write("FAR.ANS", "\x1b[801;1HX");
+    CommandResult info = run({"--extended", "--info", "FAR.ANS"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("\"rendered_rows\":800,\"image_rows\":801"), std::string::npos)
+        << info.out;
+    CommandResult dump = run({"--extended", "--dump", "FAR.ANS"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::size_t cells = 80 * 801 * 2;
+    ASSERT_EQ(dump.out.size(), cells + 8);
+    EXPECT_EQ(dump.out.substr(cells - 160, 2), "X\x07");
+    EXPECT_EQ(dump.out.substr(cells + 4), std::string("\x21\x03\0\0", 4)); // 801 rows
+}
+
 TEST_F(RenderExtended, PictureAtTheSizeBoundRendersAndOneByteOverIsRefused) {
     const std::string bound(8u << 20, 'a');
     write("EXACT.ANS", bound);

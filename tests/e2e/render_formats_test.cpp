@@ -6,6 +6,7 @@
 #include "formats/format_fixtures.h"
 #include "support/binaries.h"
 #include "support/bounded_command.h"
+#include "support/shared_art.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = built_binary("lumarock-render");
-const fs::path kFormats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
+const fs::path kFormats = shared_art("formats");
 
 std::string text(const Bytes& b) {
     return std::string(b.begin(), b.end());
@@ -56,7 +57,9 @@ TEST_F(RenderFormats, EachFormatByItsExtensionNamedByInfo) {
     tree.write("pic.pcb", "@X1Fhi");
     CommandResult r = run({"--extended", "--info", "pic.XB", "pic.Tnd", "pic.pcb"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"file\":\"pic.XB\",\"format\":\"XBin\",\"width\":2,\"height\":1,"
+    EXPECT_NE(r.out.find("\"file\":\"pic.XB\",\"format\":\"XBin\",\"size\":" +
+                         std::to_string(xbin_512().size()) +
+                         ",\"sauce\":null,\"width\":2,\"height\":1,"
                          "\"font\":{\"chars\":512,\"height\":8},\"palette\":true"),
               std::string::npos)
         << r.out;
@@ -72,6 +75,56 @@ TEST_F(RenderFormats, EachFormatByItsExtensionNamedByInfo) {
     CommandResult bad = run({"--extended", "bad.xb", "-o", "bad.png"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("not an XBin"), std::string::npos) << bad.err;
+}
+
+// Each format's --info gives the file's size and its SAUCE record, as an ANSI picture's does;
+// without --extended the file is read as ANSI text, and the tool says what reads it.
+TEST_F(RenderFormats, InfoGivesEachFormatsSizeAndSauceRecord) {
+    Bytes adf = {1}, idf = idf_header(1, 0), tnd = tundra_header(), xb = xbin_header(2, 1, 16, 0);
+    for (int i = 0; i < 192 + 4096; ++i) adf.push_back(0);
+    put(adf, {'a', 0x07});
+    put(idf, {'a', 0x07, 'b', 0x07});
+    for (int i = 0; i < 4096 + 48; ++i) idf.push_back(0);
+    put(tnd, {'a'});
+    put(xb, {'a', 0x07, 'b', 0x07});
+    Bytes pcb;
+    put(pcb, std::string("@X1Fab"));
+    const struct {
+        const char* name;
+        const char* format;
+        Bytes bytes;
+    } cases[] = {{"pic.bin", "BIN", {'a', 0x07, 'b', 0x07}},
+                 {"pic.xb", "XBin", xb},
+                 {"pic.adf", "Artworx ADF", adf},
+                 {"pic.idf", "iCEDraw", idf},
+                 {"pic.tnd", "TundraDraw", tnd},
+                 {"pic.pcb", "PCBoard", pcb}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = c.bytes;
+        file.push_back(0x1A);
+        Bytes sauce = sauce_record(0, 0);
+        const std::string title = std::string("Title of ") + c.name;
+        std::copy(title.begin(), title.end(), sauce.begin() + 7);
+        std::copy_n("Author", 6, sauce.begin() + 42);
+        file.insert(file.end(), sauce.begin(), sauce.end());
+        tree.write(c.name, text(file));
+        const CommandResult r = run({"--extended", "--info", c.name});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(",\"size\":" + std::to_string(file.size()) +
+                             ",\"sauce\":{\"version\":\"00\",\"title\":\"" + title +
+                             "\",\"author\":\"Author\","),
+                  std::string::npos)
+            << r.out;
+        const CommandResult text = run({"--info", c.name});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.err.find(std::string(c.name) + ": drawn as ANSI text; --extended reads " +
+                                c.format + " files in their own format"),
+                  std::string::npos)
+            << text.err;
+    }
+    tree.write("pic.ans", "hi");
+    EXPECT_EQ(run({"--info", "pic.ans"}).err, "");
 }
 
 TEST_F(RenderFormats, A512CharacterFontDrawsTheSecondSetByTheIntensityBit) {
@@ -369,7 +422,7 @@ TEST_F(RenderFormats, AnImagesBytesAreTheSameAfterOtherPictures) {
 }
 
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {
-    if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "bs-alove.xb");
     if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
     // Where they differ by design: BIN and TundraDraw keep a last row the cells only begin
     // (ansilove leaves it out), so only ansilove's rows are compared. TundraDraw's 24-bit

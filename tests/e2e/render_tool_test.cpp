@@ -7,6 +7,7 @@
 #include "e2e/render_tool.h"
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
+#include "support/shared_art.h"
 
 #include "host/render/rgb_renderer.h"
 #include "host/render/vga_font.h"
@@ -258,8 +259,7 @@ TEST_F(RenderTool, ImageToStandardOutputIsTheImageOfTheFile) {
 
 TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     // Pictures of our own, and the corpus where it is.
     std::vector<std::string> names;
     std::string colours;
@@ -271,7 +271,7 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
         write(name, colours.substr(static_cast<size_t>(i) * 97) + std::string(i * 3, '\n'));
         names.push_back(name);
     }
-    const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+    const fs::path corpus = shared_art("corpus");
     if (fs::is_directory(corpus))
         for (const auto& e : fs::directory_iterator(corpus))
             if (e.path().extension() == ".ans") {
@@ -298,8 +298,7 @@ TEST_F(RenderTool, BatchImagesEqualOneFileRendersAndTheRgbRenderer) {
         render_cells(reinterpret_cast<const uint8_t*>(dump.out.data()), h / 16, font, rgb);
         EXPECT_TRUE(rgb == one);
     }
-    if (!fs::is_directory(corpus))
-        GTEST_SKIP() << "no corpus at " << corpus << "; own pictures only";
+    REQUIRE_SHARED_ART(corpus); // the own pictures above are checked without it
 }
 
 TEST_F(RenderTool, InfoDescribesEachPictureInAJsonLine) {

@@ -3,6 +3,7 @@
 // light cyan and cyan, and C: shown as a local hard disk.
 #include "e2e/tmux_session.h"
 #include "pc/dos/host/host_names.h"
+#include "support/shared_art.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,8 @@ bool rows_described(const Screen& screen, const std::map<std::string, Described>
 }
 
 TEST(SauceE2e, TitlesAuthorsAndTheirColoursAndTheDriveRow) {
-    const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no art corpus at " << corpus;
+    const fs::path corpus = shared_art("corpus");
+    REQUIRE_SHARED_ART(corpus);
     const std::vector<Described> records = corpus_records(corpus);
     if (records.empty()) GTEST_SKIP() << "no picture in the corpus has a SAUCE record";
 

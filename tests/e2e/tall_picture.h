@@ -58,31 +58,27 @@ inline int top_row(const Frame& f) {
     return top_row(rows);
 }
 
-// Waits until the view shows the same top row for 300 ms; that row, or -1 after the timeout.
+// Waits until every capture for 300 ms shows the same top row; that row, or -1 after the timeout.
 inline int rest_row(TmuxSession& t, int timeout_ms = 10000) {
     int rest = -1;
-    TmuxSession::wait_until(
+    auto since = WallClock::now();
+    const bool resting = TmuxSession::wait_until(
         [&] {
-            const int a = top_row(t.capture());
-            sleep_ms(300);
-            rest = top_row(t.capture());
-            return a == rest && rest >= 0;
+            const int row = top_row(t.capture());
+            if (row != rest || row < 0) {
+                rest = row;
+                since = WallClock::now();
+            }
+            return rest >= 0 && seconds_since(since) >= 0.3;
         },
-        timeout_ms);
-    return rest;
+        timeout_ms, 20);
+    return resting ? rest : -1;
 }
 
 // The list in a pane over a directory holding only the picture: End selects it, Enter shows it.
 inline bool open_tall_picture(TmuxSession& t) {
     if (!t.wait_for_text("A tall picture")) return false;
-    t.send_keys("End");
-    if (!TmuxSession::wait_until([&] {
-            const PaneView v = read_pane(t);
-            return v.bar >= 0 && v.bar == v.row_of("TALL.ANS");
-        }))
-        return false;
-    t.send_keys("Enter");
-    return t.wait_for_text("TALL: 230 rows");
+    return end_then_enter(t, "TALL.ANS") && t.wait_for_text("TALL: 230 rows");
 }
 
 // Escape from the viewer to the list, Escape again: the program ends with 0, the terminal as it

@@ -2,6 +2,7 @@
 // a terminal that cannot place the cursor is refused with a message; one without an alternate
 // screen or the xterm family's modes gets none of them; a locale that is not UTF-8 gets ASCII
 // only. The title names the current directory, harmless whatever the name, and is put back.
+#include "e2e/pane_reader.h"
 #include "e2e/tmux_session.h"
 #include "support/binaries.h"
 
@@ -138,8 +139,7 @@ TEST(TerminalTitleE2e, NamesTheDirectoryHarmlesslyFollowsItAndIsPutBack) {
     EXPECT_TRUE(title.size() > 4 && title.compare(title.size() - 4, 4, " end") == 0) << title;
 
     ASSERT_TRUE(t.wait_for_text("SUB")) << t.capture();
-    t.send_keys("End");
-    t.send_keys("Enter");
+    ASSERT_TRUE(end_then_enter(t, "SUB")) << t.capture();
     EXPECT_TRUE(TmuxSession::wait_until([&] {
         const std::string now = t.format("#{pane_title}");
         return now.size() > 8 && now.compare(now.size() - 8, 8, " end/SUB") == 0;

@@ -175,8 +175,7 @@ class WindowBinaryE2e : public testing::Test {
   protected:
     void SetUp() override {
         REQUIRE_XVFB(x_);
-        std::string error;
-        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        vga_font_baked(font_);
         ASSERT_FALSE(dir_.root.empty());
     }
     // Waits (bounded) for the binary's window to be shown: found by its title and readable (a
@@ -198,8 +197,8 @@ class WindowBinaryE2e : public testing::Test {
         return "";
     }
     // The list with the bar on its last entry, after End.
-    Frame list_at_end() const {
-        return headless_frame(dir_.art, {{1500 * kMs, Key::End}}, 2000 * kMs);
+    Frame list_at_end(const Profile& profile = {}) const {
+        return headless_frame(dir_.art, {{1500 * kMs, Key::End}}, 2000 * kMs, profile);
     }
     // Screenshots until the window shows exactly `want` or the time is up; the last shot.
     bool wait_for_picture(const std::string& id, const Frame& f, double seconds,
@@ -211,6 +210,64 @@ class WindowBinaryE2e : public testing::Test {
             sleep_ms(50);
         } while (seconds_since(t0) < seconds);
         return false;
+    }
+    // The binary's window once it shows `list` exactly, with the keyboard focus: its id, or ""
+    // with the failure recorded (what the window showed instead, or what the binary said).
+    std::string launch(Lumarock& app, const Frame& list) {
+        const std::string id = wait_for_window(app);
+        if (id.empty()) {
+            ADD_FAILURE() << "no window (" << x_.screenshot_error()
+                          << "); the binary said: " << dir_.log_text();
+            return "";
+        }
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        if (!wait_for_picture(id, list, 10, shot, w, h)) {
+            ADD_FAILURE() << "the list is not shown: " << difference(shot, list, w, h);
+            return "";
+        }
+        x_.xdotool("windowfocus --sync " + id);
+        return id;
+    }
+    // End, and once the window shows the bar on the last entry (`at_end`), Return.
+    bool end_then_return(const std::string& id, const Frame& at_end) {
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        x_.xdotool("key --window " + id + " End");
+        if (!wait_for_picture(id, at_end, 10, shot, w, h)) return false;
+        x_.xdotool("key --window " + id + " Return");
+        return true;
+    }
+    // Escape from the view, and once the list is back with the bar on the picture (the last
+    // entry), Escape again: the program ends with 0.
+    void leave_view_and_end(Lumarock& app, const std::string& id, const Profile& profile = {}) {
+        const Frame back = headless_frame(
+            dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
+            3000 * kMs, profile);
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        x_.xdotool("key --window " + id + " Escape");
+        EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h))
+            << "the list is not shown again: " << difference(shot, back, w, h);
+        x_.xdotool("key --window " + id + " Escape");
+        EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+    }
+    // How a screenshot differs from the window that shows `f`.
+    std::string difference(const std::vector<uint32_t>& shot, const Frame& f, int w, int h) {
+        const std::vector<uint32_t> want = expected_window(f, font_, w, h);
+        if (shot.size() != want.size() || shot.empty())
+            return "a shot of " + std::to_string(w) + "x" + std::to_string(h) + " " +
+                   x_.screenshot_error();
+        size_t differ = 0, first = shot.size();
+        for (size_t i = 0; i < shot.size(); ++i)
+            if (shot[i] != want[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        std::ostringstream out;
+        out << differ << " pixels differ, the first at x " << first % w << " y " << first / w
+            << " of " << w << "x" << h;
+        return out.str();
     }
 
     Xvfb x_{1600, 1200}; // room for the window at twice the size
@@ -224,26 +281,12 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     const Frame reference = headless_list_frame(dir_.art);
 
     Lumarock app(dir_, x_.display());
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
-
+    const std::string id = launch(app, reference);
+    ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    const bool same = wait_for_picture(id, reference, 10, shot, w, h);
-    ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h << " " << x_.screenshot_error();
-    if (!same) {
-        const std::vector<uint32_t> want = expected_window(reference, font_, w, h);
-        ASSERT_EQ(shot.size(), want.size());
-        size_t differ = 0, first = shot.size();
-        for (size_t i = 0; i < shot.size(); ++i)
-            if (shot[i] != want[i]) {
-                ++differ;
-                first = std::min(first, i);
-            }
-        FAIL() << differ << " pixels differ, the first at x " << first % w << " y " << first / w
-               << " of " << w << "x" << h;
-    }
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
+    ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
     // The title says where the program is.
     EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
     // Nothing moves on the list screen while it waits: still the same a moment later.
@@ -259,7 +302,6 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
         return sum;
     };
     const uint64_t full = brightness(shot);
-    x_.xdotool("windowfocus --sync " + id);
     x_.xdotool("key --window " + id + " Escape");
     bool fading = false;
     const auto t0 = WallClock::now();
@@ -279,12 +321,8 @@ TEST_F(WindowBinaryE2e, ClosingTheWindowEndsTheProgramWithZero) {
     if (!dir_.add_demo("LOGO.ANS")) GTEST_SKIP() << "demo/LOGO.ANS is missing";
     const Frame list = headless_list_frame(dir_.art);
     Lumarock app(dir_, x_.display());
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
-    std::vector<uint32_t> shot;
-    int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << "the list is not shown";
+    const std::string id = launch(app, list);
+    ASSERT_FALSE(id.empty());
     ASSERT_TRUE(x_.close_window(id)) << x_.close_error();
     EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
 }
@@ -295,19 +333,13 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     const PictureLocator picture(interpreted_cells(dir_.art / "TALL.ANS"), font_);
 
     Lumarock app(dir_, x_.display());
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
+    const std::string id = launch(app, list);
+    ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h))
-        << "the list is not shown " << x_.screenshot_error();
 
     // The picture is the last entry: End, Enter, and the view rests at its top.
-    x_.xdotool("windowfocus --sync " + id);
-    x_.xdotool("key --window " + id + " End");
-    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
-    x_.xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(end_then_return(id, list_at_end())) << "End did not select";
     int top = -1;
     for (const auto t0 = WallClock::now(); top != 0 && seconds_since(t0) < 10; sleep_ms(50))
         if (x_.screenshot(id, shot, w, h)) top = picture.locate(shot, w, h);
@@ -367,14 +399,7 @@ TEST_F(WindowBinaryE2e, HeldDownScrollsTallPictureByScanLinesAndAccelerates) {
     EXPECT_LT(start_speed, 0.8 * later_speed);
 
     // Escape back to the list, the bar still on the picture, then Escape again: the end, with 0.
-    const Frame back = headless_frame(
-        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
-        3000 * kMs);
-    sleep_ms(300);
-    x_.xdotool("key --window " + id + " Escape");
-    EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h)) << "the list is not shown again";
-    x_.xdotool("key --window " + id + " Escape");
-    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+    leave_view_and_end(app, id);
 }
 
 // The extended view (LUMAROCK_EXTENDED=1) in the window: a picture of 500 rows, Down held, rests
@@ -403,30 +428,25 @@ TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
     ref.p().list.entries[0] = nullptr;
     const Frame bottom = ref.fe.frames.at(ref.fe.frames.size() - 3);
 
-    setenv("LUMAROCK_EXTENDED", "1", 1);
-    Lumarock app(dir_, x_.display());
-    unsetenv("LUMAROCK_EXTENDED");
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
+    const Profile extended = extended_profile();
+    // The view at its top at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at
+    // 3 s ends.
+    const Frame top = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs, extended);
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+    ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, headless_list_frame(dir_.art), 10, shot, w, h))
-        << "the list is not shown " << x_.screenshot_error();
-    x_.xdotool("windowfocus --sync " + id);
-    x_.xdotool("key --window " + id + " End");
-    sleep_ms(200);
-    x_.xdotool("key --window " + id + " Return");
-    sleep_ms(500);
+    ASSERT_TRUE(end_then_return(id, list_at_end(extended))) << "End did not select";
+    ASSERT_TRUE(wait_for_picture(id, top, 10, shot, w, h)) << "the picture's top is not shown";
     x_.xdotool("keydown --window " + id + " Down");
     sleep_ms(9000);
     x_.xdotool("keyup --window " + id + " Down");
     EXPECT_TRUE(wait_for_picture(id, bottom, 10, shot, w, h))
         << "the view did not rest with the last row at its foot " << x_.screenshot_error();
-    x_.xdotool("key --window " + id + " Escape");
-    sleep_ms(300);
-    x_.xdotool("key --window " + id + " Escape");
-    EXPECT_EQ(app.wait_exit(10), 0) << dir_.log_text();
+    leave_view_and_end(app, id, extended);
 }
 
 // Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
@@ -442,16 +462,11 @@ TEST_P(WindowCtrlBreakE2e, TheViewOfASmallPictureEndsWith255WithinASecond) {
         2500 * kMs);
 
     Lumarock app(dir_, x_.display());
-    const std::string id = wait_for_window(app);
-    ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                             << "); the binary said: " << dir_.log_text();
+    const std::string id = launch(app, list);
+    ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(wait_for_picture(id, list, 10, shot, w, h)) << x_.screenshot_error();
-    x_.xdotool("windowfocus --sync " + id);
-    x_.xdotool("key --window " + id + " End");
-    ASSERT_TRUE(wait_for_picture(id, list_at_end(), 10, shot, w, h)) << "End did not select";
-    x_.xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(end_then_return(id, list_at_end())) << "End did not select";
     ASSERT_TRUE(wait_for_picture(id, view, 10, shot, w, h)) << "the picture is not shown";
     sleep_ms(300); // the view is waiting for its key
 
@@ -512,14 +527,11 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
             edge->text[cell * 2 + 1] = 0x07;
         }
 
+        const Profile extended = extended_profile();
         Lumarock app(dir_, x_.display(), true);
-        const std::string id = wait_for_window(app);
-        ASSERT_FALSE(id.empty()) << "no window (" << x_.screenshot_error()
-                                 << "); the binary said: " << dir_.log_text();
-        x_.xdotool("windowfocus --sync " + id);
-        x_.xdotool("key --window " + id + " End");
-        sleep_ms(200);
-        x_.xdotool("key --window " + id + " Return");
+        const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+        ASSERT_FALSE(id.empty());
+        ASSERT_TRUE(end_then_return(id, list_at_end(extended))) << "End did not select";
         x_.xdotool("keydown --window " + id + " Right");
         std::vector<uint32_t> shot;
         int w = 0, h = 0;
@@ -531,9 +543,6 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
         sleep_ms(300);
         ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
         EXPECT_TRUE(shot == expected_window(*edge, font_, w, h)) << "the view moved past the edge";
-        x_.xdotool("key --window " + id + " Escape");
-        sleep_ms(300);
-        x_.xdotool("key --window " + id + " Escape");
-        EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+        leave_view_and_end(app, id, extended);
     }
 }

@@ -50,8 +50,7 @@ template <typename Base = testing::Test> class WindowMachineTest : public Base {
 
     void SetUp() override {
         REQUIRE_XVFB(x_);
-        std::string error;
-        if (!vga_font_load(font_, error)) GTEST_SKIP() << error;
+        vga_font_baked(font_);
         setenv("DISPLAY", x_.display().c_str(), 1);
         WindowOpenError open_error;
         within_seconds(30, "opening the window frontend",

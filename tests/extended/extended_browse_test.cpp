@@ -4,6 +4,7 @@
 #include "pc/devices/screen_readout.h"
 #include "pc/dos/memory/memory_dos.h"
 #include "program/browser/file_list.h"
+#include "program/browser/list_screen.h"
 #include "program/viewer/picture_load.h"
 #include "program/viewer/scroll_viewer.h"
 #include "support/layout_fixtures.h"
@@ -75,6 +76,48 @@ TEST_F(ExtendedBrowse, LoadsAPictureAtTheBoundAndRefusesOneByteOver) {
     EXPECT_EQ(dos.open_handles(), 0);
 }
 
+// The list reads the directory with long names and shows them in the name column, cut with
+// "»" where they pass its 12 cells; it opens and enters by the alias. The default view shows
+// the aliases and never asks for long names.
+TEST_F(ExtendedBrowse, ListShowsLongNamesAndOpensByTheAlias) {
+    dos.add_file("C:\\ART\\ANDYH-~1.ANS", "\x1b[1mandy");
+    dos.set_long_name("C:\\ART\\ANDYH-~1.ANS", "andyh-colour wheel.ans");
+    dos.add_file("C:\\ART\\B~1.ANS", "b");
+    dos.set_long_name("C:\\ART\\B~1.ANS", "b.ans");
+    dos.add_file("C:\\ART\\B.ANS", "B");
+    dos.add_dir("C:\\ART\\MYPACK~1");
+    dos.set_long_name("C:\\ART\\MYPACK~1", "My Pack");
+    dos.add_file("C:\\ART\\CAFE~1.ANS", "c");
+    dos.set_long_name("C:\\ART\\CAFE~1.ANS", "caf\xC3\xA9.ans");
+
+    TestProgram ext(&dos, true);
+    Program& p = ext.p();
+    update_file_list(p, 1);
+    draw_file_list(p, 1);
+    std::vector<std::string> column;
+    for (int i = 0; i < p.list.count; ++i) {
+        std::string cells;
+        for (int c = 4; c < 16; ++c) cells += static_cast<char>(ext.video_char(c, 8 + i));
+        column.push_back(cells.substr(0, cells.find('\0')));
+    }
+    // Drives first, then ".." and the directory, then the pictures in the order of their aliases.
+    std::vector<std::string> files(column.end() - 6, column.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"..", "My Pack", "andyh-colou\xAF", "B.ANS", "b.ans",
+                                               "caf\x82.ans"}));
+    const FileEntry& andy = *p.list.entries[p.list.count - 4];
+    EXPECT_EQ(andy.name.view(), "ANDYH-~1.ANS");
+    EXPECT_EQ(entry_long_name(p.long_names, andy), "andyh-colour wheel.ans");
+    ASSERT_TRUE(load_picture(p, andy.name));
+    EXPECT_EQ(p.load_length, 8u);
+    EXPECT_EQ(dos.calls(DosCall::FindFirst), 0);
+    EXPECT_GT(dos.calls(DosCall::FindFirstLong), 0);
+
+    TestProgram dosview(&dos);
+    update_file_list(dosview.p(), 1);
+    EXPECT_EQ(dos.calls(DosCall::FindFirstLong), 1);
+    EXPECT_TRUE(dosview.p().long_names.of.empty());
+}
+
 // The view of the selected entry with a key held from the start and Escape much later; every
 // frame's registers are kept.
 struct ViewerRun {
@@ -112,10 +155,15 @@ struct ViewerRun {
     }
     // The first six characters of each screen row of the last frame before Escape.
     std::vector<std::string> last_screen(int line_cells, int rows = 25) {
-        const Frame& f = last_frame();
+        return screen_of(last_frame(), line_cells, rows);
+    }
+    // The same of any frame.
+    static std::vector<std::string> screen_of(const Frame& f, int line_cells, int rows = 25) {
         const uint8_t* text = f.wide_text ? f.wide_text->data() : f.text.data();
         const std::size_t mask = f.wide_text ? 131071 : 32767;
-        const uint32_t start = last_readout().start_address;
+        ScreenReadout readout;
+        screen_readout(f, readout);
+        const uint32_t start = readout.start_address;
         std::vector<std::string> out;
         for (int r = 0; r < rows; ++r) {
             std::string s;
@@ -134,6 +182,28 @@ TEST_F(ExtendedBrowse, TallPictureScrollsToItsLastRow) {
     EXPECT_NE(std::find(screen.begin(), screen.end(), "R00699"), screen.end())
         << screen.front() << " .. " << screen.back();
     EXPECT_EQ(run.offsets, (std::set<uint8_t>{40}));
+}
+
+// A jump far past the rows drawn so far grows the buffer in whole rows, and the one row written
+// there is the picture's foot at its bottom stop.
+TEST_F(ExtendedBrowse, AFarCursorJumpKeepsTheRowItLandsOn) {
+    for (int width : {80, 160}) {
+        SCOPED_TRACE(width);
+        MemoryDos fresh;
+        fresh.add_dir("C:\\ART");
+        fresh.set_current("C:\\ART");
+        ViewerRun run(fresh,
+                      "\x1b[801;1HXYZ" + (width == 80 ? std::string() : sauce_layout(width)));
+        run.view(20000 * kMs);
+        const Program& p = run.t.p();
+        EXPECT_EQ(p.rendered_rows, 800u);
+        EXPECT_EQ(p.render_size % line_bytes(p.layout), 0u);
+        EXPECT_GE(p.render_size, 801 * line_bytes(p.layout));
+        EXPECT_TRUE(
+            std::any_of(run.t.fe.frames.begin(), run.t.fe.frames.end(), [&](const Frame& f) {
+                return ViewerRun::screen_of(f, width)[24].substr(0, 3) == "XYZ";
+            }));
+    }
 }
 
 // 160 columns by SAUCE: each row's text at column 0 and its mark at column 150.

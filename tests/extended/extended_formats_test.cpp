@@ -6,7 +6,9 @@
 #include "pc/dos/memory/memory_dos.h"
 #include "program/browser/file_list.h"
 #include "program/browser/sauce.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/viewer/scroll_viewer.h"
+#include "support/shared_art.h"
 #include "support/temp_tree.h"
 #include "support/test_program.h"
 
@@ -333,6 +335,32 @@ TEST_F(ExtendedFormats, APictureWiderThanTheWidestShowsItsFirstColumnsRowByRow) 
     }
 }
 
+// A code page's font named in a BIN's SAUCE record reaches the character generator through the
+// video BIOS with its glyphs and with the characters its bytes show (for the terminal); a font
+// of the file's own shows code page 437's.
+TEST_F(ExtendedFormats, ACodePageFontReachesTheCharacterGeneratorWithItsCharacters) {
+    std::string cells;
+    for (int i = 0; i < 160; ++i) cells += std::string{static_cast<char>(0x80), 0x07};
+    std::string record = sauce("", "", 5, 40);
+    record.replace(1 + 106, 11, "IBM VGA 866");
+    FormatRun run(dos, "CYR.BIN", cells + record);
+    run.view({{300 * kMs, Key::Escape}});
+    const Frame& f = run.last_frame();
+    ASSERT_NE(f.fonts, nullptr);
+    const CatalogueFont& cyrillic = font_catalogue_find("IBM VGA 866");
+    ASSERT_TRUE(font_catalogue_has("IBM VGA 866")) << "console-data was not installed at build";
+    EXPECT_EQ(f.fonts->unicode[0], cyrillic.unicode);
+    EXPECT_EQ(f.fonts->unicode[0][0x80], U'\u0410');
+    EXPECT_EQ(0, std::memcmp(f.fonts->plane.data() + 0x80 * kCharacterBytes,
+                             cyrillic.glyphs + 0x80 * 16, 16));
+
+    FormatRun own(dos, "OWN.XB", xbin_fixture());
+    own.view({{300 * kMs, Key::Escape}});
+    ASSERT_NE(own.last_frame().fonts, nullptr);
+    EXPECT_EQ(own.last_frame().fonts->unicode[0], nullptr);
+    EXPECT_EQ(own.last_frame().fonts->unicode[1], nullptr);
+}
+
 TEST_F(ExtendedFormats, AdfShowsItsFontInItsEgaColoursWithBrightBackgrounds) {
     FormatRun run(dos, "ART.ADF", adf_fixture());
     run.view({{300 * kMs, Key::Escape}});
@@ -423,7 +451,7 @@ TEST_F(ExtendedFormats, AFileChangedSinceTheListingGivesTheReasonAndTheListStays
 // formats say the same thing (as the loaders' own test has it: a blank is equal to a blank on
 // the same background; the BIN has no SAUCE record, so it is 160 wide and its screen row r holds
 // the .ANS's row 2r).
-const fs::path kFormats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
+const fs::path kFormats = shared_art("formats");
 
 bool blank(const ScreenCell& c) {
     return c.ch == 0x00 || c.ch == 0x20 || c.ch == 0xFF || (c.attr & 0x0F) == (c.attr >> 4);
@@ -449,7 +477,7 @@ std::vector<ScreenCell> first_screen(const std::string& name) {
 }
 
 TEST(ExtendedFormatsSamples, OnePictureInFiveFormatsShowsWhatItsAnsiShows) {
-    if (!fs::exists(kFormats / "bs-alove.ans")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "bs-alove.ans");
     const std::vector<ScreenCell> ans = first_screen("bs-alove.ans");
     for (const char* name : {"bs-alove.xb", "bs-alove.adf", "bs-alove.tnd", "bs-alove.pcb"}) {
         SCOPED_TRACE(name);
@@ -467,7 +495,7 @@ TEST(ExtendedFormatsSamples, OnePictureInFiveFormatsShowsWhatItsAnsiShows) {
 }
 
 TEST(ExtendedFormatsSamples, WideXbinPicturesShowInTheirWidthAndFont) {
-    if (!fs::exists(kFormats / "lu-ansilove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "lu-ansilove.xb");
     for (const auto& [name, dos_name, width, rows] :
          {std::tuple{"lu-ansilove.xb", "LU.XB", 420, 1264},
           std::tuple{"tcf-ansilove.xb", "TCF.XB", 200, 55}}) {

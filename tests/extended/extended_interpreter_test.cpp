@@ -5,6 +5,7 @@
 #include "program/viewer/picture_layout.h"
 #include "program/viewer/view_preparation.h"
 #include "support/layout_fixtures.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -267,15 +268,13 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
 namespace {
 
 std::string corpus_file(const char* name) {
-    const std::filesystem::path path =
-        std::filesystem::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus" / name;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(shared_art(std::string("corpus/") + name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ExtendedInterpreterCorpus, BareLineFeedsAreLaidOutAsCrLf) {
+    REQUIRE_SHARED_ART(shared_art("corpus/cbn-ansilove.ans"));
     const std::string bare = corpus_file("cbn-ansilove.ans");
-    if (bare.empty()) GTEST_SKIP() << "no corpus";
     std::string crlf;
     for (char c : bare) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     TestProgram ext(nullptr, true), dos;
@@ -287,8 +286,8 @@ TEST(ExtendedInterpreterCorpus, BareLineFeedsAreLaidOutAsCrLf) {
 }
 
 TEST(ExtendedInterpreterCorpus, TallPictureGoesOnPastRow255) {
+    REQUIRE_SHARED_ART(shared_art("corpus/fil-ping.ans"));
     const std::string tall = corpus_file("fil-ping.ans");
-    if (tall.empty()) GTEST_SKIP() << "no corpus";
     TestProgram ext(nullptr, true), dos;
     interpret(ext.p(), tall);
     interpret(dos.p(), tall);

@@ -313,15 +313,11 @@ TEST(TrueColourView, TheDacCarriesThePictureWhileItIsShownAndModeThreeAfter) {
     EXPECT_EQ(cells.cells[0].fg, fg);
     EXPECT_EQ(cells.cells[1].bg, bg);
     VgaFont font;
-    std::string error;
-    if (vga_font_load(font, error)) {
-        std::vector<uint32_t> pixels(720 * 400);
-        render_frame(f, font, pixels.data());
-        EXPECT_EQ(pixels[8 * 720 + 4], fg);
-        EXPECT_EQ(pixels[8 * 720 + 9 + 4], bg);
-    } else {
-        ADD_FAILURE() << "no VGA font for the pixels: " << error;
-    }
+    vga_font_baked(font);
+    std::vector<uint32_t> pixels(720 * 400);
+    render_frame(f, font, pixels.data());
+    EXPECT_EQ(pixels[8 * 720 + 4], fg);
+    EXPECT_EQ(pixels[8 * 720 + 9 + 4], bg);
 
     Dac mode3;
     dac_default(mode3);

@@ -12,6 +12,7 @@
 #include "program/browser/file_list.h"
 #include "program/formats/picture_format.h"
 #include "program/viewer/view_preparation.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFormats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
+const fs::path kFormats = shared_art("formats");
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -60,7 +61,7 @@ long first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 }
 
 TEST(SampleFormats, OnePictureInSixFormatsGivesTheSameCells) {
-    if (!fs::exists(kFormats / "bs-alove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "bs-alove.xb");
     LoadedPicture xb;
     std::string error;
     ASSERT_TRUE(load_sample("bs-alove.xb", xb, error)) << error;
@@ -90,7 +91,7 @@ TEST(SampleFormats, OnePictureInSixFormatsGivesTheSameCells) {
 }
 
 TEST(SampleFormats, WideXbinPicturesLoadWithTheirWidth) {
-    if (!fs::exists(kFormats / "lu-ansilove.xb")) GTEST_SKIP() << "no sample art at " << kFormats;
+    REQUIRE_SHARED_ART(kFormats / "lu-ansilove.xb");
     struct Wide {
         const char* name;
         int width, height;

@@ -1,15 +1,9 @@
-// The VGA font: found through fontconfig, rasterised so that glyphs sit on their cells, and a
-// clear error when it is not installed.
+// The VGA font as the renderer draws it: the ROM's glyphs sit on their cells, and the ninth
+// column is the line graphics' for C0h-DFh only.
 #include "host/render/vga_font.h"
-#include "host/render/vga_font_baked.h"
-#include "support/temp_tree.h"
+#include "pc/bios/rom_fonts.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 
 namespace {
 
@@ -20,35 +14,11 @@ int lit_pixels(const VgaFont& font, uint8_t ch) {
     return n;
 }
 
-// Points fontconfig at a configuration that knows no fonts, for the life of the object.
-class NoFonts {
-  public:
-    NoFonts() {
-        if (const char* old = std::getenv("FONTCONFIG_FILE")) saved_ = old;
-        const auto conf =
-            dir_.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
-                                         dir_.at("cache").string() + "</cachedir></fontconfig>\n");
-        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-    }
-    ~NoFonts() {
-        if (saved_)
-            setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
-        else
-            unsetenv("FONTCONFIG_FILE");
-    }
-
-  private:
-    std::optional<std::string> saved_;
-    TempTree dir_;
-};
-
 } // namespace
 
 TEST(VgaFont, GlyphsFillTheirCells) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
-    EXPECT_FALSE(font.path.empty());
+    vga_font_baked(font);
 
     EXPECT_EQ(lit_pixels(font, 0x00), 0);
     EXPECT_EQ(lit_pixels(font, ' '), 0);
@@ -78,24 +48,25 @@ TEST(VgaFont, GlyphsFillTheirCells) {
     for (int x = 0; x < kGlyphWidth; ++x) EXPECT_TRUE(vga_glyph_pixel(font, 0xC4, x, row_of_dash));
 }
 
-TEST(VgaFont, MissingFontNamesThePackage) {
-    NoFonts no_fonts;
+// Columns 0-7 are the ROM's dots in order; the ninth repeats the eighth for C0h-DFh and is
+// blank for every other character (a box's corner at BFh, a shade at B0h).
+TEST(VgaFont, TheNinthColumnRepeatsTheEighthForTheLineDrawingCharactersOnly) {
     VgaFont font;
-    std::string error;
-    EXPECT_FALSE(vga_font_load(font, error));
-    EXPECT_NE(error.find("Px IBM VGA9"), std::string::npos) << error;
-    EXPECT_NE(error.find("fonts-pc"), std::string::npos) << error;
-    EXPECT_EQ(lit_pixels(font, 0xDB), 0);
-}
-
-// The glyphs checked in are the installed font's glyphs as rasterised now: a change of fonts-pc
-// or of the rasterisation shows here, and is taken in with the bake-vga-font target.
-TEST(VgaFont, BakedGlyphsAreTheInstalledFontsGlyphs) {
-    VgaFont installed;
-    std::string error;
-    if (!vga_font_load(installed, error)) GTEST_SKIP() << error;
-    VgaFont baked;
-    vga_font_baked(baked);
-    for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(baked.glyphs[c], installed.glyphs[c]) << "character " << c;
+    vga_font_baked(font);
+    int repeated = 0;
+    for (int ch = 0; ch < 256; ++ch) {
+        for (int y = 0; y < kGlyphHeight; ++y) {
+            const uint8_t dots = kRomFont8x16[ch * kGlyphHeight + y];
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(vga_glyph_pixel(font, static_cast<uint8_t>(ch), x, y),
+                          (dots & (0x80 >> x)) != 0)
+                    << "character " << ch << " line " << y << " column " << x;
+            const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
+            ASSERT_EQ(vga_glyph_pixel(font, static_cast<uint8_t>(ch), 8, y),
+                      line_drawing && (dots & 1))
+                << "character " << ch << " line " << y;
+            repeated += line_drawing && (dots & 1);
+        }
+    }
+    EXPECT_GT(repeated, 0);
 }

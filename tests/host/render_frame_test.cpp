@@ -21,17 +21,13 @@ class RgbRenderer : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         font_ = new VgaFont;
-        if (!vga_font_load(*font_, font_error_)) {
-            delete font_;
-            font_ = nullptr;
-        }
+        vga_font_baked(*font_);
     }
     static void TearDownTestSuite() {
         delete font_;
         font_ = nullptr;
     }
     void SetUp() override {
-        if (!font_) GTEST_SKIP() << font_error_;
         frame_ = std::make_unique<Frame>();
         Dac dac;
         dac_default(dac);
@@ -66,12 +62,10 @@ class RgbRenderer : public testing::Test {
     }
 
     static VgaFont* font_;
-    static std::string font_error_;
     std::unique_ptr<Frame> frame_;
 };
 
 VgaFont* RgbRenderer::font_ = nullptr;
-std::string RgbRenderer::font_error_;
 
 constexpr uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kRed = 0xAA0000, kBrown = 0xAA5500,
                    kLightGrey = 0xAAAAAA, kYellow = 0xFFFF55, kWhite = 0xFFFFFF;

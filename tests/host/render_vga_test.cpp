@@ -6,7 +6,7 @@
 #include "host/render/rgb_renderer.h"
 #include "host/terminal/cells/cell_diff.h"
 #include "host/terminal/pixels/pixel_screen.h"
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "support/kitty_decoder.h"
 #include "support/terminal_screen_model.h"
 #include "support/vga_machine.h"
@@ -24,17 +24,11 @@ class VgaRender : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         font_ = new VgaFont;
-        if (!vga_font_load(*font_, error_)) {
-            delete font_;
-            font_ = nullptr;
-        }
+        vga_font_baked(*font_);
     }
     static void TearDownTestSuite() {
         delete font_;
         font_ = nullptr;
-    }
-    void SetUp() override {
-        if (!font_) GTEST_SKIP() << error_;
     }
     // The frame's picture and its width.
     std::vector<uint32_t> render(const Frame& f, int& width) {
@@ -51,11 +45,9 @@ class VgaRender : public testing::Test {
         return text_palette(d.rgb.data());
     }
     static VgaFont* font_;
-    static std::string error_;
 };
 
 VgaFont* VgaRender::font_ = nullptr;
-std::string VgaRender::error_;
 
 // Whether the glyph of a catalogue font shows at a cell whose top-left pixel is (x0, y0): its
 // dots in fg, the rest not.
@@ -226,7 +218,7 @@ TEST(VgaCells, IceBackgroundsAndACodePagesCharactersReachTheTerminal) {
     v.put(0, "\x80\x9B", 0xC1);
     const CatalogueFont& cyrillic = font_catalogue_find("IBM VGA 866");
     if (!font_catalogue_has("IBM VGA 866")) GTEST_SKIP() << "console-data was not installed";
-    v.bios(0x1110, 0x1000, 256, 0, cyrillic.glyphs);
+    v.bios(0x1110, 0x1000, 256, 0, cyrillic.glyphs, cyrillic.unicode);
     Frame f = v.frame();
     f.number = 16; // the blink's off phase: iCE shows the foreground all the same
     TermScreen s;

@@ -35,8 +35,7 @@ bool has_transmit(const std::string& out) {
 
 TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     TempTree dir;
     for (const char* name : {"BLINK.ANS", "TALL.ANS"})
         if (!dir.add_demo(name)) GTEST_SKIP() << "demo/" << name << " is missing";
@@ -136,8 +135,7 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
 
 TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     auto f = std::make_unique<Frame>();
     for (std::size_t i = 0; i < f->text.size(); i += 2) {
         f->text[i] = static_cast<uint8_t>('A' + i / 160 % 26);
@@ -197,8 +195,7 @@ TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {
 // picture.
 TEST(TerminalPixels, AWindowStepShowsTheImageBeforeWhileTheNextIsBuilt) {
     VgaFont font;
-    std::string error;
-    if (!vga_font_load(font, error)) GTEST_SKIP() << error;
+    vga_font_baked(font);
     auto f = std::make_unique<Frame>();
     Dac dac;
     dac_default(dac);

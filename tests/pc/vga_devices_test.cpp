@@ -1,6 +1,6 @@
 // The VGA's attribute controller, sequencer, graphics controller, CRTC offset and character
 // generator: registers written through their ports and the video BIOS, the screen read out.
-#include "pc/devices/font_catalogue.h"
+#include "pc/bios/rom_fonts.h"
 #include "pc/devices/screen_readout.h"
 #include "support/vga_machine.h"
 
@@ -174,53 +174,5 @@ TEST(CharacterGenerator, AttributeBit3ChoosesBetweenTwoFontsOf256) {
     const uint8_t* plane = r.fonts->plane.data();
     EXPECT_EQ(plane[character_map_offset(1) + 'A' * 32 + 5], 0xFF);
     // Map 0 keeps the ROM's 8×16 font.
-    const CatalogueFont& rom = font_catalogue_vga();
-    EXPECT_EQ(0, std::memcmp(plane + 'A' * 32, rom.glyphs + 'A' * 16, 16));
-}
-
-TEST(FontCatalogue, NamesFindTheirFontsAndUnknownNamesTheVgaFont) {
-    if (!font_catalogue_has("IBM VGA")) GTEST_SKIP() << "fonts-pc was not installed at build";
-    struct Case {
-        const char* name;
-        int height;
-        bool own; // in the catalogue itself, not the fallback
-    } cases[] = {
-        {"IBM VGA", 16, true},        {"ibm vga50", 8, true},      {"IBM EGA", 14, true},
-        {"IBM EGA43", 8, true},       {"Unknown Font", 16, false}, {"", 16, false},
-        {"Amiga Topaz 1", 16, false}, // no faithful bitmap in a Debian package
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CatalogueFont& f = font_catalogue_find(c.name);
-        EXPECT_EQ(f.height, c.height);
-        EXPECT_EQ(font_catalogue_has(c.name), c.own);
-        if (!c.own) {
-            EXPECT_EQ(&f, &font_catalogue_vga());
-        }
-    }
-    // SAUCE pads the field with NULs.
-    EXPECT_EQ(&font_catalogue_find(std::string_view("IBM EGA\0\0\0", 10)),
-              &font_catalogue_find("IBM EGA"));
-}
-
-TEST(FontCatalogue, CodePageFontsKnowTheirCharacters) {
-    struct Case {
-        const char* name;
-        uint8_t byte;
-        char32_t character;
-    } cases[] = {
-        {"IBM VGA", 0x9B, U'\u00A2'},       // ¢ in 437
-        {"IBM VGA 850", 0x9B, U'\u00F8'},   // ø
-        {"IBM VGA 866", 0x80, U'\u0410'},   // А
-        {"IBM EGA 865", 0x9D, U'\u00D8'},   // Ø
-        {"Amiga Topaz 2", 0xE9, U'\u00E9'}, // é: the Amiga's bytes are ISO 8859-1
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!font_catalogue_has(c.name)) {
-            ADD_FAILURE() << c.name << " was not baked (scripts/setup installs its package)";
-            continue;
-        }
-        EXPECT_EQ(font_catalogue_find(c.name).unicode[c.byte], c.character);
-    }
+    EXPECT_EQ(0, std::memcmp(plane + 'A' * 32, kRomFont8x16 + 'A' * 16, 16));
 }

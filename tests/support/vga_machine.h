@@ -33,13 +33,14 @@ struct VgaMachine {
         m->out8(0x3C0, v);
     }
     void bios(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-              const uint8_t* es_bp = nullptr) {
+              const uint8_t* es_bp = nullptr, const char32_t* font_characters = nullptr) {
         Regs r;
         r.ax = ax;
         r.bx = bx;
         r.cx = cx;
         r.dx = dx;
         r.es_bp = es_bp;
+        r.font_characters = font_characters;
         m->intr(0x10, r);
     }
     // Text at a cell address of the B800h window.

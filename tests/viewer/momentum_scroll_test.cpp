@@ -333,6 +333,155 @@ TEST_F(ScrollTest, EachFrameTakesOneBufferedCharacter) {
     EXPECT_EQ(left, 3);
 }
 
+// The pan across a picture wider than the screen (the extended view), frame by frame as the
+// scroll above: Left and Right accelerate it, it glides on released and friction stops it, and
+// the picture's edges hold it.
+struct PanSeen {
+    int32_t velocity = 0;
+    int32_t position = 0;
+    uint16_t start_address = 0; // the pan the hardware shows: its whole cells
+    uint8_t panning = 0;        // and the pixels left over (attribute register 13h)
+};
+
+struct PanTest : ScrollTest {
+    int32_t limit = 0; // in the scroll's units
+
+    // A picture of 160 columns, the view at the given place of the pan.
+    void begin_pan(int32_t position = 0, int32_t velocity = 0) {
+        p.profile.extended = true;
+        p.layout.columns = p.layout.line_cells = 160;
+        size_window(p);
+        ASSERT_EQ(p.viewer.pan_limit, 80 * 9); // 80 columns of 9 pixels past the screen
+        limit = p.viewer.pan_limit * kUnitsPerScanLine;
+        begin(255);
+        p.viewer.pan_position = position;
+        p.viewer.pan_velocity = velocity;
+    }
+
+    PanSeen pan(uint8_t port60) {
+        const Seen s = frame(port60);
+        EXPECT_EQ(s.velocity, 0); // the pan keys leave the vertical scroll alone
+        EXPECT_EQ(s.scan_line, 0);
+        return PanSeen{p.viewer.pan_velocity, p.viewer.pan_position, s.start_address,
+                       t.m.attribute.reg[0x13]};
+    }
+    std::vector<PanSeen> pans(int n, uint8_t port60) {
+        std::vector<PanSeen> out;
+        for (int i = 0; i < n; ++i) out.push_back(pan(port60));
+        return out;
+    }
+};
+
+TEST_F(PanTest, HeldRightOrLeftThenReleasedAcceleratesGlidesAndStops) {
+    // Twelve frames held, then the break code: 150 a frame on, 150 a frame off, as the
+    // vertical scroll's worked example. Left from the middle of the pan mirrors Right.
+    struct Case {
+        uint8_t make, brk;
+        int32_t from, sign;
+    };
+    for (const Case& c : {Case{0x4D, 0xCD, 0, 1}, Case{0x4B, 0xCB, 200000, -1}}) {
+        SCOPED_TRACE(c.make);
+        begin_pan(c.from);
+        std::vector<PanSeen> seen = pans(12, c.make);
+        for (int n = 1; n <= 12; ++n) {
+            ASSERT_EQ(seen[n - 1].velocity, c.sign * 150 * n) << n;
+            ASSERT_EQ(seen[n - 1].position, c.from + c.sign * 75 * n * (n + 1)) << n;
+        }
+        std::vector<PanSeen> glide = pans(14, c.brk);
+        for (int n = 1; n <= 12; ++n)
+            ASSERT_EQ(glide[n - 1].velocity, c.sign * 150 * (12 - n)) << n;
+        EXPECT_EQ(glide[11].position, c.from + c.sign * 21600);
+        EXPECT_EQ(glide[13].position, glide[11].position);
+        EXPECT_EQ(glide[13].velocity, 0);
+    }
+    // The hardware shows the pan by whole cells in the start address and the rest in pixels:
+    // after 12 frames held Right, 11700 units, 22 pixels: 2 cells and 4 pixels (register 3 in
+    // 9-dot characters, where 8 means no shift).
+    begin_pan();
+    const PanSeen held = pans(12, 0x4D).back();
+    EXPECT_EQ(held.start_address, 2);
+    EXPECT_EQ(held.panning, 3);
+}
+
+TEST_F(PanTest, HeldRightReachesTopSpeedAndStopsDeadAtTheEdge) {
+    begin_pan();
+    std::vector<PanSeen> seen = pans(71, 0x4D);
+    EXPECT_EQ(seen[66].velocity, 10050);
+    EXPECT_EQ(seen[68].velocity, 10050); // 10050 is not below 10000
+    EXPECT_EQ(seen[68].position, 361800);
+    // The next 10050 would pass the edge at 368640: the pan ends on it, its speed gone.
+    EXPECT_EQ(seen[69].position, limit);
+    EXPECT_EQ(seen[69].velocity, 0);
+    EXPECT_EQ(seen[70].position, limit);
+}
+
+TEST_F(PanTest, EdgesHoldThePanAndStopAGlideIntoThem) {
+    // Places measured from the edge the view moves toward; a glide into it: 1650, 450, then
+    // held at the edge with its speed gone, as the vertical scroll at the top.
+    struct Case {
+        bool right_edge;
+        int32_t away, speed; // from the edge, and toward it
+        uint8_t key;
+        std::vector<int32_t> away_seen;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 0x4B, {0, 0, 0}},
+        {false, 3000, 1500, 0x00, {1650, 450, 0, 0}},
+        {true, 0, 0, 0x4D, {0, 0, 0}},
+        {true, 3000, 1500, 0x00, {1650, 450, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.right_edge ? "right" : "left") << " " << c.away);
+        begin_pan();
+        const int32_t toward = c.right_edge ? 1 : -1;
+        const int32_t edge = c.right_edge ? limit : 0;
+        begin_pan(edge - toward * c.away, toward * c.speed);
+        for (int32_t away : c.away_seen) EXPECT_EQ(pan(c.key).position, edge - toward * away);
+        EXPECT_EQ(p.viewer.pan_velocity, 0);
+    }
+    // At the right edge the screen shows the picture's last 80 columns, unshifted.
+    begin_pan(limit);
+    const PanSeen at_edge = pan(0x4D);
+    EXPECT_EQ(at_edge.start_address, 80);
+    EXPECT_EQ(at_edge.panning, 8);
+}
+
+TEST_F(PanTest, KeyAgainstTheGlideTurnsItAt300PerFrameAndKeypadFiveStopsIt) {
+    struct Case {
+        uint8_t key;
+        int32_t velocity;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {0x4D, -900, {-600, -300, 0, 150, 300}},
+        {0x4B, 900, {600, 300, 0, -150, -300}},
+        {0x4C, 3000, {0, 0}},
+        {0x4C, -3000, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        begin_pan(200000, c.velocity);
+        for (int32_t v : c.expected) EXPECT_EQ(pan(c.key).velocity, v);
+    }
+}
+
+TEST_F(PanTest, NoPanWhereThePictureFitsTheScreenOrInTheDefaultView) {
+    for (bool extended : {true, false}) {
+        SCOPED_TRACE(extended);
+        p.profile.extended = extended;
+        p.layout.columns = p.layout.line_cells = extended ? 80 : 160;
+        size_window(p);
+        EXPECT_EQ(p.viewer.pan_limit, 0);
+        begin(255);
+        for (uint8_t key : {0x4D, 0x4B}) {
+            for (const PanSeen& s : pans(3, key)) {
+                EXPECT_EQ(s.position, 0);
+                EXPECT_EQ(s.start_address, 0);
+            }
+        }
+    }
+}
+
 // The whole view of an interpreted picture, with keys as the keyboard sends them.
 struct ScrollPictureTest : ScrollTest {
     int64_t edge(uint64_t n) { return frame_edge(t.m.frame_clock, n); }

@@ -8,6 +8,7 @@
 #include "program/viewer/playback.h"
 #include "program/viewer/scroll_viewer.h"
 #include "program/viewer/view_preparation.h"
+#include "support/shared_art.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +111,8 @@ TEST(InterpretationInParts, EverySplitEndsAsOneRunAndTakesOnlyWholeSteps) {
 }
 
 TEST(InterpretationInParts, CorpusPlayedAtSpeedEndsAsOneRun) {
-    const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    const fs::path corpus = shared_art("corpus");
+    REQUIRE_SHARED_ART(corpus);
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() != ".ans") continue;

@@ -1,6 +1,7 @@
 #include "format_image.h"
 
 #include "json_text.h"
+#include "picture_info.h"
 
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
@@ -99,7 +100,7 @@ bool image_size_drawn(long width, long height, int scale, std::string& error) {
 }
 
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
-                      ColourFit& fit, std::string& error) {
+                      ColourFit& fit, std::string& error, std::string* read) {
     const auto format = picture_format_of(path);
     if (!format) {
         error = path + ": not a file of a format the tool knows by its extension";
@@ -121,7 +122,9 @@ bool load_format_file(const std::string& path, const FormatLook& look, LoadedPic
         error = path + ": cannot be read";
         return false;
     }
-    return load_format_bytes(path, bytes, look, pic, fit, error);
+    const bool loaded = load_format_bytes(path, bytes, look, pic, fit, error);
+    if (read) *read = std::move(bytes);
+    return loaded;
 }
 
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
@@ -154,30 +157,41 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
     return true;
 }
 
-bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
-                const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
-    const CatalogueFont* named = pic.has_font ? nullptr : look.font;
+const CatalogueFont* format_named_font(const LoadedPicture& pic, const FormatLook& look,
+                                       int* sauce_spacing) {
     // A BIN's SAUCE names its font and letter spacing as an ANSI picture's does; the options
     // stand above it.
     PictureLayout sauce;
     sauce.font = nullptr;
     sauce.letter_spacing = 0;
     if (pic.has_sauce) apply_sauce_look(pic.sauce.bytes.data(), sauce);
-    if (!pic.has_font && !look.font) named = sauce.font;
-    LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}, {}};
-    d.dots = look.letter_width != 0 ? look.letter_width
-             : sauce.letter_spacing ? sauce.letter_spacing
-             : named                ? named->width
-                                    : loaded_letter_width(pic);
-    d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
+    if (sauce_spacing) *sauce_spacing = sauce.letter_spacing;
+    if (pic.has_font) return nullptr;
+    return look.font ? look.font : sauce.font;
+}
+
+void format_palette(const LoadedPicture& pic, const ColourFit& fit, uint32_t (&palette)[16]) {
     // The file's 24-bit colours at their 8 bits where the loader fitted them (TundraDraw), its
     // DAC values as the window shows them, or mode 3's.
     const bool true_colour = fit.distinct > 0;
-    uint32_t palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = true_colour       ? fit.rgb[i]
                      : pic.has_palette ? dac_to_xrgb(&pic.palette[3 * i])
                                        : default_text_palette()[i];
+}
+
+bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
+                const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
+    int sauce_spacing = 0;
+    const CatalogueFont* named = format_named_font(pic, look, &sauce_spacing);
+    LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}, {}};
+    d.dots = look.letter_width != 0 ? look.letter_width
+             : sauce_spacing        ? sauce_spacing
+             : named                ? named->width
+                                    : loaded_letter_width(pic);
+    d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
+    uint32_t palette[16];
+    format_palette(pic, fit, palette);
     const long width = static_cast<long>(pic.width) * d.dots * look.scale;
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
     if (!image_size_drawn(width, height, look.scale, error)) return false;
@@ -190,11 +204,12 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
         [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);
 }
 
-std::string format_info_json(const std::string& name, const LoadedPicture& pic,
-                             const ColourFit& fit) {
+std::string format_info_json(const std::string& name, const std::string& bytes,
+                             const LoadedPicture& pic, const ColourFit& fit) {
     std::ostringstream s;
     s << "{\"file\":" << json_host_text(name) << ",\"format\":\"" << picture_format_name(pic.format)
-      << "\",\"width\":" << pic.width << ",\"height\":" << pic.height << ",\"font\":";
+      << "\",\"size\":" << bytes.size() << ",\"sauce\":" << sauce_info_json(bytes)
+      << ",\"width\":" << pic.width << ",\"height\":" << pic.height << ",\"font\":";
     if (pic.has_font)
         s << "{\"chars\":" << pic.font_chars << ",\"height\":" << pic.font_height << "}";
     else

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/render/vga_font.h"
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/colour_fit.h"
 #include "program/formats/loaded_picture.h"
 
@@ -33,9 +33,10 @@ struct FormatLook {
 };
 
 // Reads the file (a regular file of at most kLargestFormatFile bytes) and loads it in the format
-// its extension names, the look's width override applied; false with a message.
+// its extension names, the look's width override applied; false with a message. `read`, where
+// given, gets the file's bytes.
 bool load_format_file(const std::string& path, const FormatLook& look, LoadedPicture& pic,
-                      ColourFit& fit, std::string& error);
+                      ColourFit& fit, std::string& error, std::string* read = nullptr);
 // Loads bytes already read (a member of an archive, at most kLargestFormatFile of them) in the
 // format that the extension of `path` names, as load_format_file does.
 bool load_format_bytes(const std::string& path, const std::string& bytes, const FormatLook& look,
@@ -48,6 +49,15 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
 bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& vga,
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error);
 
-// --info for such a picture: file, format, width, height, font, palette, non_blink, colours.
-std::string format_info_json(const std::string& name, const LoadedPicture& pic,
-                             const ColourFit& fit);
+// The catalogue font the picture is drawn in: the look's, else the one its SAUCE record names;
+// null for a file with a font of its own, or for the VGA's. The record's letter spacing (8 or
+// 9, 0 for none) into sauce_spacing when asked.
+const CatalogueFont* format_named_font(const LoadedPicture& pic, const FormatLook& look,
+                                       int* sauce_spacing = nullptr);
+// The picture's 16 colours as 0xRRGGBB, as format_png draws them.
+void format_palette(const LoadedPicture& pic, const ColourFit& fit, uint32_t (&palette)[16]);
+
+// --info for such a picture, whose file has the bytes `bytes`: file, format, size, sauce (as for
+// an ANSI picture), width, height, font, palette, non_blink, colours.
+std::string format_info_json(const std::string& name, const std::string& bytes,
+                             const LoadedPicture& pic, const ColourFit& fit);

@@ -10,7 +10,7 @@
 #include "render_options.h"
 #include "report_text.h"
 
-#include "host/render/vga_font_baked.h"
+#include "host/render/vga_font.h"
 #include "pc/runtime/time_zone.h"
 #include "program/formats/picture_format.h"
 #include "program/records/listing_rule.h"
@@ -91,7 +91,7 @@ int write_dump(const RenderOptions& o) {
     if (!read_picture_file(input, archives, bytes, error, false)) return failure(error);
     PreparedPicture pic;
     prepare_picture(bytes, pic, false);
-    std::cerr << report_lines(pic, "");
+    std::cerr << format_note(input) << report_lines(pic, "");
     std::string out(pic.cells.begin(), pic.cells.end());
     out.push_back(static_cast<char>(pic.rendered_rows & 0xFF));
     out.push_back(static_cast<char>(pic.rendered_rows >> 8));
@@ -111,14 +111,14 @@ int main(int argc, char** argv) {
         case CommandLine::Run: break;
     }
     const bool to_stdout = options.mode == RenderMode::Dump || options.output == "-";
-    if (to_stdout && isatty(STDOUT_FILENO))
+    const bool text_out = options.mode == RenderMode::Images && output_is_text(options.exports.to);
+    if (to_stdout && !text_out && isatty(STDOUT_FILENO))
         return usage_error(
             std::string(options.mode == RenderMode::Dump ? "the dump" : "the image") +
             " is binary and standard output is a terminal; redirect it");
     if (options.mode == RenderMode::Dump) return write_dump(options);
 
-    // The images are drawn in the baked font: the tool never starts fontconfig and FreeType,
-    // whose loading alone would take much of a short run's time.
+    // The images are drawn in the VGA font of the PC's ROM, baked in: nothing to load.
     VgaFont font;
     if (options.mode == RenderMode::Images) vga_font_baked(font);
     SharedArchives archives;

@@ -9,10 +9,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// The picture's palette for its image: its own colours where it brings them (at the 8 bits of
-// its 24-bit colours, or as the window shows the DAC's 6 bits), else mode 3's.
 void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
     for (int i = 0; i < 16; ++i) {
         if (l.has_rgb) {
@@ -24,6 +20,8 @@ void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
         }
     }
 }
+
+namespace {
 
 // Each line of `width` pixels of `bytes` bytes each, widened `scale` times and given `scale` times.
 std::function<const uint8_t*(int)> scaled_rows(const std::function<const uint8_t*(int)>& row,

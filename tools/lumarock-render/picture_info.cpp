@@ -43,7 +43,6 @@ std::string profile_json(const PreparedPicture& pic) {
 
 std::string picture_info_json(const std::string& name, const std::string& bytes,
                               const PreparedPicture& pic) {
-    const auto sauce = parse_sauce(bytes);
     // A NUL in a report shows as a space, as on standard error.
     std::vector<std::string> reports = pic.reports;
     for (std::string& line : reports)
@@ -51,9 +50,13 @@ std::string picture_info_json(const std::string& name, const std::string& bytes,
             if (c == '\0') c = ' ';
     // In the extended view the format is named, as for the drawing programs' formats.
     return "{\"file\":" + json_host_text(name) + (pic.extended ? ",\"format\":\"ANSI\"" : "") +
-           ",\"size\":" + std::to_string(bytes.size()) +
-           ",\"sauce\":" + (sauce ? sauce_json(*sauce) : std::string("null")) +
+           ",\"size\":" + std::to_string(bytes.size()) + ",\"sauce\":" + sauce_info_json(bytes) +
            ",\"rendered_rows\":" + std::to_string(pic.rendered_rows) +
            ",\"image_rows\":" + std::to_string(picture_rows(pic)) +
            ",\"reports\":" + json_list(reports) + (pic.extended ? profile_json(pic) : "") + "}";
+}
+
+std::string sauce_info_json(const std::string& bytes) {
+    const auto sauce = parse_sauce(bytes);
+    return sauce ? sauce_json(*sauce) : std::string("null");
 }

@@ -9,3 +9,7 @@
 // preparation is `pic`: name, size, SAUCE fields or null, rendered rows, image rows, reports.
 std::string picture_info_json(const std::string& name, const std::string& bytes,
                               const PreparedPicture& pic);
+
+// The value of the "sauce" field for a file of these bytes: its SAUCE record's fields with the
+// comments, or null.
+std::string sauce_info_json(const std::string& bytes);

@@ -81,11 +81,13 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
 }
 
 bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
-                        LoadedPicture& pic, ColourFit& fit, std::string& error) {
+                        LoadedPicture& pic, ColourFit& fit, std::string& error, std::string* read) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || !path_enters_archive(path))
-        return load_format_file(path, look, pic, fit, error);
+        return load_format_file(path, look, pic, fit, error, read);
     std::string bytes;
     if (!read_member(path, archives, kLargestFormatFile, bytes, error)) return false;
-    return load_format_bytes(path, bytes, look, pic, fit, error);
+    const bool loaded = load_format_bytes(path, bytes, look, pic, fit, error);
+    if (read) *read = std::move(bytes);
+    return loaded;
 }

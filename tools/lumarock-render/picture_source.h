@@ -37,6 +37,8 @@ bool read_picture_file(const std::string& path, SharedArchives& archives, std::s
                        std::string& error, bool extended);
 
 // Loads a picture in one of the drawing programs' formats from its file, or from a member of an
-// archive named as a path through it; false with a message in error.
+// archive named as a path through it; false with a message in error. `read`, where given, gets
+// the bytes read.
 bool load_format_source(const std::string& path, SharedArchives& archives, const FormatLook& look,
-                        LoadedPicture& pic, ColourFit& fit, std::string& error);
+                        LoadedPicture& pic, ColourFit& fit, std::string& error,
+                        std::string* read = nullptr);

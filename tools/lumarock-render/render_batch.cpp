@@ -6,6 +6,7 @@
 #include "image_file.h"
 #include "json_text.h"
 #include "member_feed.h"
+#include "picture_export.h"
 #include "picture_image.h"
 #include "picture_info.h"
 #include "picture_prep.h"
@@ -63,16 +64,18 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         // A picture in one of the drawing programs' formats, drawn in its own look.
         LoadedPicture pic;
         ColourFit fit;
+        std::string bytes; // for --info
         if (fed && !fed->ok) return fail(fed->error);
         if (fed ? !load_format_bytes(job.input, fed->bytes, o.look, pic, fit, error)
-                : !load_format_source(job.input, archives, o.look, pic, fit, error))
+                : !load_format_source(job.input, archives, o.look, pic, fit, error,
+                                      o.mode == RenderMode::Info ? &bytes : nullptr))
             return fail(error);
         if (job.unplaced) return unplaced();
         if (o.mode == RenderMode::Info) {
-            r.out = format_info_json(job.input, pic, fit) + "\n";
+            r.out = format_info_json(job.input, fed ? fed->bytes : bytes, pic, fit) + "\n";
             return r;
         }
-        if (!format_png(pic, fit, font, o.look, png, error))
+        if (!format_output(o, job.input, pic, fit, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
@@ -82,6 +85,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
         else if (!read_picture_file(job.input, archives, bytes, error, o.extended))
             return fail(error);
         if (job.unplaced) return unplaced();
+        if (!o.extended) r.err = format_note(job.input);
         PreparedPicture pic;
         prepare_picture(bytes, pic, o.extended, text_file_name(job.input));
         apply_look(bytes, o.look, pic);
@@ -89,8 +93,8 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = picture_info_json(job.input, bytes, pic) + "\n";
             return r;
         }
-        r.err = report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_png(pic, font, png, error, o.look.scale))
+        r.err += report_lines(pic, several ? job.input + ": " : "");
+        if (!picture_output(o, job.input, bytes, pic, font, png, error))
             return fail("cannot render " + job.input + ": " + error);
     }
     if (job.output == "-") {

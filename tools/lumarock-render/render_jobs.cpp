@@ -36,8 +36,9 @@ bool inside_a_file(const std::string& input) {
 // The image's path for a picture at `relative` (its name, or its path under a walked directory).
 std::string image_path(const RenderOptions& o, const std::string& input, const fs::path& relative) {
     if (!o.output.empty()) return o.output;
-    if (o.output_dir.empty()) return input + ".png";
-    return (fs::path(o.output_dir) / relative).string() + ".png";
+    const std::string extension = output_extension(o.exports.to);
+    if (o.output_dir.empty()) return input + extension;
+    return (fs::path(o.output_dir) / relative).string() + extension;
 }
 
 // The pictures in the pack at `input`, named as paths through it; their images go under -d as

@@ -1,7 +1,7 @@
 // The options, their combinations, and the help text that states the naming rule.
 #include "render_options.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 
 #include <charconv>
 #include <string_view>
@@ -12,6 +12,8 @@ const char* const kRenderHelp =
        lumarock-render FILE -o OUT.png      (-o - for standard output)
        lumarock-render --info FILE...
        lumarock-render --dump FILE > CELLS
+       lumarock-render --to utf8|text|html FILE...  (-o - : standard output)
+       lumarock-render --thumbnail SIZE IN OUT
 
 Renders ANSI-art pictures exactly as Lumarock prepares them for its viewer: the
 program's start state (light grey on black, cursor at the top left), the
@@ -64,9 +66,9 @@ Options:
                          from SAUCE, else 160), .XB, .ADF, .IDF, .TND, .PCB,
                          in the file's own font and palette where it has them
                          (8 dot letters), else the VGA's (9 dots); --info then
-                         gives format, width, height, font, palette, non_blink
-                         (and for TundraDraw the colours and whether each kept
-                         an entry of its own)
+                         gives format, size, sauce, width, height, font,
+                         palette, non_blink (and for TundraDraw the colours
+                         and whether each kept an entry of its own)
       --columns N        with --extended: a BIN picture's width (1-4096)
       --ice              with --extended: bright backgrounds, never blinking
                          (ANSI too)
@@ -84,6 +86,18 @@ Options:
                          --extended the picture's cells (a row of its width
                          after another; the formats' cells as loaded), then
                          its width and height as 32-bit little-endian numbers
+      --to KIND          what each picture becomes: png (the default); utf8, its
+                         cells as UTF-8 text with 24-bit colour sequences, each
+                         row ended by a reset and a line feed, for a terminal
+                         as wide as the picture (FILE.utf8.ans); text, the
+                         glyphs alone (FILE.txt); html, one page of the cells
+                         in their colours, no script (FILE.html). Text may go
+                         to a terminal with -o -
+      --colours N        with --to utf8: 24 (the default), 256 or 16 colours
+      --thumbnail SIZE IN OUT
+                         the image a file manager shows for IN: the picture's
+                         top as a 4:3 screen shows it (the extended view's
+                         rules), SIZE pixels wide (8-4096), as an RGB PNG
   -h, --help             show this text
       --version          show the version
       --                 the arguments after it are pictures, even those that
@@ -277,6 +291,9 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
             break;
         }
         if (number_matched) continue;
+        if (!parse_export_option(argc, argv, i, o.exports, matched, message))
+            return CommandLine::UsageError;
+        if (matched) continue;
         message = arg == "-" ? "standard input is not read; give the picture's file"
                              : "unknown option " + arg;
         return CommandLine::UsageError;
@@ -290,5 +307,6 @@ CommandLine parse_render_options(int argc, char** argv, RenderOptions& o, std::s
         return CommandLine::UsageError;
     }
     o.mode = dump ? RenderMode::Dump : info ? RenderMode::Info : RenderMode::Images;
+    if (!check_exports(o, dump || info, have_output, message)) return CommandLine::UsageError;
     return check_combination(o, have_output, message) ? CommandLine::Run : CommandLine::UsageError;
 }

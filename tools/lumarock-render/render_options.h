@@ -2,6 +2,7 @@
 // of which files, where to, with how many workers.
 #pragma once
 
+#include "export_options.h"
 #include "format_image.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct RenderOptions {
     int jobs = 0;                    // -j: workers; 0 for one a core
     bool extended = false;           // --extended or LUMAROCK_EXTENDED=1: the extended view
     FormatLook look; // the drawing programs' formats: --columns, --ice, --letter-width, --scale
+    ExportOptions exports; // --to, --colours, --baud, --thumbnail
 };
 
 enum class CommandLine { Run, Help, Version, UsageError };
@@ -26,5 +28,10 @@ enum class CommandLine { Run, Help, Version, UsageError };
 // of LUMAROCK_EXTENDED (null when unset): "1" is --extended.
 CommandLine parse_render_options(int argc, char** argv, RenderOptions& options,
                                  std::string& message, const char* extended_env = nullptr);
+
+// The export options against the rest: --colours with --to utf8, --baud with --extended and an
+// animation, --thumbnail SIZE IN OUT alone (its OUT taken as -o); false with a message.
+bool check_exports(RenderOptions& options, bool dump_or_info, bool& have_output,
+                   std::string& message);
 
 extern const char* const kRenderHelp;

@@ -3,6 +3,7 @@
 
 #include "host/title/place_title.h"
 #include "pc/runtime/cp437.h"
+#include "program/formats/picture_format.h"
 
 std::string report_lines(const PreparedPicture& pic, const std::string& prefix) {
     std::string text;
@@ -24,4 +25,11 @@ std::string harmless_lines(const std::string& text) {
         from = to + 1;
     }
     return out;
+}
+
+std::string format_note(const std::string& path) {
+    const auto format = picture_format_of(path);
+    if (!format) return "";
+    return "lumarock-render: " + path + ": drawn as ANSI text; --extended reads " +
+           picture_format_name(*format) + " files in their own format\n";
 }

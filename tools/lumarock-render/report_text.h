@@ -13,3 +13,7 @@ std::string report_lines(const PreparedPicture& pic, const std::string& prefix);
 // The lines of the text with every control character, invalid UTF-8 byte and direction
 // override shown as U+FFFD; the line breaks stay.
 std::string harmless_lines(const std::string& text);
+
+// For a file of a drawing program's format (.BIN, .XB, ...) read as ANSI text without the
+// extended view, the line that says the extended view reads it; empty for any other file.
+std::string format_note(const std::string& path);

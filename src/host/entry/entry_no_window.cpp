@@ -1,8 +1,7 @@
 // No window: for lumarock-tty, and for lumarock built without the window frontend.
 #include "host/entry/entry_window.h"
 
-std::unique_ptr<Frontend> open_entry_window(bool& failed, std::string&) {
-    failed = false;
+std::unique_ptr<Frontend> open_entry_window() {
     return nullptr;
 }
 

@@ -15,16 +15,11 @@ bool display_available() {
 
 } // namespace
 
-std::unique_ptr<Frontend> open_entry_window(bool& failed, std::string& error) {
-    failed = false;
+std::unique_ptr<Frontend> open_entry_window() {
     if (!display_available()) return nullptr;
+    // No window could be opened on this display: the terminal, where there is one.
     WindowOpenError why;
-    if (auto window = make_window_frontend(why)) return window;
-    // A display, but no font to show the screen with, stops the program; no window could be
-    // opened on this display: the terminal, where there is one.
-    failed = why.kind == WindowOpenError::kFont;
-    error = why.message;
-    return nullptr;
+    return make_window_frontend(why);
 }
 
 std::string entry_window_hint() {

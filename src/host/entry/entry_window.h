@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-// The window where this entry offers one and a display is there. Null otherwise; then failed
-// says whether the caller must stop (the window was wanted but the VGA font is missing, with a
-// line in error) rather than go on to the terminal.
-std::unique_ptr<Frontend> open_entry_window(bool& failed, std::string& error);
+// The window where this entry offers one and a display is there and takes it; null otherwise,
+// and the caller goes on to the terminal.
+std::unique_ptr<Frontend> open_entry_window();
 
 // What a failure to start the terminal adds to its message: the display this entry would have
 // used instead, where it could have used one ("" otherwise).

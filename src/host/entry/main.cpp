@@ -42,14 +42,7 @@ void print_report(const std::string& report) {
 }
 
 std::unique_ptr<Frontend> open_frontend(int& exit_code) {
-    bool failed = false;
-    std::string window_error;
-    if (auto window = open_entry_window(failed, window_error)) return window;
-    if (failed) {
-        std::fprintf(stderr, "%s: %s\n", kName, window_error.c_str());
-        exit_code = 1;
-        return nullptr;
-    }
+    if (auto window = open_entry_window()) return window;
     auto terminal = std::make_unique<TerminalFrontend>();
     std::string error;
     if (!terminal->start(error)) {

@@ -161,21 +161,55 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return ok;
 }
 
+bool encode_png_rgb(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& png,
+                    std::string& error) {
+    if (empty_image("the image", width, height, error)) return false;
+    const size_t stride = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> line(stride);
+    auto row = [&](int y) {
+        const uint32_t* p = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            line[static_cast<size_t>(x) * 3 + 0] = static_cast<uint8_t>(p[x] >> 16);
+            line[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(p[x] >> 8);
+            line[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(p[x]);
+        }
+        return static_cast<const uint8_t*>(line.data());
+    };
+    return encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), stride, row, png, error);
+}
+
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string& error) {
     if (empty_image(path, width, height, error)) return false;
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (size_t i = 0; i < rgb.size() / 3; ++i) {
-        rgb[i * 3 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
-    }
     std::vector<uint8_t> png;
-    const size_t stride = static_cast<size_t>(width) * 3;
-    auto row = [&](int y) { return rgb.data() + static_cast<size_t>(y) * stride; };
-    if (!encode(header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), stride, row, png, error)) {
+    if (!encode_png_rgb(pixels, width, height, png, error)) {
         error = "cannot write " + path + ": " + error;
         return false;
     }
     return write_file(path, png, error);
+}
+
+bool decode_png_xrgb(const std::vector<uint8_t>& png, std::vector<uint32_t>& pixels, int& width,
+                     int& height, std::string& error) {
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    int ret = ctx ? spng_set_png_buffer(ctx.get(), png.data(), png.size()) : SPNG_EMEM;
+    if (ret == 0) ret = spng_get_ihdr(ctx.get(), &ihdr);
+    if (ret == 0) ret = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGB8, &size);
+    std::vector<uint8_t> rgb;
+    if (ret == 0) {
+        rgb.resize(size);
+        ret = spng_decode_image(ctx.get(), rgb.data(), size, SPNG_FMT_RGB8, 0);
+    }
+    if (ret != 0) {
+        error = spng_strerror(ret);
+        return false;
+    }
+    width = static_cast<int>(ihdr.width);
+    height = static_cast<int>(ihdr.height);
+    pixels.resize(size / 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    return true;
 }

@@ -13,6 +13,13 @@
 bool write_png(const std::string& path, const uint32_t* pixels, int width, int height,
                std::string& error);
 
+// The same into memory.
+bool encode_png_rgb(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& png,
+                    std::string& error);
+// A PNG image in memory as XRGB8888 pixels, row after row; false with a message.
+bool decode_png_xrgb(const std::vector<uint8_t>& png, std::vector<uint32_t>& pixels, int& width,
+                     int& height, std::string& error);
+
 // Two colour numbers a byte, the left pixel in the high nibble: the rows of a 4-bit image.
 inline size_t png_nibble_stride(int width) {
     return (static_cast<size_t>(width) + 1) / 2;

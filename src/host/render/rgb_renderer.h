@@ -3,8 +3,8 @@
 #pragma once
 
 #include "host/render/vga_font.h"
-#include "pc/devices/font_catalogue.h"
 #include "pc/devices/screen_readout.h"
+#include "program/fonts/font_catalogue.h"
 
 #include <array>
 #include <cstdint>

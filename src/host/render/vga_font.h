@@ -1,10 +1,10 @@
-// The VGA's 9×16 text font: the "Px IBM VGA9" face (Debian package fonts-pc), found through
-// fontconfig and rasterised once by FreeType at 16 pixels into one bitmap per code page 437 byte.
+// The VGA's 9×16 text font as the renderer draws it: the video BIOS ROM's 8×16 font (the one the
+// PC's character generator starts with), its scan lines turned so that bit x is column x, and
+// the ninth column as line graphics enable draws it for the line-drawing characters C0h-DFh.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 constexpr int kGlyphWidth = 9;
 constexpr int kGlyphHeight = 16;
@@ -12,12 +12,10 @@ constexpr int kGlyphHeight = 16;
 struct VgaFont {
     // One entry per scan line of each glyph; bit x is column x (0 = leftmost, 8 = the ninth).
     std::array<std::array<uint16_t, kGlyphHeight>, 256> glyphs{};
-    std::string path; // the font file the glyphs came from
 };
 
-// Finds and rasterises the font. On failure returns false with a message in error (naming the
-// fonts-pc package when the font is not installed); font is then left blank.
-bool vga_font_load(VgaFont& font, std::string& error);
+// The ROM's font in the renderer's form.
+void vga_font_baked(VgaFont& font);
 
 inline bool vga_glyph_pixel(const VgaFont& font, uint8_t ch, int x, int y) {
     return (font.glyphs[ch][y] >> x) & 1;

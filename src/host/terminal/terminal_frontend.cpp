@@ -94,9 +94,9 @@ void TerminalFrontend::use_painter() {
     }
     if (kind == PainterKind::Pixels) {
         auto font = std::make_unique<VgaFont>();
-        std::string error;
+        vga_font_baked(*font);
         // The images go on every way out, an image cut short ended first.
-        if (vga_font_load(*font, error) && tty_add_step("", "\x1b\\" + pixel_images_delete())) {
+        if (tty_add_step("", "\x1b\\" + pixel_images_delete())) {
             painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
         } else {
             pixels_failed_ = true;

@@ -43,10 +43,7 @@ class WindowFrontend : public Frontend {
     }
 
     bool open(WindowOpenError& error) {
-        if (!vga_font_load(font_, error.message)) {
-            error.kind = WindowOpenError::kFont;
-            return false;
-        }
+        vga_font_baked(font_);
         // Before the display thread, which keeps SIGINT blocked too.
         interrupts_.start([this] { window_mailbox_send(box_, {ctrl_break_input()}); });
         std::promise<std::string> opened;

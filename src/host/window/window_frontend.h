@@ -9,15 +9,13 @@
 #include <memory>
 #include <string>
 
-// Why the window did not open, so that the caller can tell "font missing" (exit code 1) from
-// "no display" (fall back to the terminal); with a one-line message.
+// Why the window did not open (SDL found no display to open it on), in a line.
 struct WindowOpenError {
-    enum Kind { kNone, kFont, kDisplay } kind = kNone;
-    std::string message; // for kFont it names the package fonts-pc
+    enum Kind { kNone, kDisplay } kind = kNone;
+    std::string message;
 };
 
-// Opens the window. Returns null with the reason in error when the VGA font is missing or SDL
-// cannot open a window (no display).
+// Opens the window. Returns null with the reason in error when SDL cannot open a window.
 // Destroying the frontend closes the window and shuts SDL down; nothing else needs restoring.
 // Closing the window ends the program: pump() throws ProgramExit{0}.
 std::unique_ptr<Frontend> make_window_frontend(WindowOpenError& error);

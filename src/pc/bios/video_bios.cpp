@@ -1,8 +1,9 @@
 // Interrupt 10h: the cursor type and the character generator's fonts.
 #include "pc/bios/video_bios.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "pc/bios/rom_fonts.h"
 #include "pc/machine.h"
+#include "pc/runtime/cp437.h"
 
 namespace {
 
@@ -40,17 +41,16 @@ void character_generator_call(Machine& m, Regs& r) {
     switch (fn) {
         case 0x00: {
             height = r.bh();
-            const CatalogueFont* known = font_catalogue_by_glyphs(r.es_bp);
             character_generator_load(m.characters, map, r.es_bp, r.dx, r.cx, height,
-                                     known ? known->unicode : nullptr);
+                                     r.font_characters);
             break;
         }
         case 0x01:
         case 0x02:
         case 0x04: {
-            const CatalogueFont& rom = font_catalogue_rom(fn == 0x01 ? 14 : fn == 0x02 ? 8 : 16);
-            height = rom.height;
-            character_generator_load(m.characters, map, rom.glyphs, 0, 256, height, rom.unicode);
+            height = fn == 0x01 ? 14 : fn == 0x02 ? 8 : 16;
+            character_generator_load(m.characters, map, rom_font(height), 0, 256, height,
+                                     kCp437ToUnicode.data());
             break;
         }
         case 0x03:

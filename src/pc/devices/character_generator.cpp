@@ -1,7 +1,7 @@
 // Loading fonts into the character generator's maps.
 #include "pc/devices/character_generator.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "pc/bios/rom_fonts.h"
 
 #include <algorithm>
 
@@ -16,10 +16,8 @@ void character_generator_load(CharacterGenerator& g, int map, const uint8_t* tab
         *next = *g.maps;
     } else {
         // Until now map 0 held the ROM's 8×16 font: it stays there beside the new one.
-        const CatalogueFont& rom = font_catalogue_vga();
         for (int c = 0; c < 256; ++c)
-            std::copy_n(rom.glyphs + c * rom.height, rom.height,
-                        next->plane.data() + c * kCharacterBytes);
+            std::copy_n(kRomFont8x16 + c * 16, 16, next->plane.data() + c * kCharacterBytes);
     }
     map &= kCharacterMaps - 1;
     height = std::clamp(height, 0, kCharacterBytes);

@@ -58,7 +58,14 @@ uint64_t file_time(int64_t unix_seconds, uint16_t date, uint16_t time, uint16_t 
 std::string long_name_cp437(std::string_view host_name, bool& lossy) {
     std::string out;
     lossy = false;
+    out.reserve(std::min(host_name.size(), kLongNameBytes));
     while (!host_name.empty() && out.size() < kLongNameBytes) {
+        // Printable ASCII is itself in the code page.
+        if (char a = host_name.front(); a >= 0x20 && a < 0x7F) {
+            out.push_back(a);
+            host_name.remove_prefix(1);
+            continue;
+        }
         Utf8Char c = utf8_next_in_text(host_name);
         int byte = c.kind == Utf8Char::kChar ? cp437_from_unicode(c.code) : -1;
         // The code page's glyphs for 01h-1Fh are no control characters; a control character

@@ -69,10 +69,35 @@ bool take_result(Program& p, const Dta& dta) {
     return true;
 }
 
+// The same scan through the long-name search: each result taken by its 8.3 alias as the
+// short-name search gives it, its long name kept beside the list where it differs.
+void scan_with_long_names(Program& p) {
+    FindData f;
+    uint16_t handle = 0;
+    uint16_t e = p.m.dos.find_first_long("*.*", 0x3F, 0, long_find::kDosDateTime, handle, f);
+    for (; e == 0; e = p.m.dos.find_next_long(handle, long_find::kDosDateTime, f)) {
+        Dta dta;
+        dta.attr = static_cast<uint8_t>(f.attributes);
+        dta.size = f.size_high || f.size_low > 0x7FFFFFFFu ? 0x7FFFFFFFu : f.size_low;
+        dta.time = static_cast<uint16_t>(f.write_time);
+        dta.date = static_cast<uint16_t>(f.write_time >> 16);
+        dta.name.assign(find_data_alias(f));
+        const int16_t before = p.list.count;
+        if (!take_result(p, dta)) break;
+        if (p.list.count != before && !f.short_name.empty())
+            p.long_names.of.emplace(f.short_name.view(), f.long_name.view());
+    }
+    if (handle) p.m.dos.find_close_long(handle);
+}
+
 // Every result of "*.*" with all attributes, until a search call reports an error. When the
 // list is full (all slots taken, or no memory for a further entry) the remaining results are
 // left out and the search ends there.
 void scan_current_directory(Program& p) {
+    if (p.profile.long_names) {
+        scan_with_long_names(p);
+        return;
+    }
     Dta dta;
     p.m.dos.set_dta(&dta);
     for (uint16_t e = p.m.dos.find_first("*.*", 0x3F); e == 0; e = p.m.dos.find_next()) {
@@ -99,6 +124,7 @@ void rebuild(Program& p) {
     list.cursor = 0;
     list.fill_next = 0;
     list.fill_done = false;
+    p.long_names.of.clear();
 
     append_drive_rows(p);
 

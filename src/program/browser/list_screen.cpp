@@ -25,8 +25,21 @@ uint8_t* cell(uint8_t* screen, int column, int row) {
     return screen + (row - 1) * 160 + (column - 1) * 2;
 }
 
-void draw_entry(uint8_t* screen, int row, const FileEntry& entry) {
-    PString name = pad_right(PString(entry.name.view()), 0x00, 12);
+// The name column: 12 cells. A long name too wide for it keeps its first 11 characters and
+// ends in "»" (AFh); the status line has the whole name.
+constexpr std::size_t kNameCells = 12;
+constexpr uint8_t kNameCut = 0xAF;
+
+PString column_name(const Program& p, const FileEntry& entry) {
+    if (!p.profile.long_names) return PString(entry.name.view());
+    std::string_view name = entry_long_name(p.long_names, entry);
+    PString shown(name.substr(0, kNameCells));
+    if (name.size() > kNameCells) shown[kNameCells - 1] = kNameCut;
+    return shown;
+}
+
+void draw_entry(const Program& p, uint8_t* screen, int row, const FileEntry& entry) {
+    PString name = pad_right(column_name(p, entry), 0x00, 12);
     uint8_t* out = cell(screen, 4, row);
     uint8_t attr = name_attribute(entry.kind);
     for (int i = 0; i < 12; ++i) {
@@ -48,7 +61,7 @@ void draw_file_list(Program& p, uint8_t full) {
         // The window invariant keeps `index` below `count`; a slot outside the list is drawn
         // as an empty row rather than read.
         if (r < list.count && index >= 0 && index < list.count && list.entries[index]) {
-            draw_entry(p.list_screen, r + kFirstListRow, *list.entries[index]);
+            draw_entry(p, p.list_screen, r + kFirstListRow, *list.entries[index]);
         } else {
             write_text_at(p, 3, r + kFirstListRow, repeat_char(75, 0x00));
         }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pc/runtime/short_string.h"
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <array>
 #include <cstdint>

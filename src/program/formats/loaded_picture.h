@@ -2,7 +2,7 @@
 // palette, font and blink mode the file brings. Every loader fills one and names its bounds here.
 #pragma once
 
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "program/formats/loaded_picture.h"
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <cstddef>
 #include <cstdint>

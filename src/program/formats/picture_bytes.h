@@ -2,7 +2,7 @@
 // record's fields that the loaders use.
 #pragma once
 
-#include "program/records/sauce_record.h"
+#include "program/formats/sauce_record.h"
 
 #include <cstddef>
 #include <cstdint>

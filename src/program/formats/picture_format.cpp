@@ -7,7 +7,6 @@
 #include "program/formats/picture_bytes.h"
 #include "program/formats/tundra_loader.h"
 #include "program/formats/xbin_loader.h"
-#include "program/records/listing_rule.h"
 
 #include <cctype>
 
@@ -46,7 +45,6 @@ const char* picture_format_name(PictureFormat f) {
 }
 
 std::optional<PictureFormat> picture_format_of(std::string_view name) {
-    // The list's table of the formats' extensions, in the order of PictureFormat.
     for (size_t i = 0; i < kFormatExtensions.size(); ++i)
         if (ends_with_folded(name, kFormatExtensions[i])) return static_cast<PictureFormat>(i);
     return std::nullopt;

@@ -5,10 +5,16 @@
 #include "program/formats/colour_fit.h"
 #include "program/formats/loaded_picture.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+// The drawing programs' formats' extensions, in the order of PictureFormat: BIN, XBin, Artworx
+// ADF, iCEDraw, TundraDraw, PCBoard (the list takes them as pictures in the extended view).
+constexpr std::array<std::string_view, 6> kFormatExtensions = {".BIN", ".XB",  ".ADF",
+                                                               ".IDF", ".TND", ".PCB"};
 
 // .BIN .XB .ADF .IDF .TND .PCB; nothing for any other name.
 std::optional<PictureFormat> picture_format_of(std::string_view name);

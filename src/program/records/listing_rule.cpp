@@ -1,7 +1,10 @@
 // The list's rule for pictures by extension.
 #include "program/records/listing_rule.h"
 
+#include "program/formats/picture_format.h"
+
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {

@@ -4,13 +4,7 @@
 
 #include "program/records/profile.h"
 
-#include <array>
 #include <string_view>
-
-// The drawing programs' formats, in the order of the loaders' PictureFormat: BIN, XBin, Artworx
-// ADF, iCEDraw, TundraDraw, PCBoard.
-constexpr std::array<std::string_view, 6> kFormatExtensions = {".BIN", ".XB",  ".ADF",
-                                                               ".IDF", ".TND", ".PCB"};
 
 // The extension as the directory search gives it (the dot and up to three characters), in
 // capitals.

@@ -4,13 +4,14 @@
 
 #include "pc/machine.h"
 #include "pc/runtime/short_string.h"
+#include "program/formats/sauce_record.h"
 #include "program/records/buffers.h"
 #include "program/records/cell_colours.h"
 #include "program/records/drive_table.h"
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
+#include "program/records/long_names.h"
 #include "program/records/profile.h"
-#include "program/records/sauce_record.h"
 #include "program/records/video_kit_state.h"
 #include "program/records/viewer_state.h"
 
@@ -30,6 +31,7 @@ struct Program {
     FileFont file_font; // the font of the picture file shown last, where it brings one
     VideoKit kit;
     FileList list;
+    LongNames long_names; // the extended view's long names of the list's entries
     DriveTable drives;
     SauceRecord sauce;
     InterpreterState interp;

@@ -1,7 +1,7 @@
 // Fitting the 24-bit colours of a picture's cells into the DAC's 16 text colours.
 #include "program/viewer/picture_colours.h"
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/colour_fit.h"
 #include "program/records/cell_colours.h"
 #include "program/records/program.h"

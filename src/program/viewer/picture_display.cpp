@@ -25,23 +25,26 @@ void attribute_write(Machine& m, uint8_t index, uint8_t value) {
 
 constexpr uint8_t kSecondMapForBit3 = 0x04; // map A (attribute bit 3 set) 1, map B 0
 
-// 256 characters of the table into a character map (0-7).
-void load_font(Machine& m, const uint8_t* glyphs, int height, uint8_t map) {
+// 256 characters of the table into a character map (0-7); characters: what each byte shows
+// (null: code page 437).
+void load_font(Machine& m, const uint8_t* glyphs, int height, uint8_t map,
+               const char32_t* characters) {
     Regs r;
     r.ax = kLoadUserFont;
     r.bx = static_cast<uint16_t>(height << 8 | map); // BH: bytes a character; BL: the map
     r.cx = 256;
     r.dx = 0;
     r.es_bp = glyphs;
+    r.font_characters = characters;
     m.intr(0x10, r);
 }
 
 // The font into map 0; a font of 512 characters has its second half in map 1, which the
 // character map select gives the cells with attribute bit 3 set.
 void load_layout_font(Machine& m, const CatalogueFont& font, bool wide) {
-    load_font(m, font.glyphs, font.height, 0);
+    load_font(m, font.glyphs, font.height, 0, font.unicode);
     if (!wide) return;
-    load_font(m, font.glyphs + 256 * font.height, font.height, 1);
+    load_font(m, font.glyphs + 256 * font.height, font.height, 1, nullptr);
     m.out8(port::kSequencerIndex, sequencer_reg::kCharacterMapSelect);
     m.out8(port::kSequencerData, kSecondMapForBit3);
 }

@@ -2,7 +2,7 @@
 // their definition), in the order of the bake's table.
 #pragma once
 
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 
 extern const CatalogueFont kBakedFonts[];
 extern const int kBakedFontCount;

@@ -1,11 +1,13 @@
 // The fonts a picture can name in its SAUCE record ("IBM VGA", "IBM VGA50", "IBM EGA",
 // "IBM VGA 850", "Amiga Topaz 2", ...), baked from the bitmap fonts of Debian packages
-// (fonts-pc, console-data, fonts-amiga) by the step tools/bake-fonts and checked in (baked/).
+// (fonts-pc, console-data, fonts-amiga) by the step tools/bake-fonts and checked in (baked/);
+// the names of the VGA's own fonts use the video BIOS ROM's tables.
 //
-// Loading a font by name, as a program does it:
+// Loading a font by name, as a program does it, through the video BIOS:
 //     const CatalogueFont& f = font_catalogue_find(name); // unknown names: the VGA's 8×16 font
 //     Regs r; r.ax = 0x1110; r.bx = f.height << 8;      // BL = map 0, BH = bytes a character
 //     r.cx = 256; r.dx = 0; r.es_bp = f.glyphs;          // all 256 characters from the table
+//     r.font_characters = f.unicode;                     // what each byte shows, for terminals
 //     m.intr(0x10, r);                                   // load; rows = 400 / height
 // then 8 or 9 dots through the sequencer's clocking mode register (3C4h index 01h, bit 0).
 #pragma once
@@ -30,7 +32,5 @@ bool font_catalogue_has(std::string_view sauce_name);
 // The VGA's own fonts, as its ROM holds them: 8×16, 8×14 and 8×8.
 const CatalogueFont& font_catalogue_vga();
 const CatalogueFont& font_catalogue_rom(int height);
-// The catalogue font whose glyph table this is, or null.
-const CatalogueFont* font_catalogue_by_glyphs(const uint8_t* glyphs);
 // Every font baked, and how many.
 const CatalogueFont* font_catalogue_all(int& count);

@@ -1,17 +1,18 @@
 // Finding the catalogue's fonts by SAUCE name, with the VGA font as the fallback.
-#include "pc/devices/font_catalogue.h"
+#include "program/fonts/font_catalogue.h"
 
-#include "pc/devices/font_catalogue_baked.h"
+#include "pc/bios/rom_fonts.h"
 #include "pc/runtime/cp437.h"
+#include "program/fonts/font_catalogue_baked.h"
 
 #include <cctype>
 
 namespace {
 
-// Stands in for the VGA font where fonts-pc was not installed at build time: blank glyphs.
-const uint8_t kBlankGlyphs[256 * 16] = {};
-const CatalogueFont kBlankVga = {
-    "IBM VGA", 9, 16, kBlankGlyphs, kCp437ToUnicode.data(), "none (fonts-pc was not installed)"};
+// The VGA's font as the ROM holds it, should the bake have left out its name.
+const CatalogueFont kRomVga = {
+    "IBM VGA", 9, 16, kRomFont8x16, kCp437ToUnicode.data(), "the video BIOS ROM",
+};
 
 // SAUCE pads names with NULs or blanks and writers differ in letter case.
 bool same_name(std::string_view sauce, const char* name) {
@@ -38,7 +39,7 @@ bool font_catalogue_has(std::string_view sauce_name) {
 
 const CatalogueFont& font_catalogue_vga() {
     const CatalogueFont* f = find("IBM VGA");
-    return f ? *f : kBlankVga;
+    return f ? *f : kRomVga;
 }
 
 const CatalogueFont& font_catalogue_find(std::string_view sauce_name) {
@@ -49,12 +50,6 @@ const CatalogueFont& font_catalogue_find(std::string_view sauce_name) {
 const CatalogueFont& font_catalogue_rom(int height) {
     const CatalogueFont* f = find(height == 14 ? "IBM EGA" : height == 8 ? "IBM VGA50" : "IBM VGA");
     return f ? *f : font_catalogue_vga();
-}
-
-const CatalogueFont* font_catalogue_by_glyphs(const uint8_t* glyphs) {
-    for (int i = 0; i < kBakedFontCount; ++i)
-        if (kBakedFonts[i].glyphs == glyphs) return &kBakedFonts[i];
-    return nullptr;
 }
 
 const CatalogueFont* font_catalogue_all(int& count) {
