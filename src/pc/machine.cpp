@@ -1,6 +1,7 @@
 // The Machine: power-on, ports, segments, interrupts, polling and the frame cycle.
 #include "pc/machine.h"
 
+#include "pc/bios/clock_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/dos/dos_backend.h"
 #include "pc/dos/dos_errors.h"
@@ -121,21 +122,6 @@ void interrupt_2fh(Machine& m, Regs& r) {
     } else if (r.ax == 0x150B) {
         r.ax = m.dos.cdrom_drive_check(r.cx);
         r.bx = 0xADAD;
-    }
-}
-
-void interrupt_33h(Machine& m, Regs& r) {
-    MouseDriver& mouse = m.mouse;
-    if (r.ax == 0x0000) {
-        ++mouse.resets;
-        if (mouse.installed) {
-            mouse.cursor_level = -1;
-            r.ax = 0xFFFF;
-            r.bx = 2;
-        }
-    } else if (r.ax == 0x0002) {
-        ++mouse.hides;
-        --mouse.cursor_level;
     }
 }
 
@@ -282,15 +268,21 @@ void Machine::intr(uint8_t number, Regs& r) {
     ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;
+        case 0x1A: clock_bios(*this, r); break;
         case 0x21: interrupt_21h(*this, r); break;
         case 0x2F: interrupt_2fh(*this, r); break;
-        case 0x33: interrupt_33h(*this, r); break;
+        case 0x33: mouse_driver(*this, r); break;
         default: break;
     }
 }
 
 void machine_input(Machine& m, const KeyInput& in) {
     keyboard_input(m.keyboard, in, clock_now(m.clock));
+}
+
+void machine_mouse(Machine& m, const MouseInput& in) {
+    mouse_driver_input(m.mouse, in);
+    ++m.activity;
 }
 
 void machine_port60(Machine& m, uint8_t byte) {

@@ -8,6 +8,7 @@
 // at a polling point as the console would, so that Ctrl-C ends the program on every screen.
 #pragma once
 
+#include "pc/bios/mouse_driver.h"
 #include "pc/clock.h"
 #include "pc/devices/attribute_controller.h"
 #include "pc/devices/bios_data.h"
@@ -17,7 +18,6 @@
 #include "pc/devices/frame_clock.h"
 #include "pc/devices/graphics_controller.h"
 #include "pc/devices/keyboard.h"
-#include "pc/devices/mouse.h"
 #include "pc/devices/pc_keys.h"
 #include "pc/devices/sequencer.h"
 #include "pc/devices/video_memory.h"
@@ -71,7 +71,9 @@ struct Machine {
     // B800h: the 32 KiB of text memory (in memory map 00, the last 32 KiB of the 128 KiB at
     // A000h); A000h: all 128 KiB in memory map 00; 0040h: the 256 bytes of the BIOS data area.
     uint8_t* segment(uint16_t seg);
-    void intr(uint8_t number, Regs& r); // interrupts 10h (video_bios.h), 21h (IOCTL 44h), 2Fh, 33h
+    // Interrupts 10h (video_bios.h), 1Ah (clock_bios.h), 21h (IOCTL 44h), 2Fh, 33h
+    // (mouse_driver.h).
+    void intr(uint8_t number, Regs& r);
     void cli() { interrupts_enabled = false; }
     void sti() { interrupts_enabled = true; }
     // A polling point; a sleep it makes ends by the deadline at the latest.
@@ -88,5 +90,7 @@ bool machine_update_frames(Machine& m);
 
 // Input from the frontend, at the clock's time (the keyboard does the rest: keyboard.h).
 void machine_input(Machine& m, const KeyInput& in);
+// What the pointer did, from the frontend (the mouse driver counts it: mouse_driver.h).
+void machine_mouse(Machine& m, const MouseInput& in);
 // A raw byte in port 60h, as if the keyboard had sent it (for tests of programs that read it).
 void machine_port60(Machine& m, uint8_t byte);

@@ -196,7 +196,7 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
     if (!image_size_drawn(width, height, look.scale, error)) return false;
     if (!pic.cell_rgb.empty())
-        return encode_png_rgb(
+        return encode_png_rgb_rows(
             static_cast<int>(width), static_cast<int>(height), [&](int y) { return d.line(y); },
             png, error, d.dots * look.scale);
     return encode_png_nibbles(

@@ -73,12 +73,12 @@ bool exact_png(const PreparedPicture& pic, const CellStyle& style, const VgaFont
     const long rows = static_cast<long>(picture_rows(pic)) * height * scale;
     if (!image_size_drawn(width, rows, scale, error)) return false;
     if (scale == 1)
-        return encode_png_rgb(style.width(), static_cast<int>(rows), row, png, error,
-                              style.glyph_width);
+        return encode_png_rgb_rows(style.width(), static_cast<int>(rows), row, png, error,
+                                   style.glyph_width);
     std::vector<uint8_t> wide;
-    return encode_png_rgb(static_cast<int>(width), static_cast<int>(rows),
-                          scaled_rows(row, style.width(), scale, 3, wide), png, error,
-                          style.glyph_width * scale);
+    return encode_png_rgb_rows(static_cast<int>(width), static_cast<int>(rows),
+                               scaled_rows(row, style.width(), scale, 3, wide), png, error,
+                               style.glyph_width * scale);
 }
 
 // The extended view's image: the picture's own width, iCE, letter spacing, font and colours, a

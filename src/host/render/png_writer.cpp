@@ -8,10 +8,12 @@
 #include <libdeflate.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <numeric>
 
@@ -107,13 +109,27 @@ void begin_image(std::vector<uint8_t>& png, int width, int height, uint8_t depth
     end_chunk(png, chunk);
 }
 
-// The IDAT of the scan lines and the IEND.
-void end_image(std::vector<uint8_t>& png, size_t stride, int height, size_t period,
-               const std::function<const uint8_t*(int y)>& row) {
-    size_t chunk = begin_chunk(png, "IDAT");
-    zlib_scan_lines(stride, height, period, row, png);
+// The signature, the header of a 4-bit palette image and its palette; between them an APNG's
+// acTL (frames and plays) when given.
+void begin_nibble_image(std::vector<uint8_t>& png, int width, int height,
+                        const uint32_t (&palette)[16], const uint32_t* actl) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(std::begin(kSignature), std::end(kSignature));
+    size_t chunk = begin_chunk(png, "IHDR");
+    put_u32(png, static_cast<uint32_t>(width));
+    put_u32(png, static_cast<uint32_t>(height));
+    // Depth 4, indexed colour, deflate, the standard filters, no interlace.
+    for (uint8_t b : {uint8_t{4}, uint8_t{3}, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
     end_chunk(png, chunk);
-    chunk = begin_chunk(png, "IEND");
+    if (actl) {
+        chunk = begin_chunk(png, "acTL");
+        put_u32(png, actl[0]);
+        put_u32(png, actl[1]);
+        end_chunk(png, chunk);
+    }
+    chunk = begin_chunk(png, "PLTE");
+    for (uint32_t c : palette)
+        for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
     end_chunk(png, chunk);
 }
 
@@ -123,22 +139,79 @@ bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width) {
     if (empty_image("the image", width, height, error)) return false;
-    begin_image(png, width, height, 4, 3); // indexed colour
-    const size_t chunk = begin_chunk(png, "PLTE");
-    for (uint32_t c : palette)
-        for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
+    begin_nibble_image(png, width, height, palette, nullptr);
+    size_t chunk = begin_chunk(png, "IDAT");
+    zlib_scan_lines(png_nibble_stride(width), height, nibble_period(cell_width), row, png);
     end_chunk(png, chunk);
-    end_image(png, png_nibble_stride(width), height, nibble_period(cell_width), row);
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
     return true;
 }
 
-bool encode_png_rgb(int width, int height, const std::function<const uint8_t*(int y)>& row,
-                    std::vector<uint8_t>& png, std::string& error, int cell_width) {
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width) {
     if (empty_image("the image", width, height, error)) return false;
     begin_image(png, width, height, 8, 2); // truecolour
-    // A cell of RGB pixels is three bytes a dot: the run of equal cells repeats after that.
-    end_image(png, static_cast<size_t>(width) * 3, height, static_cast<size_t>(cell_width) * 3,
-              row);
+    // A cell of RGB pixels is three bytes a dot: a run of equal cells repeats after that.
+    size_t chunk = begin_chunk(png, "IDAT");
+    zlib_scan_lines(static_cast<size_t>(width) * 3, height, static_cast<size_t>(cell_width) * 3,
+                    row, png);
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
+    return true;
+}
+
+ApngNibbles::ApngNibbles(int width, int height, const uint32_t (&palette)[16], int cell_width)
+    : width_(width), height_(height), cell_width_(cell_width) {
+    std::copy(std::begin(palette), std::end(palette), palette_);
+}
+
+void ApngNibbles::add_frame(int x, int y, int w, int h, uint32_t delay_ms,
+                            const std::function<const uint8_t*(int y)>& row) {
+    Frame f{x, y, w, h, delay_ms, {}};
+    zlib_scan_lines(png_nibble_stride(w), h, nibble_period(cell_width_), row, f.zlib);
+    size_ += f.zlib.size() + 64;
+    frames_.push_back(std::move(f));
+}
+
+size_t ApngNibbles::size() const {
+    return size_;
+}
+
+bool ApngNibbles::finish(uint32_t plays, std::vector<uint8_t>& png, std::string& error) {
+    if (frames_.empty() || empty_image("the animation", width_, height_, error)) {
+        if (error.empty()) error = "the animation has no frame";
+        return false;
+    }
+    png.reserve(size_ + 256);
+    const uint32_t actl[2] = {static_cast<uint32_t>(frames_.size()), plays};
+    begin_nibble_image(png, width_, height_, palette_, actl);
+    size_t chunk = 0;
+    uint32_t sequence = 0;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        chunk = begin_chunk(png, "fcTL");
+        put_u32(png, sequence++);
+        for (int v : {f.w, f.h, f.x, f.y}) put_u32(png, static_cast<uint32_t>(v));
+        // The delay as a fraction of a second: milliseconds where they fit 16 bits, else
+        // hundredths.
+        const bool ms = f.delay_ms <= 65535;
+        const uint32_t num = ms ? f.delay_ms : std::min<uint32_t>(65535, (f.delay_ms + 5) / 10);
+        for (uint32_t v : {num, ms ? 1000u : 100u}) {
+            png.push_back(static_cast<uint8_t>(v >> 8));
+            png.push_back(static_cast<uint8_t>(v));
+        }
+        png.push_back(0); // APNG_DISPOSE_OP_NONE
+        png.push_back(0); // APNG_BLEND_OP_SOURCE
+        end_chunk(png, chunk);
+        chunk = begin_chunk(png, i == 0 ? "IDAT" : "fdAT");
+        if (i > 0) put_u32(png, sequence++);
+        png.insert(png.end(), f.zlib.begin(), f.zlib.end());
+        end_chunk(png, chunk);
+    }
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
     return true;
 }
 

@@ -36,8 +36,35 @@ bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
 // Encodes an RGB image (8 bits a component, three bytes a pixel) into png, its rows (3 × width
 // bytes each) asked of `row` in order, through the same deflater as the 4-bit images (cell_width:
 // the pixels of a cell in an image of text, 0 for another image).
-bool encode_png_rgb(int width, int height, const std::function<const uint8_t*(int y)>& row,
-                    std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
+
+// An animated PNG (APNG) of 4-bit palette frames, built a frame at a time: the first frame the
+// whole image, shown also by viewers that know no animation; each later one a rectangle drawn
+// over the frame before it (dispose none, blend source). Delays in milliseconds.
+class ApngNibbles {
+  public:
+    ApngNibbles(int width, int height, const uint32_t (&palette)[16], int cell_width = 0);
+    // A frame of w × h pixels at (x, y), its rows asked of `row` in order (y from 0).
+    void add_frame(int x, int y, int w, int h, uint32_t delay_ms,
+                   const std::function<const uint8_t*(int y)>& row);
+    // The bytes the frames so far take.
+    size_t size() const;
+    int frames() const { return static_cast<int>(frames_.size()); }
+    // The image, played `plays` times (0 for ever); false with a message when it has no frame.
+    bool finish(uint32_t plays, std::vector<uint8_t>& png, std::string& error);
+
+  private:
+    struct Frame {
+        int x, y, w, h;
+        uint32_t delay_ms;
+        std::vector<uint8_t> zlib;
+    };
+    int width_, height_, cell_width_;
+    uint32_t palette_[16];
+    std::vector<Frame> frames_;
+    size_t size_ = 0;
+};
 
 // Writes bytes to path whole; a file left half-written is removed.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

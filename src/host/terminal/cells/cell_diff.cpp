@@ -372,11 +372,15 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
     if (v.sync) out += seq::kSyncEnd;
 }
 
-void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out) {
+void encode_message(TermView& v, int term_rows, const std::vector<std::string>& lines,
+                    std::string& out) {
     out += seq::kPenReset;
     out += seq::kCursorHide;
     out += seq::kClearScreen;
-    out.append(text, 0, term_cols > 0 ? static_cast<std::size_t>(term_cols) : 0);
+    for (int row = 0; row < term_rows && row < static_cast<int>(lines.size()); ++row) {
+        if (row > 0) out += "\x1b[" + std::to_string(row + 1) + "H";
+        out += lines[static_cast<std::size_t>(row)];
+    }
     v.valid = false;
     v.fg_valid = v.bg_valid = false;
     v.cursor_visible = false;

@@ -89,5 +89,7 @@ struct TermView {
 // (view not valid, or other rows shown) clears the terminal black first.
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
                    std::string& out, int first_row = 0);
-// Appends the bytes that clear the terminal and show a one-line message, cut to its width.
-void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out);
+// Appends the bytes that clear the terminal and show a message, a line a row from the top, as
+// many lines as it has rows (each line fitted to its width beforehand).
+void encode_message(TermView& v, int term_rows, const std::vector<std::string>& lines,
+                    std::string& out);
