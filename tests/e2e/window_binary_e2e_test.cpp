@@ -293,7 +293,7 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     // _NET_WM_NAME holds), and with an icon of its own.
     std::string named;
     for (const auto t0 = WallClock::now(); named != id && seconds_since(t0) < 5; sleep_ms(20))
-        named = x_.find_window_of(app.pid(), "", "Lumarock .*");
+        named = x_.find_window_of(app.pid(), "lumarock", "Lumarock .*");
     EXPECT_EQ(named, id);
     EXPECT_NE(x_.window_property(id, "_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos)
         << x_.window_property(id, "_NET_WM_ICON").substr(0, 200);
