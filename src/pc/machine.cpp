@@ -2,6 +2,7 @@
 #include "pc/machine.h"
 
 #include "pc/bios/clock_bios.h"
+#include "pc/bios/keyboard_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/dos/dos_backend.h"
 #include "pc/dos/dos_errors.h"
@@ -265,9 +266,12 @@ uint8_t* Machine::segment(uint16_t seg) {
 }
 
 void Machine::intr(uint8_t number, Regs& r) {
-    ++activity;
+    // Asking the time or the mouse is a look, as a key test is: it alone keeps no one awake
+    // (what the pointer does counts as it comes in).
+    if (number != 0x1A && number != 0x33) ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;
+        case 0x16: keyboard_bios(*this, r); break;
         case 0x1A: clock_bios(*this, r); break;
         case 0x21: interrupt_21h(*this, r); break;
         case 0x2F: interrupt_2fh(*this, r); break;

@@ -15,6 +15,7 @@
 #include "program/screen/video_kit.h"
 #include "program/shell/directory_change.h"
 #include "program/shell/list_input.h"
+#include "program/shell/list_mouse.h"
 #include "program/viewer/scroll_viewer.h"
 
 #include <array>
@@ -79,6 +80,7 @@ void start_up(Program& p) {
     p.start_dir = current_directory(p.m);
     detect_drives(p);
     reset_mouse(p);
+    if (p.profile.mouse) start_pointer(p);
     hide_cursor(p);
     interpreter_start_values(p.interp, p.profile);
     p.list.top = 0;
@@ -134,6 +136,7 @@ void act_on_selected(Program& p) {
 
 void main_loop(Program& p) {
     do {
+        if (p.profile.mouse) list_mouse_pass(p);
         fill_pass(p);
         p.last_key = poll_list_input(p);
         if (p.last_key == 13) act_on_selected(p);

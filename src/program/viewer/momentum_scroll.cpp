@@ -11,6 +11,7 @@
 #include "program/screen/markup.h"
 #include "program/viewer/picture_display.h"
 #include "program/viewer/scroll_position.h"
+#include "program/viewer/wheel_scroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -194,6 +195,9 @@ bool scroll_frame(Program& p) {
         v.velocity = 0;
         v.pan_velocity = 0;
     }
+    const bool pointer_leaves =
+        p.profile.mouse &&
+        wheel_frame(p, v.scan_line<step_scan_lines(v), v.window_row> 0 || v.scan_line > 0);
     if (v.pan_limit > 0) pan_frame(v, key);
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
@@ -213,7 +217,7 @@ bool scroll_frame(Program& p) {
     }
     v.scan_line = v.position / kUnitsPerScanLine;
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
-    return key == scan::kEscape || key == scan::kEnd;
+    return key == scan::kEscape || key == scan::kEnd || pointer_leaves;
 }
 
 void scroll_picture(Program& p) {
@@ -235,22 +239,25 @@ void scroll_picture(Program& p) {
     }
     copy_rows(p, v.window_row, v.window_rows);
     hide_cursor(p);
+    bool right_button = false;
     if (p.rendered_rows < v.screen_rows) {
         // A picture that fits on the screen waits for Escape or End; the frame loop then reads
-        // that make code again and ends after its first frame.
+        // that make code again and ends after its first frame. The right button leaves at once.
         uint8_t scancode;
         do {
             scancode = p.m.in8(port::kKeyboardData);
-        } while (scancode != scan::kEscape && scancode != scan::kEnd);
+            right_button = p.profile.mouse && right_pressed(p);
+        } while (!right_button && scancode != scan::kEscape && scancode != scan::kEnd);
     }
-    while (!scroll_frame(p)) {
+    while (!right_button && !scroll_frame(p)) {
     }
     leave_view(p);
 }
 
 void leave_view(Program& p) {
-    // Nothing typed during the view reaches the list.
+    // Nothing typed or clicked during the view reaches the list.
     while (con_key_pressed(p.m)) con_read_key(p.m);
+    if (p.profile.mouse) forget_pointer(p);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0
     hide_cursor(p);
 }
