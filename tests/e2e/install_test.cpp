@@ -1,8 +1,8 @@
 // `cmake --install` into a temporary prefix: the three programs, their manual pages (the one of
-// lumarock-tty a page of its own that leads to lumarock's), the desktop entry, icon and AppStream
-// description and the definitions of the file types it opens, each where a system looks for it;
-// the desktop entry valid and opening what it names; the installed programs run; an install that
-// cannot write its files fails.
+// lumarock-tty a page of its own that leads to lumarock's, as the checkout's does from its top),
+// the desktop entry, icon and AppStream description and the definitions of the file types it opens,
+// each where a system looks for it; the desktop entry valid and opening what it names; the
+// installed programs run; an install that cannot write its files fails.
 #include "support/bounded_command.h"
 #include "support/temp_tree.h"
 
@@ -51,6 +51,20 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)); // no links into the build directory
     }
     EXPECT_EQ(read_file(prefix / "share/man/man1/lumarock-tty.1"), ".so man1/lumarock.1\n");
+    // The checkout's own leads to lumarock's from the checkout's top, where `man -l` reads it.
+    const fs::path source = LUMAROCK_SOURCE_DIR;
+    const std::string page = read_file(source / "man/lumarock-tty.1");
+    ASSERT_EQ(page.rfind(".so ", 0), 0u) << page;
+    EXPECT_TRUE(fs::is_regular_file(source / page.substr(4, page.find('\n') - 4))) << page;
+    if (tool_exists("man")) {
+        Command man({"man", "-l", "man/lumarock-tty.1"});
+        man.cwd = source.string();
+        man.env = {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80"};
+        const CommandResult shown = run_command(man);
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.out.find("lumarock-tty [DIR"), std::string::npos) << shown.out;
+        EXPECT_EQ(shown.err.find(".so"), std::string::npos) << shown.err;
+    }
     for (const char* program : {"lumarock", "lumarock-tty", "lumarock-render"}) {
         SCOPED_TRACE(program);
         EXPECT_EQ(run_command({{(prefix / "bin" / program).string(), "--version"}}).status, 0);

@@ -80,6 +80,11 @@ TEST(TerminalE2e, ASmallTerminalShowsAMessageUntilItIsResized) {
     })) << t.capture();
     t.resize(80, 23);
     EXPECT_TRUE(t.wait_for_text("(now 80x23)")) << t.capture();
+    // Narrower than the message: broken between words, the size now whole on the next line.
+    t.resize(48, 10);
+    EXPECT_TRUE(t.wait_for_text("(now 48x10)")) << t.capture();
+    EXPECT_NE(t.capture().find("Please make the terminal at least 80x24"), std::string::npos)
+        << t.capture();
     t.resize(100, 30);
     EXPECT_TRUE(TmuxSession::wait_until([&] {
         return t.capture().find("80x24") == std::string::npos;

@@ -2,6 +2,7 @@
 // the bytes written for it: they reproduce the frame, hold no control byte, and say nothing for
 // an unchanged screen.
 #include "host/terminal/cells/cell_diff.h"
+#include "host/terminal/cells/cell_painter.h"
 #include "host/terminal/cells/colour_depth.h"
 #include "host/terminal/tty/terminfo.h"
 #include "pc/devices/dac.h"
@@ -198,20 +199,41 @@ TEST(TerminalCellDiff, OneChangedCellWritesOnlyThatCellAndTheColoursItShows) {
     EXPECT_EQ(out, "\x1b[?2026h\x1b[21;11Ha b\x1b[7Cc\x1b[?2026l");
 }
 
-TEST(TerminalCellDiff, TheMessageIsCutToTheWidthAndTheNextScreenRepaints) {
-    TermView v;
-    TermScreen s;
-    std::string out;
-    encode_screen(v, 80, 25, s, out);
-    out.clear();
-    encode_message(v, 20, "Please make the terminal bigger", out);
-    ScreenModel model(20, 10, ColourDepth::TrueColour);
-    model.feed(out);
-    EXPECT_EQ(model.at(19, 0).glyph, U'm');
-    EXPECT_EQ(model.at(0, 1).glyph, U' ');
-    out.clear();
-    encode_screen(v, 80, 25, s, out);
-    EXPECT_GT(out.size(), 2000u);
+// The too-small message is broken between words to the terminal's width (its size now on one
+// line), a line a row, as many as it has rows; the next screen repaints.
+TEST(TerminalCellDiff, TheMessageFitsTheTerminalAndTheNextScreenRepaints) {
+    const struct {
+        int cols, rows;
+        std::vector<std::string> lines; // as shown
+    } cases[] = {
+        {79, 24, {"Please make the terminal at least 80x24 (now 79x24)"}},
+        {48, 10, {"Please make the terminal at least 80x24", "(now 48x10)"}},
+        {20, 3, {"Please make the", "terminal at least", "80x24 (now 20x3)"}},
+        {12, 2, {"Please make", "the terminal"}},
+        {4, 2, {"Plea", "se"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        TermView v;
+        TermScreen s;
+        std::string out;
+        encode_screen(v, 80, 25, s, out);
+        out.clear();
+        encode_message(v, c.rows, too_small_message(c.cols, c.rows), out);
+        ScreenModel model(c.cols, c.rows, ColourDepth::TrueColour);
+        model.feed(out);
+        for (int row = 0; row < c.rows; ++row) {
+            std::u32string shown;
+            for (int col = 0; col < c.cols; ++col) shown += model.at(col, row).glyph;
+            const std::string want = row < static_cast<int>(c.lines.size()) ? c.lines[row] : "";
+            EXPECT_EQ(shown, std::u32string(want.begin(), want.end()) +
+                                 std::u32string(c.cols - want.size(), U' '))
+                << "row " << row;
+        }
+        out.clear();
+        encode_screen(v, 80, 25, s, out);
+        EXPECT_GT(out.size(), 2000u);
+    }
 }
 
 TEST(TerminalColourDepth, ChosenFromColortermTerminfoAndTerm) {

@@ -14,10 +14,9 @@ struct KindName {
     const char* extension;
 };
 constexpr KindName kKinds[] = {
-    {OutputKind::Png, "png", ".png"},
-    {OutputKind::Utf8, "utf8", ".utf8.ans"},
-    {OutputKind::Text, "text", ".txt"},
-    {OutputKind::Html, "html", ".html"},
+    {OutputKind::Png, "png", ".png"},    {OutputKind::Utf8, "utf8", ".utf8.ans"},
+    {OutputKind::Text, "text", ".txt"},  {OutputKind::Html, "html", ".html"},
+    {OutputKind::Apng, "apng", ".apng"}, {OutputKind::Gif, "gif", ".gif"},
 };
 
 // "--name VALUE" or "--name=VALUE": the value, or null when arg is not that option (message set
@@ -68,7 +67,7 @@ bool parse_export_option(int argc, char** argv, int& i, ExportOptions& o, bool& 
                 o.to = k.kind;
                 return true;
             }
-        message = std::string("--to takes png, utf8, text or html, not '") + v + "'";
+        message = std::string("--to takes png, utf8, text, html, apng or gif, not '") + v + "'";
         return false;
     }
     if (matched) return false;

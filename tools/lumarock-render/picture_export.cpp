@@ -1,5 +1,6 @@
 #include "picture_export.h"
 
+#include "animation.h"
 #include "format_image.h"
 #include "picture_image.h"
 #include "thumbnail.h"
@@ -34,6 +35,18 @@ void text_output(const RenderOptions& o, const std::string& name, const TextPict
         default: s = picture_html(text, std::filesystem::path(name).filename().string()); break;
     }
     out.assign(s.begin(), s.end());
+}
+
+bool is_animation(OutputKind kind) {
+    return kind == OutputKind::Apng || kind == OutputKind::Gif;
+}
+
+bool animation_output(const RenderOptions& o, AnimationCells& a, const VgaFont& font,
+                      std::vector<uint8_t>& out, std::string& error, std::string& note) {
+    const bool ok = o.exports.to == OutputKind::Apng ? animation_apng(a, font, out, error)
+                                                     : animation_gif(a, font, out, error);
+    note = a.note;
+    return ok;
 }
 
 } // namespace
@@ -75,24 +88,33 @@ TextPicture loaded_text_picture(const LoadedPicture& pic, const ColourFit& fit,
 
 bool picture_output(const RenderOptions& o, const std::string& name, const std::string& bytes,
                     const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& out,
-                    std::string& error) {
-    (void)bytes;
+                    std::string& error, std::string& note) {
     if (o.exports.thumbnail) return picture_thumbnail(pic, font, o.exports.thumbnail, out, error);
     if (output_is_text(o.exports.to)) {
         text_output(o, name, prepared_text_picture(pic), out);
         return true;
+    }
+    if (is_animation(o.exports.to)) {
+        AnimationCells a;
+        return ansi_animation(o, bytes, pic, a, error) &&
+               animation_output(o, a, font, out, error, note);
     }
     return picture_png(pic, font, out, error, o.look.scale);
 }
 
 bool format_output(const RenderOptions& o, const std::string& name, const LoadedPicture& pic,
                    const ColourFit& fit, const VgaFont& font, std::vector<uint8_t>& out,
-                   std::string& error) {
+                   std::string& error, std::string& note) {
     if (o.exports.thumbnail)
         return format_thumbnail(pic, fit, font, o.look, o.exports.thumbnail, out, error);
     if (output_is_text(o.exports.to)) {
         text_output(o, name, loaded_text_picture(pic, fit, o.look), out);
         return true;
+    }
+    if (is_animation(o.exports.to)) {
+        AnimationCells a;
+        return format_animation(o, pic, fit, a, error) &&
+               animation_output(o, a, font, out, error, note);
     }
     return format_png(pic, fit, font, o.look, out, error);
 }

@@ -21,10 +21,11 @@ TextPicture loaded_text_picture(const LoadedPicture& pic, const ColourFit& fit,
                                 const FormatLook& look);
 
 // The output of an ANSI picture (`bytes` as read, `pic` as prepared from them) and of a picture
-// in a drawing program's format; false with a message.
+// in a drawing program's format; false with a message. What was left out of an output that was
+// made (an animation's bound) goes into note.
 bool picture_output(const RenderOptions& o, const std::string& name, const std::string& bytes,
                     const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& out,
-                    std::string& error);
+                    std::string& error, std::string& note);
 bool format_output(const RenderOptions& o, const std::string& name, const LoadedPicture& pic,
                    const ColourFit& fit, const VgaFont& font, std::vector<uint8_t>& out,
-                   std::string& error);
+                   std::string& error, std::string& note);

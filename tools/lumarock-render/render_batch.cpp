@@ -60,6 +60,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
                     "OUT says where");
     };
     std::vector<uint8_t> png;
+    std::string note; // what an output that was made leaves out
     if (o.extended && picture_format_of(job.input)) {
         // A picture in one of the drawing programs' formats, drawn in its own look.
         LoadedPicture pic;
@@ -75,7 +76,7 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             r.out = format_info_json(job.input, fed ? fed->bytes : bytes, pic, fit) + "\n";
             return r;
         }
-        if (!format_output(o, job.input, pic, fit, font, png, error))
+        if (!format_output(o, job.input, pic, fit, font, png, error, note))
             return fail("cannot render " + job.input + ": " + error);
     } else {
         std::string bytes;
@@ -94,9 +95,10 @@ JobResult run_job(const RenderJob& job, const RenderOptions& o, const VgaFont& f
             return r;
         }
         r.err += report_lines(pic, several ? job.input + ": " : "");
-        if (!picture_output(o, job.input, bytes, pic, font, png, error))
+        if (!picture_output(o, job.input, bytes, pic, font, png, error, note))
             return fail("cannot render " + job.input + ": " + error);
     }
+    if (!note.empty()) r.err += "lumarock-render: " + job.input + ": " + note + "\n";
     if (job.output == "-") {
         r.out.assign(png.begin(), png.end());
         return r;

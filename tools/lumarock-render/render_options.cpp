@@ -13,6 +13,7 @@ const char* const kRenderHelp =
        lumarock-render --info FILE...
        lumarock-render --dump FILE > CELLS
        lumarock-render --to utf8|text|html FILE...  (-o - : standard output)
+       lumarock-render [--extended --baud N] --to apng|gif FILE...
        lumarock-render --thumbnail SIZE IN OUT
 
 Renders ANSI-art pictures exactly as Lumarock prepares them for its viewer: the
@@ -94,6 +95,13 @@ Options:
                          in their colours, no script (FILE.html). Text may go
                          to a terminal with -o -
       --colours N        with --to utf8: 24 (the default), 256 or 16 colours
+      --to apng, gif     an animation (FILE.apng, FILE.gif): with --extended
+                         --baud N (300-115200) the screens as the picture
+                         arrives at that line speed, played once; without, a
+                         picture whose cells blink as the loop of the VGA's
+                         two blink phases. At most 10000 frames and 256 MiB
+                         (a GIF at most 65535 pixels high); what is left out
+                         is said
       --thumbnail SIZE IN OUT
                          the image a file manager shows for IN: the picture's
                          top as a 4:3 screen shows it (the extended view's

@@ -4,7 +4,9 @@
 #include "pc/runtime/cp437.h"
 #include "pc/runtime/utf8.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -79,33 +81,69 @@ void append_glyph(std::string& out, const TextPicture& pic, uint8_t ch) {
         utf8_append(out, c);
 }
 
+namespace {
+
+// Each byte's glyph in UTF-8, made once for a picture.
+struct GlyphTable {
+    char bytes[256][4];
+    uint8_t length[256];
+    explicit GlyphTable(const TextPicture& pic) {
+        std::string g;
+        for (int ch = 0; ch < 256; ++ch) {
+            g.clear();
+            append_glyph(g, pic, static_cast<uint8_t>(ch));
+            length[ch] = static_cast<uint8_t>(g.size());
+            std::copy(g.begin(), g.end(), bytes[ch]);
+        }
+    }
+    void append(std::string& out, uint8_t ch) const { out.append(bytes[ch], length[ch]); }
+};
+
+} // namespace
+
 std::string picture_ansi_text(const TextPicture& pic, SgrColour colour) {
     if (!colour) colour = true_colour;
+    const GlyphTable glyphs(pic);
+    // The parameters of each colour, foreground and background, made once.
+    std::string fg[16], bg[16];
+    for (int i = 0; i < 16; ++i) {
+        colour(fg[i], true, pic.palette[i] & 0xFFFFFF);
+        fg[i] += ';';
+        colour(bg[i], false, pic.palette[i] & 0xFFFFFF);
+        bg[i] += ';';
+    }
+    std::size_t longest = 0; // the longest colour parameters
+    for (int i = 0; i < 16; ++i) longest = std::max({longest, fg[i].size(), bg[i].size()});
+    // A row at most: each cell a sequence of blink, both colours and the glyph.
+    const std::size_t row_most = static_cast<std::size_t>(pic.width) * (2 * longest + 12) + 8;
     std::string out;
     out.reserve(static_cast<std::size_t>(pic.width) * pic.height * 4);
+    auto put = [](char*& w, const char* s, std::size_t n) {
+        std::memcpy(w, s, n);
+        w += n;
+    };
     for (int row = 0; row < pic.height; ++row) {
         const uint8_t* cells = row_cells(pic, row);
+        const std::size_t at = out.size();
+        out.resize(at + row_most);
+        char* w = out.data() + at;
         CellLook shown;
         for (int col = 0; col < pic.width; ++col) {
             const CellLook l = look_of(pic, cells[2 * col + 1]);
             if (col == 0 || !(l == shown)) {
-                out += "\x1b[";
-                if (col > 0 && shown.blink && !l.blink) out += "25;";
-                if (l.blink && (col == 0 || !shown.blink)) out += "5;";
-                if (col == 0 || l.fg != shown.fg) {
-                    colour(out, true, pic.palette[l.fg] & 0xFFFFFF);
-                    out += ';';
-                }
-                if (col == 0 || l.bg != shown.bg) {
-                    colour(out, false, pic.palette[l.bg] & 0xFFFFFF);
-                    out += ';';
-                }
-                out.back() = 'm';
+                put(w, "\x1b[", 2);
+                if (col > 0 && shown.blink && !l.blink) put(w, "25;", 3);
+                if (l.blink && (col == 0 || !shown.blink)) put(w, "5;", 2);
+                if (col == 0 || l.fg != shown.fg) put(w, fg[l.fg].data(), fg[l.fg].size());
+                if (col == 0 || l.bg != shown.bg) put(w, bg[l.bg].data(), bg[l.bg].size());
+                w[-1] = 'm';
                 shown = l;
             }
-            append_glyph(out, pic, cells[2 * col]);
+            const uint8_t ch = cells[2 * col];
+            put(w, glyphs.bytes[ch], glyphs.length[ch]);
         }
-        out += "\x1b[0m\n";
+        put(w, "\x1b[0m\n", 5);
+        out.resize(static_cast<std::size_t>(w - out.data()));
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -289,6 +290,19 @@ void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& 
     out.cursor_row = cursor_shown ? cursor_row : -1;
 }
 
+void swap_for_ascii(TermScreen& s) {
+    for (TermCell& c : s.cells) {
+        const bool full = s.unicode && c.ch >= 0x80 ? s.unicode[c.ch] == U'\u2588' : c.ch == 0xDB;
+        if (full) {
+            c.ch = 0x20;
+            c.bg = c.fg;
+        } else if (c.ch == 0x08 || c.ch == 0x0A) {
+            c.ch = c.ch == 0x08 ? 0x07 : 0x09;
+            std::swap(c.fg, c.bg);
+        }
+    }
+}
+
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
                    std::string& out, int first_row) {
     first_row = std::clamp(first_row, 0, next.rows - 1);
@@ -372,11 +386,15 @@ void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& 
     if (v.sync) out += seq::kSyncEnd;
 }
 
-void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out) {
+void encode_message(TermView& v, int term_rows, const std::vector<std::string>& lines,
+                    std::string& out) {
     out += seq::kPenReset;
     out += seq::kCursorHide;
     out += seq::kClearScreen;
-    out.append(text, 0, term_cols > 0 ? static_cast<std::size_t>(term_cols) : 0);
+    for (int row = 0; row < term_rows && row < static_cast<int>(lines.size()); ++row) {
+        if (row > 0) out += "\x1b[" + std::to_string(row + 1) + "H";
+        out += lines[static_cast<std::size_t>(row)];
+    }
     v.valid = false;
     v.fg_valid = v.bg_valid = false;
     v.cursor_visible = false;

@@ -62,6 +62,11 @@ void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out,
 void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out,
                          int term_cols = kCellColumns, int term_rows = kCellRows);
 
+// For a terminal written in plain ASCII: the glyphs that a swap of the colours shows as well as
+// their look-alikes or better, swapped. The full block becomes a space in its foreground colour
+// (exact), the inverse bullet and circle (08h, 0Ah) the bullet and circle in swapped colours.
+void swap_for_ascii(TermScreen& s);
+
 // What the terminal shows now, as far as the encoder has written it.
 struct TermView {
     ColourDepth depth = ColourDepth::TrueColour;
@@ -89,5 +94,7 @@ struct TermView {
 // (view not valid, or other rows shown) clears the terminal black first.
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,
                    std::string& out, int first_row = 0);
-// Appends the bytes that clear the terminal and show a one-line message, cut to its width.
-void encode_message(TermView& v, int term_cols, const std::string& text, std::string& out);
+// Appends the bytes that clear the terminal and show a message, a line a row from the top, as
+// many lines as it has rows (each line fitted to its width beforehand).
+void encode_message(TermView& v, int term_rows, const std::vector<std::string>& lines,
+                    std::string& out);

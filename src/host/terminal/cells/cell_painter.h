@@ -21,5 +21,6 @@ class CellPainter : public Painter {
     bool message_shown_ = false;
 };
 
-// The line shown in place of the screen while the terminal is smaller than 80×24.
-std::string too_small_message(int cols, int rows);
+// The message shown in place of the screen while the terminal is smaller than 80×24, in lines of
+// at most `cols` characters: broken between words, the size it has now kept on one line.
+std::vector<std::string> too_small_message(int cols, int rows);
