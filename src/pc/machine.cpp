@@ -266,12 +266,17 @@ uint8_t* Machine::segment(uint16_t seg) {
 }
 
 void Machine::intr(uint8_t number, Regs& r) {
-    // Asking the time or the mouse is a look, as a key test is: it alone keeps no one awake
-    // (what the pointer does counts as it comes in).
+    // A look at the key buffer is a polling point, as the key-pressed test is: a loop that
+    // waits for a key that way may sleep.
+    if (number == 0x16) {
+        keyboard_bios(*this, r);
+        return;
+    }
+    // Asking the time or the mouse is a look too: it alone keeps no one awake (what the pointer
+    // does counts as it comes in).
     if (number != 0x1A && number != 0x33) ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;
-        case 0x16: keyboard_bios(*this, r); break;
         case 0x1A: clock_bios(*this, r); break;
         case 0x21: interrupt_21h(*this, r); break;
         case 0x2F: interrupt_2fh(*this, r); break;

@@ -7,17 +7,13 @@
 
 #include <algorithm>
 
-bool right_pressed(Program& p) {
-    return mouse_presses(p, pointer_button::kRight) > 0;
-}
-
 bool wheel_frame(Program& p, bool down_open, bool up_open) {
     ViewerState& v = p.viewer;
     const int8_t steps = mouse_wheel_steps(p);
     if (steps > 0 && down_open)
         v.velocity = std::min(v.velocity + steps * kWheelImpulse, kTopSpeed);
     if (steps < 0 && up_open) v.velocity = std::max(v.velocity + steps * kWheelImpulse, -kTopSpeed);
-    return right_pressed(p);
+    return mouse_presses(p, pointer_button::kRight) > 0;
 }
 
 void forget_pointer(Program& p) {

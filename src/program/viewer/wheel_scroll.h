@@ -12,7 +12,5 @@ constexpr int32_t kWheelImpulse = 3000;
 // One look at the mouse in a frame of the scroll; `down_open` and `up_open` say whether the
 // view may gain speed that way. True when the right button was pressed.
 bool wheel_frame(Program& p, bool down_open, bool up_open);
-// Whether the right button was pressed since the last look (a picture that fits the screen).
-bool right_pressed(Program& p);
 // Forgets the presses and wheel steps counted during the view, so the list does not act on them.
 void forget_pointer(Program& p);
