@@ -27,7 +27,10 @@ struct Profile {
     bool private_modes = false;     // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
     bool sauce_layout = false;      // the picture's SAUCE sets width, iCE, font and spacing
     bool utf8_art = false;          // art written in UTF-8 is read as such
-    bool ice = false;               // bright backgrounds instead of blink
+    // The extended view fits a picture's 24-bit colours into the DAC's 16 once it is
+    // interpreted; an image drawn from the cells (the render tool) may keep them instead.
+    bool fit_colours = true;
+    bool ice = false;                    // bright backgrounds instead of blink
     const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
     uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
     // The line speed, in bits per second, at which the view plays a picture as it arrives
