@@ -2,6 +2,7 @@
 #include "pc/machine.h"
 
 #include "pc/bios/clock_bios.h"
+#include "pc/bios/keyboard_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/dos/dos_backend.h"
 #include "pc/dos/dos_errors.h"
@@ -265,6 +266,12 @@ uint8_t* Machine::segment(uint16_t seg) {
 }
 
 void Machine::intr(uint8_t number, Regs& r) {
+    // A look at the key buffer is a polling point, as the key-pressed test is: a loop that
+    // waits for a key that way may sleep.
+    if (number == 0x16) {
+        keyboard_bios(*this, r);
+        return;
+    }
     ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;

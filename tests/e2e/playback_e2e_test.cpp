@@ -63,7 +63,7 @@ TEST(PlaybackE2e, OptionErrorsAreUsageErrors) {
 // Rows "LINE 0000" to "LINE <n-1>", 11 bytes each.
 std::string lines(int n) {
     std::string s;
-    char line[16];
+    char line[24];
     for (int r = 0; r < n; ++r) {
         std::snprintf(line, sizeof line, "LINE %04d\r\n", r);
         s += line;

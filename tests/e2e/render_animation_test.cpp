@@ -5,6 +5,7 @@
 #include "e2e/render_tool.h"
 
 #include "pc/devices/frame_clock.h"
+#include "support/shared_art.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -226,8 +227,8 @@ TEST_F(Animations, AnAnimationOf50000RowsIsBoundedAndSaysSo) {
 }
 
 TEST_F(Animations, APlaybackOfAFormatWithoutPlaybackIsRefused) {
-    const fs::path formats = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "formats";
-    if (!fs::is_directory(formats)) GTEST_SKIP() << "no formats at " << formats;
+    const fs::path formats = shared_art("formats");
+    REQUIRE_SHARED_ART(formats / "bs-alove.xb");
     const CommandResult r = run_args({"--extended", "--baud", "1200", "--to", "apng",
                                       (formats / "bs-alove.xb").string(), "-o", "x.apng"});
     EXPECT_EQ(r.status, 1);

@@ -528,6 +528,9 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
         }
 
         const Profile extended = extended_profile();
+        // Each width starts afresh in the directory, not where the run before ended.
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            std::filesystem::remove_all(std::filesystem::path(state) / "lumarock");
         Lumarock app(dir_, x_.display(), true);
         const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
         ASSERT_FALSE(id.empty());

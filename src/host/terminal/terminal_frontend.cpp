@@ -2,6 +2,7 @@
 #include "host/terminal/terminal_frontend.h"
 
 #include "host/terminal/cells/cell_painter.h"
+#include "host/terminal/cells/terminal_palette.h"
 #include "host/terminal/pixels/pixel_painter.h"
 #include "host/terminal/pixels/sixel_painter.h"
 #include "host/terminal/tty/terminal_probe.h"
@@ -61,8 +62,18 @@ bool TerminalFrontend::start(std::string& error) {
     title_use_ = choose_title(std::getenv("LUMAROCK_TITLE"), caps_, std::getenv("TMUX"));
     if (title_use_ == TitleUse::Stacked && !tty_add_step(seq::kTitlePush, seq::kTitlePop))
         title_use_ = TitleUse::Off;
-    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
+    // Where the alternate screen is not kept (GNU screen's "altscreen off") the frames stay on
+    // the normal screen after leaving it: it is cleared in the terminal's own colours first.
+    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, std::string(seq::kPenReset) +
+                                                                seq::kClearScreen + caps_.alt_off))
         (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
+    // A terminal of 8 or 16 colours of its own is told the VGA's.
+    const char* term = std::getenv("TERM");
+    const char* tmux = std::getenv("TMUX");
+    const PaletteUse palette = choose_palette(detect_colour_depth(), caps_.palette, tmux && *tmux,
+                                              inside_gnu_screen(term, tmux, std::getenv("STY")));
+    for (const PaletteStep& s : palette_steps(palette))
+        if (!tty_add_step(s.setup, s.undo)) break;
     (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
     // A frame cut short may leave a scroll region, a held update and its colours behind.
     (void)tty_add_step("", std::string(seq::kScrollRegionReset) +

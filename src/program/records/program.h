@@ -7,6 +7,7 @@
 #include "program/formats/sauce_record.h"
 #include "program/records/buffers.h"
 #include "program/records/cell_colours.h"
+#include "program/records/collector_state.h"
 #include "program/records/drive_table.h"
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
@@ -41,6 +42,7 @@ struct Program {
     CellColours colours; // the cells' 24-bit colours, in the extended view
     ViewerState viewer;
     PlaybackState playback;
+    CollectorState collector; // the extended view's list facts, order and filter
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;

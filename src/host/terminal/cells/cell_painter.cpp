@@ -45,6 +45,7 @@ void CellPainter::paint(const Frame& f, std::string& out) {
         return;
     }
     screen_from_frame(f, view_.depth, next_, cols_, rows_);
+    if (view_.ascii) swap_for_ascii(next_);
     // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
     // first row; at its bottom stop the 25th row is the one below the picture), any other
     // screen its foot (the list's status line; its frame's top border goes).

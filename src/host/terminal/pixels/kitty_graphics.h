@@ -1,7 +1,7 @@
 // The commands of the kitty graphics protocol that the terminal frontend writes: an image of
-// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices, in base64 chunks,
-// a placement of part of an image scaled over cells, deletions, and the query that tells whether a
-// terminal speaks the protocol. Pure.
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices (the render
+// room's 4-bit encoder), in base64 chunks, a placement of part of an image scaled over cells,
+// deletions, and the query that tells whether a terminal speaks the protocol. Pure.
 #pragma once
 
 #include <cstdint>
