@@ -250,6 +250,12 @@ TEST(TerminalReplies, TakenFromAmongTheKeysWhereverTheyAreCut) {
          {true, true, true, 9, 20, 0, 0},
          "a\x1b[A"},
         {"tmux: only the attributes", {"\x1b[?1;2c"}, {false, false, true, 0, 0, 0, 0}, ""},
+        // xterm as a VT340: 4 among the attributes is sixel; the class (64, say) is not.
+        {"a VT340",
+         {"\x1b[?63;1;2;4;6;9;15;16;22;28c"},
+         {false, false, true, 0, 0, 0, 0, true},
+         ""},
+        {"a class of 4 alone is no sixel", {"\x1b[?4;6c"}, {false, false, true, 0, 0, 0, 0}, ""},
         {"an error for the query",
          {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c"},
          {false, false, true, 0, 0, 0, 0},

@@ -4,6 +4,7 @@
 #include "host/terminal/cells/cell_painter.h"
 #include "host/terminal/cells/terminal_palette.h"
 #include "host/terminal/pixels/pixel_painter.h"
+#include "host/terminal/pixels/sixel_painter.h"
 #include "host/terminal/tty/terminal_probe.h"
 #include "host/terminal/tty/terminal_sequences.h"
 #include "host/terminal/tty/tty_output.h"
@@ -98,7 +99,7 @@ void TerminalFrontend::use_painter() {
                             a.text_width != told_.text_width || a.text_height != told_.text_height;
     told_ = a;
     PainterKind kind = choose_painter(env_, caps_, a);
-    if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
+    if (kind != PainterKind::Cells && pixels_failed_) kind = PainterKind::Cells;
     if (painter_ && kind == painter_kind_) {
         if (sizes_told) update_size(); // other replies change nothing on the screen
         return;
@@ -109,6 +110,17 @@ void TerminalFrontend::use_painter() {
         // The images go on every way out, an image cut short ended first.
         if (tty_add_step("", "\x1b\\" + pixel_images_delete())) {
             painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
+        } else {
+            pixels_failed_ = true;
+            kind = PainterKind::Cells;
+        }
+    }
+    if (kind == PainterKind::Sixel) {
+        auto font = std::make_unique<VgaFont>();
+        vga_font_baked(*font);
+        // A sixel image cut short is ended on every way out.
+        if (tty_add_step("", "\x1b\\")) {
+            painter_ = std::make_unique<SixelPainter>(std::move(font), caps_.sync);
         } else {
             pixels_failed_ = true;
             kind = PainterKind::Cells;
