@@ -77,6 +77,7 @@ void gather_facts(Program& p) {
         FileEntry* entry = append_entry(p, name, kUnshowableEntry);
         if (!entry) break;
         c.facts[entry].unshowable = Unshowable::TooLarge;
+        if (!f.long_name.empty()) p.long_names.of.emplace(name, f.long_name); // shown so too
     }
 
     c.to_describe.clear();
