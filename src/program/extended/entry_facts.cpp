@@ -150,7 +150,6 @@ const char* unshowable_reason(Unshowable why) {
     switch (why) {
         case Unshowable::TooLarge: return "over the 8 MiB the view shows";
         case Unshowable::Unreadable: return "cannot be read";
-        case Unshowable::NestedTooDeep: return "in an archive nested too deep";
         default: return "";
     }
 }
