@@ -78,8 +78,8 @@ void BM_ScanLineDeflate(benchmark::State& state) {
             const size_t stride = png_nibble_stride(im.width);
             encode_png_nibbles(
                 im.width, im.height, palette,
-                [&](int y) { return im.rows.data() + static_cast<size_t>(y) * stride; }, png,
-                error, kGlyphWidth);
+                [&](int y) { return im.rows.data() + static_cast<size_t>(y) * stride; }, png, error,
+                kGlyphWidth);
             total += png.size();
             benchmark::DoNotOptimize(png.data());
         }

@@ -289,6 +289,10 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
     // The title says where the program is.
     EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
+    // Found by its name as every client reads it (WM_NAME), and with an icon of its own.
+    EXPECT_EQ(x_.find_window_of(app.pid(), "", "Lumarock .*"), id);
+    EXPECT_NE(x_.window_property(id, "_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos)
+        << x_.window_property(id, "_NET_WM_ICON").substr(0, 200);
     // Nothing moves on the list screen while it waits: still the same a moment later.
     sleep_ms(600);
     ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();

@@ -95,6 +95,10 @@ class Xvfb {
         const auto from = out.find('"'), to = out.rfind('"');
         return from == std::string::npos || to <= from ? "" : out.substr(from + 1, to - from - 1);
     }
+    // What xprop says of one of the window's properties.
+    std::string window_property(const std::string& window, const std::string& name) const {
+        return run({"xprop", "-id", window, name}).out;
+    }
     // The window's pixels as XRGB, with its size; screenshot_error() says why one failed.
     bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {
         screenshot_error_.clear();

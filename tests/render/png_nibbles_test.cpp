@@ -183,6 +183,39 @@ TEST(PngNibbles, RowsOfAnyKindDecodeExactly) {
     }
 }
 
+// The same after a wider image, whose larger window the worker keeps (where the window fills
+// decides where matches are cut), and after images like it of other heights.
+TEST(PngNibbles, AnImageGivesTheSameBytesAfterAWiderOne) {
+    std::mt19937 rng(11);
+    const auto rows_of = [&](int width, int height, int values) {
+        std::vector<uint8_t> rows(png_nibble_stride(width) * static_cast<size_t>(height));
+        for (uint8_t& b : rows) b = static_cast<uint8_t>(rng() % values * 0x11);
+        return rows;
+    };
+    // Before it: a wider image of noise, then images like it of other heights.
+    const std::vector<uint8_t> wide = rows_of(1441, 300, 256), image = rows_of(720, 200, 3);
+    const std::vector<uint8_t> like = rows_of(720, 999, 3);
+    const auto encode = [](const std::vector<uint8_t>& rows, int width, int height) {
+        const uint32_t palette[16] = {};
+        std::vector<uint8_t> png;
+        std::string error;
+        const size_t stride = png_nibble_stride(width);
+        EXPECT_TRUE(encode_png_nibbles(
+            width, height, palette,
+            [&](int y) { return rows.data() + static_cast<size_t>(y) * stride; }, png, error, 9));
+        return png;
+    };
+    std::vector<uint8_t> fresh;
+    std::thread([&] { fresh = encode(image, 720, 200); }).join();
+    encode(wide, 1441, 300);
+    EXPECT_TRUE(encode(image, 720, 200) == fresh);
+    for (int height : {37, 401, 999}) {
+        SCOPED_TRACE(height);
+        encode(like, 720, height);
+        EXPECT_TRUE(encode(image, 720, 200) == fresh);
+    }
+}
+
 // The bytes of an image are its own: the same on a fresh worker, on one that made it before,
 // and on one that made some 64 MiB of other images first (an encoder once cleared its table of
 // places in the middle of whichever image crossed that count, and gave other bytes).

@@ -96,6 +96,19 @@ size_t nibble_period(int cell_width) {
     return bits * 8 / std::gcd(bits, size_t{8}) / 8;
 }
 
+// The signature and IHDR of an image of that depth and colour type (deflate, the standard
+// filters, no interlace).
+void begin_image(std::vector<uint8_t>& png, int width, int height, uint8_t depth,
+                 uint8_t colour_type) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(std::begin(kSignature), std::end(kSignature));
+    const size_t chunk = begin_chunk(png, "IHDR");
+    put_u32(png, static_cast<uint32_t>(width));
+    put_u32(png, static_cast<uint32_t>(height));
+    for (uint8_t b : {depth, colour_type, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
+    end_chunk(png, chunk);
+}
+
 // The signature, the header of a 4-bit palette image and its palette of count colours (with
 // alpha, their alpha in a tRNS chunk); between the header and the palette an APNG's acTL (frames
 // and plays) when given.
@@ -161,6 +174,20 @@ bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
     if (!writer.begin(width, height, palette, 16, false, png, error, cell_width)) return false;
     for (int y = 0; y < height; ++y) writer.add(row(y));
     writer.finish();
+    return true;
+}
+
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width) {
+    if (empty_image("the image", width, height, error)) return false;
+    begin_image(png, width, height, 8, 2); // truecolour
+    // A cell of RGB pixels is three bytes a dot: a run of equal cells repeats after that.
+    size_t chunk = begin_chunk(png, "IDAT");
+    zlib_scan_lines(static_cast<size_t>(width) * 3, height, static_cast<size_t>(cell_width) * 3,
+                    row, png);
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IEND");
+    end_chunk(png, chunk);
     return true;
 }
 

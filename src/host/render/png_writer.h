@@ -55,6 +55,12 @@ bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width = 0);
 
+// Encodes an RGB image (8 bits a component, three bytes a pixel) into png, its rows (3 × width
+// bytes each) asked of `row` in order, through the same deflater as the 4-bit images (cell_width:
+// the pixels of a cell in an image of text, 0 for another image).
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
+
 // An animated PNG (APNG) of 4-bit palette frames, built a frame at a time: the first frame the
 // whole image, shown also by viewers that know no animation; each later one a rectangle drawn
 // over the frame before it (dispose none, blend source). Delays in milliseconds.

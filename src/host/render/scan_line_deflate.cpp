@@ -362,6 +362,9 @@ struct ScanLineDeflater::State {
 
     std::vector<uint8_t>* out = nullptr;
     size_t line = 0, period = 0;
+    // The window's bytes this stream uses: its own lines' need, whatever room is kept from a
+    // wider stream before (where the window fills decides where the matches are cut).
+    size_t capacity = 0;
     uint32_t start = 1; // the stream's first byte
     uint32_t base = 1;  // the position of window[0]
     uint32_t end = 1;   // past the last byte in the window
@@ -503,7 +506,7 @@ struct ScanLineDeflater::State {
         const uint32_t n = static_cast<uint32_t>(line + 1);
         if (end > kRebaseAt) rebase();
         // Eight bytes to spare past the end: the hash reads eight at a time.
-        if (end - base + n + 8 > window.size()) {
+        if (end - base + n + 8 > capacity) {
             tokenize(end);
             // Keep the last 32 KiB, the most a match can reach back.
             const uint32_t keep = std::min(end - base, kWindow);
@@ -513,6 +516,7 @@ struct ScanLineDeflater::State {
         uint8_t* to = window.data() + (end - base);
         to[0] = 0; // filter type None
         std::memcpy(to + 1, bytes, line);
+        std::memset(to + n, 0, 8); // what the hash reads past the last line, not a stream's before
         adler = libdeflate_adler32(adler, to, n);
         end += n;
     }
@@ -527,6 +531,7 @@ void ScanLineDeflater::begin(size_t bytes, size_t period, std::vector<uint8_t>& 
     // Nothing of a stream before is kept but the buffers' room.
     const size_t window = kWindow + std::max<size_t>(kWindow, 2 * (bytes + 1)) + 8;
     if (s.window.size() < window) s.window.resize(window);
+    s.capacity = window;
     std::fill(s.last_seen.begin(), s.last_seen.end(), 0);
     std::fill(s.chain.begin(), s.chain.end(), 0);
     s.tokens.clear();

@@ -263,7 +263,7 @@ void TerminalFrontend::pump(Machine& m) {
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
-        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
+        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop, true);
         keyboard_refused_ = !decoder_.kitty;
     }
     // An answer: pixels may take over, the sizes of the cells be told, the first frame go out.

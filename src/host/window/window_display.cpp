@@ -4,7 +4,9 @@
 
 #include "host/render/rgb_renderer.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/window_icon.h"
 #include "host/window/x11_fullscreen.h"
+#include "host/window/x11_window_facts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,11 +78,15 @@ std::string WindowDisplay::open() {
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     SDL_Window* window = window_.get();
     SDL_SetWindowMinimumSize(window, kScreenWidth, kAspectHeight);
-    renderer_.reset(
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (renderer_ && gl_is_software()) {
-        // OpenGL drawn by the CPU (a remote or virtual display) costs several times what
-        // SDL's own software renderer does for one texture a frame, and has no real vsync.
+    // OpenGL drawn by the CPU (a remote or virtual display) costs several times what SDL's own
+    // software renderer does for one texture a frame, and has no real vsync. Where the X server
+    // offers no direct rendering it can be nothing else: GL is not even loaded there (Mesa's
+    // software rasterizer would hold a thread for each core and tens of megabytes).
+    const bool gpu = x11_gl_may_use_gpu(window);
+    if (gpu)
+        renderer_.reset(
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!gpu || (renderer_ && gl_is_software())) {
         renderer_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // the window's own surface, not GL
         renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -88,6 +94,14 @@ std::string WindowDisplay::open() {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, 0));
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+    // The renderer may have made the window anew.
+    x11_set_wm_name(window, SDL_GetWindowTitle(window));
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(kWindowIcon), kWindowIconSize, kWindowIconSize, 32,
+            kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
     pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -134,7 +148,10 @@ void WindowDisplay::run() {
                 have_frame = redraw = true;
             }
         }
-        if (!title.empty()) SDL_SetWindowTitle(window_.get(), title.c_str());
+        if (!title.empty()) {
+            SDL_SetWindowTitle(window_.get(), title.c_str());
+            x11_set_wm_name(window_.get(), title);
+        }
         if (redraw && have_frame) draw(*shown);
     }
 }

@@ -44,6 +44,11 @@ struct LoadedPicture {
     // Attribute bit 7 is a bright background (iCE colours) rather than blinking.
     bool non_blink = false;
 
+    // A file of 24-bit colours (TundraDraw) with more than its palette's 16: every cell's
+    // foreground and background as 0xRRGGBB, as the file names them, for an image that draws
+    // them so (the attributes hold their fit into the palette); else empty.
+    std::vector<uint32_t> cell_rgb;
+
     // A BIN's SAUCE record, whose flags and font name say how it is drawn as an ANSI picture's
     // do (the other formats' headers say that themselves).
     bool has_sauce = false;
