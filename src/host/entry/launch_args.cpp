@@ -134,7 +134,8 @@ std::string launch_usage(const std::string& name) {
            "the number of a run-time error; 1 when it has no " +
            (tty ? "terminal" : "window or terminal") +
            " to run in;\n2 on a usage error (an unknown option, a line speed out of range, a\n"
-           "directory that is not there).\n";
+           "directory that is not there).\n\nMore in man " +
+           name + ".\n";
 }
 
 bool enter_start_directory(const std::string& start, std::string& error) {
