@@ -4,6 +4,7 @@
 #include "host/terminal/cells/cell_painter.h"
 #include "host/terminal/cells/terminal_palette.h"
 #include "host/terminal/pixels/pixel_painter.h"
+#include "host/terminal/pixels/sixel_painter.h"
 #include "host/terminal/tty/terminal_probe.h"
 #include "host/terminal/tty/terminal_sequences.h"
 #include "host/terminal/tty/tty_output.h"
@@ -98,7 +99,7 @@ void TerminalFrontend::use_painter() {
                             a.text_width != told_.text_width || a.text_height != told_.text_height;
     told_ = a;
     PainterKind kind = choose_painter(env_, caps_, a);
-    if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
+    if (kind != PainterKind::Cells && pixels_failed_) kind = PainterKind::Cells;
     if (painter_ && kind == painter_kind_) {
         if (sizes_told) update_size(); // other replies change nothing on the screen
         return;
@@ -109,6 +110,17 @@ void TerminalFrontend::use_painter() {
         // The images go on every way out, an image cut short ended first.
         if (tty_add_step("", "\x1b\\" + pixel_images_delete())) {
             painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
+        } else {
+            pixels_failed_ = true;
+            kind = PainterKind::Cells;
+        }
+    }
+    if (kind == PainterKind::Sixel) {
+        auto font = std::make_unique<VgaFont>();
+        vga_font_baked(*font);
+        // A sixel image cut short is ended on every way out.
+        if (tty_add_step("", "\x1b\\")) {
+            painter_ = std::make_unique<SixelPainter>(std::move(font), caps_.sync);
         } else {
             pixels_failed_ = true;
             kind = PainterKind::Cells;
@@ -272,6 +284,10 @@ void TerminalFrontend::pump(Machine& m) {
         send_newest();
     }
     take_events(m, now, stop_asked);
+    // The pointer's reports once the program takes mouse input (the default view never does);
+    // every way out stops them with the other steps.
+    if (!mouse_asked_ && mouse_driver_in_use(m.mouse))
+        mouse_asked_ = tty_add_step(kMouseReportsOn, kMouseReportsOff);
 
     if (!can_show()) key_hold_release(hold_, inputs_);
     key_hold_tick(hold_, now, inputs_);
@@ -281,8 +297,31 @@ void TerminalFrontend::pump(Machine& m) {
     if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP, true);
 }
 
+// The pointer's reports to the mouse driver, at the screen's cell they point at (8 by 8 of the
+// driver's virtual screen a cell); none while the screen is not shown.
+void TerminalFrontend::take_mouse(Machine& m) {
+    for (const MouseReport& r : decoder_.mouse) {
+        int col = 0, row = 0;
+        if (repainting_ || !painter_->screen_cell(r.col, r.row, col, row)) continue;
+        MouseInput in;
+        in.x = col * 8;
+        in.y = row * 8;
+        in.button = r.button;
+        in.wheel = r.wheel;
+        switch (r.kind) {
+            case MouseReport::Press: in.kind = MouseInput::Press; break;
+            case MouseReport::Release: in.kind = MouseInput::Release; break;
+            case MouseReport::Move: in.kind = MouseInput::Move; break;
+            case MouseReport::Wheel: in.kind = MouseInput::Wheel; break;
+        }
+        machine_mouse(m, in);
+    }
+    decoder_.mouse.clear();
+}
+
 // The decoder's events to the Machine through the hold; Ctrl-Z kept here.
 void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    take_mouse(m);
     if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
         events_.clear();
         repainting_ = frame_waiting_ || output_busy(out_);
