@@ -302,7 +302,9 @@ void Machine::intr(uint8_t number, Regs& r) {
         keyboard_bios(*this, r);
         return;
     }
-    ++activity;
+    // Asking the time or the mouse is a look too: it alone keeps no one awake (what the pointer
+    // does counts as it comes in).
+    if (number != 0x1A && number != 0x33) ++activity;
     switch (number) {
         case 0x10: video_bios(*this, r); break;
         case 0x1A: clock_bios(*this, r); break;

@@ -383,6 +383,21 @@ TEST_F(RenderFormats, TundraDrawsColoursBeyondSixteenExactly) {
     }
 }
 
+// An XBin without a font of its own is drawn 8 dots a letter (the format knows no other), in the
+// VGA's plain 8x16 shapes.
+TEST_F(RenderFormats, AnXBinWithoutAFontHasEightDotLetters) {
+    Bytes xb = xbin_header(2, 1, 16, 0);
+    put(xb, {'m', 0x07, 'm', 0x07});
+    tree.write("plain.xb", text(xb));
+    ASSERT_EQ(run({"--extended", "plain.xb", "-o", "plain.png"}).status, 0);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pixels("plain.png", px, w, h));
+    ASSERT_EQ(w, 16);
+    ASSERT_EQ(h, 16);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(px[static_cast<size_t>(y) * w + 7], 0u) << y;
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);

@@ -2,7 +2,8 @@
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
 // Down arrow in a tall picture moves the view by single scan lines, faster and faster; in the
-// extended view a held Right pans pictures of 160 and 1000 columns to their right edge.
+// extended view a held Right pans pictures of 160 and 1000 columns to their right edge, and the
+// mouse opens, scrolls and leaves a picture.
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
@@ -312,8 +313,12 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
     // The title says where the program is.
     EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
-    // Found by its name as every client reads it (WM_NAME), and with an icon of its own.
-    EXPECT_EQ(x_.find_window_of(app.pid(), "", "Lumarock .*"), id);
+    // Found by its name as every client reads it (WM_NAME, set just after the title that
+    // _NET_WM_NAME holds), and with an icon of its own.
+    std::string named;
+    for (const auto t0 = WallClock::now(); named != id && seconds_since(t0) < 5; sleep_ms(20))
+        named = x_.find_window_of(app.pid(), "lumarock", "Lumarock .*");
+    EXPECT_EQ(named, id);
     EXPECT_NE(x_.window_property(id, "_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos)
         << x_.window_property(id, "_NET_WM_ICON").substr(0, 200);
     // Nothing moves on the list screen while it waits: still the same a moment later.
@@ -496,6 +501,54 @@ TEST_F(WindowBinaryE2e, ExtendedViewCopiesThePictureToTheClipboard) {
     // The copy's notice leaves the view as it was under it: Escape still leaves it.
     x_.xdotool("key --window " + id + " Tab");
     leave_view_and_end(app, id, extended);
+}
+
+// The extended view's mouse in the window, through the X server's pointer (xdotool): a double
+// click on the picture's row opens it at its top, the wheel scrolls it, the right button goes
+// back to the list with the bar on the picture, and once more ends the program.
+TEST_F(WindowBinaryE2e, ExtendedViewMouseOpensScrollsAndLeaves) {
+    if (!dir_.add_demo("TALL.ANS")) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    const Profile extended = extended_profile();
+    const Frame list = headless_frame(dir_.art, {}, 1500 * kMs, extended);
+    const Frame top = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs, extended);
+    int row = 0;
+    for (int r = 1; r <= 25 && !row; ++r) {
+        std::string text;
+        for (int c = 0; c < 80; ++c) text += static_cast<char>(list.text[(r - 1) * 160 + c * 2]);
+        if (text.find("TALL.ANS") != std::string::npos) row = r;
+    }
+    ASSERT_GT(row, 0) << "the picture is not in the list";
+
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = launch(app, list);
+    ASSERT_FALSE(id.empty());
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+    const WindowFit fit = window_fit(w, h);
+    const int x = fit.x + fit.width * 10 / 80;
+    const int y = fit.y + fit.height * (2 * row - 1) / 50; // the middle of the row
+    x_.xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+    x_.xdotool("click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(wait_for_picture(id, top, 10, shot, w, h))
+        << "the double click did not open the picture: " << difference(shot, top, w, h);
+    x_.xdotool("click --repeat 3 --delay 50 5"); // the wheel towards the user
+    const std::vector<uint32_t> at_top = expected_window(top, font_, w, h);
+    bool moved = false;
+    for (const auto t0 = WallClock::now(); !moved && seconds_since(t0) < 10; sleep_ms(50))
+        moved = x_.screenshot(id, shot, w, h) && !shot.empty() && shot != at_top;
+    EXPECT_TRUE(moved) << "the wheel did not scroll";
+
+    const Frame back = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
+        3000 * kMs, extended);
+    x_.xdotool("click 3");
+    EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h))
+        << "the right button did not go back: " << difference(shot, back, w, h);
+    x_.xdotool("click 3");
+    EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
 }
 
 // Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a

@@ -6,6 +6,7 @@
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
 #include "pc/devices/screen_readout.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/bin_loader.h"
 #include "program/formats/picture_bytes.h"
 #include "program/formats/picture_format.h"
@@ -189,6 +190,8 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
              : sauce_spacing        ? sauce_spacing
              : named                ? named->width
                                     : loaded_letter_width(pic);
+    // The VGA's font at 8 dots is its plain 8×16 one.
+    if (!pic.has_font) d.named = font_catalogue_at_width(named, d.dots);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
     uint32_t palette[16];
     format_palette(pic, fit, palette);

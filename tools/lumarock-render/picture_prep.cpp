@@ -3,6 +3,7 @@
 
 #include "sauce_fields.h"
 
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/colour_fit.h"
 #include "program/records/program.h"
 #include "program/viewer/picture_colours.h"
@@ -95,6 +96,7 @@ void apply_look(const std::string& bytes, const FormatLook& look, PreparedPictur
                                                                     : look.font->width);
     }
     if (look.letter_width) pic.layout.letter_spacing = static_cast<uint8_t>(look.letter_width);
+    pic.layout.font = font_catalogue_at_width(pic.layout.font, pic.layout.letter_spacing);
     if (look.force_ice) pic.layout.ice = true;
 }
 

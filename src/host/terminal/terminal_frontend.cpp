@@ -301,6 +301,10 @@ void TerminalFrontend::pump(Machine& m) {
         send_newest();
     }
     take_events(m, now, stop_asked);
+    // The pointer's reports once the program takes mouse input (the default view never does);
+    // every way out stops them with the other steps.
+    if (!mouse_asked_ && mouse_driver_in_use(m.mouse))
+        mouse_asked_ = tty_add_step(kMouseReportsOn, kMouseReportsOff);
 
     if (!can_show()) key_hold_release(hold_, inputs_);
     key_hold_tick(hold_, now, inputs_);
@@ -310,8 +314,31 @@ void TerminalFrontend::pump(Machine& m) {
     if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP, true);
 }
 
+// The pointer's reports to the mouse driver, at the screen's cell they point at (8 by 8 of the
+// driver's virtual screen a cell); none while the screen is not shown.
+void TerminalFrontend::take_mouse(Machine& m) {
+    for (const MouseReport& r : decoder_.mouse) {
+        int col = 0, row = 0;
+        if (repainting_ || !painter_->screen_cell(r.col, r.row, col, row)) continue;
+        MouseInput in;
+        in.x = col * 8;
+        in.y = row * 8;
+        in.button = r.button;
+        in.wheel = r.wheel;
+        switch (r.kind) {
+            case MouseReport::Press: in.kind = MouseInput::Press; break;
+            case MouseReport::Release: in.kind = MouseInput::Release; break;
+            case MouseReport::Move: in.kind = MouseInput::Move; break;
+            case MouseReport::Wheel: in.kind = MouseInput::Wheel; break;
+        }
+        machine_mouse(m, in);
+    }
+    decoder_.mouse.clear();
+}
+
 // The decoder's events to the Machine through the hold; Ctrl-Z kept here.
 void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    take_mouse(m);
     if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
         events_.clear();
         repainting_ = frame_waiting_ || output_busy(out_);

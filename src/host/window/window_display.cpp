@@ -172,6 +172,10 @@ bool WindowDisplay::handle(const SDL_Event& e) {
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
         case SDL_KEYDOWN: key_down(e.key); return false;
         case SDL_KEYUP: key_up(e.key); return false;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: mouse(e); return false;
         default: return false;
     }
 }
@@ -197,6 +201,62 @@ void WindowDisplay::key_up(const SDL_KeyboardEvent& k) {
     PcKey key;
     if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, key))
         window_mailbox_send(box_, {key_release(key)});
+}
+
+// A place in the window (its own coordinates) in the mouse driver's 640×200 screen, through the
+// picture's fit in the renderer's output; false outside the picture.
+bool WindowDisplay::mouse_place(int wx, int wy, int& x, int& y) {
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    SDL_GetWindowSize(window_.get(), &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
+    if (win_w <= 0 || win_h <= 0) return false;
+    const WindowFit fit = window_fit(out_w, out_h);
+    if (fit.width <= 0 || fit.height <= 0) return false;
+    const int64_t px = int64_t{wx} * out_w / win_w - fit.x;
+    const int64_t py = int64_t{wy} * out_h / win_h - fit.y;
+    if (px < 0 || py < 0 || px >= fit.width || py >= fit.height) return false;
+    x = static_cast<int>(px * kMouseScreenWidth / fit.width);
+    y = static_cast<int>(py * kMouseScreenHeight / fit.height);
+    return true;
+}
+
+// The pointer's moves, buttons and wheel to the Machine's thread; presses outside the picture
+// are nobody's.
+void WindowDisplay::mouse(const SDL_Event& e) {
+    WindowInput in;
+    in.is_mouse = true;
+    MouseInput& mi = in.mouse;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (!mouse_place(e.motion.x, e.motion.y, mouse_x_, mouse_y_)) return;
+            mi.kind = MouseInput::Move;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!mouse_place(e.button.x, e.button.y, mouse_x_, mouse_y_)) return;
+            mi.kind = e.type == SDL_MOUSEBUTTONDOWN ? MouseInput::Press : MouseInput::Release;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                mi.button = mouse_button::kLeft;
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                mi.button = mouse_button::kRight;
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                mi.button = mouse_button::kMiddle;
+            else
+                return;
+            break;
+        case SDL_MOUSEWHEEL: {
+            // SDL counts up (away from the user) as positive; the driver the other way.
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+            if (steps == 0) return;
+            mi.kind = MouseInput::Wheel;
+            mi.wheel = steps;
+            break;
+        }
+        default: return;
+    }
+    mi.x = mouse_x_;
+    mi.y = mouse_y_;
+    window_mailbox_send(box_, in);
 }
 
 // Full screen on the window's display and back. Where no window manager does it (SDL would

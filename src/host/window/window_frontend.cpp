@@ -109,7 +109,10 @@ class WindowFrontend : public Frontend {
             box_.input_waiting.store(false, std::memory_order_release);
         }
         for (const WindowInput& in : taken) {
-            if (!in.close) {
+            if (in.is_mouse) {
+                // Only a program that takes mouse input hears of the pointer.
+                if (mouse_driver_in_use(m.mouse)) machine_mouse(m, in.mouse);
+            } else if (!in.close) {
                 machine_input(m, in.key);
             } else if (!closing_) {
                 // The window asks once; another close request while the program ends is moot.

@@ -2,6 +2,7 @@
 // thread to the display thread, and the keys and the window's close the other way.
 #pragma once
 
+#include "pc/bios/mouse_driver.h"
 #include "pc/devices/keyboard.h"
 #include "pc/devices/screen_readout.h"
 #include "pc/frontend_port.h"
@@ -14,10 +15,12 @@
 #include <mutex>
 #include <string>
 
-// What the display thread hands over: a key, or the window's close.
+// What the display thread hands over: a key, what the pointer did, or the window's close.
 struct WindowInput {
     KeyInput key{};
     bool close = false;
+    bool is_mouse = false;
+    MouseInput mouse{};
 };
 
 // Each field under the mutex.

@@ -56,9 +56,9 @@ struct LoadedPicture {
 };
 
 // The dots of a letter where nothing else is asked for: the 8 that a file's own font was drawn
-// in, else the VGA's 9.
+// in, and an XBin's always (the format knows no other), else the VGA's 9.
 inline int loaded_letter_width(const LoadedPicture& p) {
-    return p.has_font ? 8 : 9;
+    return p.has_font || p.format == PictureFormat::XBin ? 8 : 9;
 }
 
 // The name of a format as --info and messages give it ("XBin", "TundraDraw", ...).

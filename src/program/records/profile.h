@@ -23,6 +23,7 @@ struct Profile {
     bool format_files = false; // .BIN .XB .ADF .IDF .TND .PCB listed and shown by their loaders
     bool line_feed_returns = false; // a line feed also goes to column 0
     bool long_names = false;        // directories read with long names, which the list shows
+    bool mouse = false;             // the pointer shown; clicks, the wheel and the right button
     bool private_modes = false;     // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
     bool sauce_layout = false;      // the picture's SAUCE sets width, iCE, font and spacing
     bool utf8_art = false;          // art written in UTF-8 is read as such
@@ -60,6 +61,7 @@ inline Profile extended_profile() {
     x.format_files = true;
     x.line_feed_returns = true;
     x.long_names = true;
+    x.mouse = true;
     x.private_modes = true;
     x.sauce_layout = true;
     x.utf8_art = true;

@@ -12,6 +12,7 @@
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
 #include "program/records/long_names.h"
+#include "program/records/mouse_use.h"
 #include "program/records/profile.h"
 #include "program/records/video_kit_state.h"
 #include "program/records/viewer_state.h"
@@ -33,6 +34,7 @@ struct Program {
     VideoKit kit;
     FileList list;
     LongNames long_names; // the extended view's long names of the list's entries
+    MouseUse mouse_use;   // the extended view's last click in the list
     DriveTable drives;
     SauceRecord sauce;
     InterpreterState interp;

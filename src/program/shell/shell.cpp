@@ -20,6 +20,7 @@
 #include "program/screen/video_kit.h"
 #include "program/shell/directory_change.h"
 #include "program/shell/list_input.h"
+#include "program/shell/list_mouse.h"
 #include "program/viewer/scroll_viewer.h"
 
 #include <array>
@@ -84,6 +85,7 @@ void start_up(Program& p) {
     p.start_dir = current_directory(p.m);
     detect_drives(p);
     reset_mouse(p);
+    if (p.profile.mouse) start_pointer(p);
     hide_cursor(p);
     interpreter_start_values(p.interp, p.profile);
     p.list.top = 0;
@@ -163,6 +165,7 @@ void extended_pass(Program& p) {
 
 void main_loop(Program& p) {
     do {
+        if (p.profile.mouse) list_mouse_pass(p);
         if (p.profile.extended) {
             extended_pass(p);
             continue;

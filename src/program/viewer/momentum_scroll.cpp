@@ -12,6 +12,7 @@
 #include "program/viewer/picture_display.h"
 #include "program/viewer/scroll_position.h"
 #include "program/viewer/view_keys.h"
+#include "program/viewer/wheel_scroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -217,6 +218,9 @@ bool scroll_frame(Program& p) {
         v.velocity = 0;
         v.pan_velocity = 0;
     }
+    const bool pointer_leaves =
+        p.profile.mouse &&
+        wheel_frame(p, v.scan_line<step_scan_lines(v), v.window_row> 0 || v.scan_line > 0);
     if (v.pan_limit > 0) pan_frame(v, key);
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
@@ -238,7 +242,8 @@ bool scroll_frame(Program& p) {
     v.scan_line = v.position / kUnitsPerScanLine;
     if (p.profile.extended) place_view_status(p);
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
-    return key == scan::kEscape || key == scan::kEnd || v.leave || v.screen_key != 0;
+    return key == scan::kEscape || key == scan::kEnd || v.leave || v.screen_key != 0 ||
+           pointer_leaves;
 }
 
 void begin_scroll(Program& p) {
@@ -299,8 +304,9 @@ void scroll_picture(Program& p) {
 }
 
 void leave_view(Program& p) {
-    // Nothing typed during the view reaches the list.
+    // Nothing typed or clicked during the view reaches the list.
     while (con_key_pressed(p.m)) con_read_key(p.m);
+    if (p.profile.mouse) forget_pointer(p);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0
     hide_cursor(p);
 }

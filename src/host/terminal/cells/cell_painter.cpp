@@ -52,3 +52,12 @@ void CellPainter::paint(const Frame& f, std::string& out) {
     const int first_row = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
     encode_screen(view_, cols_, rows_, next_, out, first_row);
 }
+
+// Where the screen was last drawn: centred, and on 24 rows one row off the terminal.
+bool CellPainter::screen_cell(int term_col, int term_row, int& col, int& row) const {
+    if (!view_.valid || !can_show()) return false;
+    col = term_col - view_.origin_col;
+    row = term_row - view_.origin_row;
+    return col >= 0 && col < kCellColumns && row >= view_.first_row &&
+           row < view_.first_row + view_.row_count;
+}

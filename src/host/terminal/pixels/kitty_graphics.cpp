@@ -190,7 +190,9 @@ void KittyImageStream::begin_indexed(int width, int height, const uint32_t* colo
         s_->seen_index[k] = 0;
     }
     std::string error;
-    s_->indexed = s_->open =
+    s_->packed.clear(); // an image that cannot be made goes out empty
+    s_->indexed = true;
+    s_->open =
         s_->png.begin(width, height, s_->colours.data(), static_cast<int>(s_->colours.size()),
                       alpha, s_->packed, error, kGlyphWidth); // cells of 9 dots
 }
