@@ -290,8 +290,12 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
     // The title says where the program is.
     EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
-    // Found by its name as every client reads it (WM_NAME), and with an icon of its own.
-    EXPECT_EQ(x_.find_window_of(app.pid(), "", "Lumarock .*"), id);
+    // Found by its name as every client reads it (WM_NAME, set just after the title that
+    // _NET_WM_NAME holds), and with an icon of its own.
+    std::string named;
+    for (const auto t0 = WallClock::now(); named != id && seconds_since(t0) < 5; sleep_ms(20))
+        named = x_.find_window_of(app.pid(), "lumarock", "Lumarock .*");
+    EXPECT_EQ(named, id);
     EXPECT_NE(x_.window_property(id, "_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos)
         << x_.window_property(id, "_NET_WM_ICON").substr(0, 200);
     // Nothing moves on the list screen while it waits: still the same a moment later.

@@ -5,6 +5,7 @@
 #include "pc/place_service.h"
 #include "program/browser/file_list.h"
 #include "program/extended/collector_list.h"
+#include "program/extended/help_screen.h"
 #include "program/extended/sauce_screen.h"
 #include "program/fonts/font_catalogue.h"
 #include "program/records/program.h"
@@ -145,6 +146,18 @@ TEST_F(Screens, F1AndF3ShowTheirScreensOverTheListAndTheViewAndAnyKeyReturns) {
     EXPECT_EQ(top_row(screen(view_back)), 25); // the view goes on where it stood
     EXPECT_NE(row(view_help, 1).find("the keys of the viewer"), std::string::npos);
     EXPECT_EQ(top_row(screen(view_back2)), 25);
+}
+
+TEST(CollectorHelp, EveryLineFitsBesideItsKeyOnTheScreen) {
+    for (HelpFor screen : {HelpFor::List, HelpFor::Viewer}) {
+        const std::vector<ScreenLine>& lines = help_lines(screen);
+        const std::vector<std::string> rows = text_screen_rows("keys", lines, 0);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& shown = rows.at(i + 1);
+            EXPECT_NE(shown.find(lines[i].text), std::string::npos) << "cut: " << lines[i].text;
+            EXPECT_NE(shown.find(lines[i].label), std::string::npos) << lines[i].label;
+        }
+    }
 }
 
 TEST_F(CollectorRun, FilesItCannotShowAreListedDimAndRow25SaysWhy) {

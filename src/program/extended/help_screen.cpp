@@ -11,7 +11,7 @@ const std::vector<ScreenLine> kList = {
     {"letters, digits", "jump to the next entry whose name begins with what is"},
     {"", "typed (the typed text starts again after a second)"},
     {"/", "filter: only the entries whose name, title, author or group"},
-    {"", "hold the text typed (any case); Enter keeps it, Escape clears it"},
+    {"", "hold the text (any case); Enter keeps it, Escape clears it"},
     {"F2", "the next order: listed, name, title, author, group, date,"},
     {"", "size (directories first in each)"},
     {"F3", "the SAUCE record of the selected picture"},
