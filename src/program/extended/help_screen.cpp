@@ -30,6 +30,7 @@ const std::vector<ScreenLine> kViewer = {
     {"Left, Right", "pan a picture wider than the screen"},
     {"Space, keypad 5", "stop at once"},
     {"Tab", "the status line: name, rows shown, percent, SAUCE title"},
+    {"c", "copy the picture to the clipboard as coloured text"},
     {"F3", "the picture's SAUCE record"},
     {"F1", "these keys"},
     {"Escape, End, q", "back to the list"},
