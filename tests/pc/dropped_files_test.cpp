@@ -64,7 +64,7 @@ TEST(DroppedFiles, OddPathsAndClashes) {
         // Empty names and "." are left out, ".." goes up but never above the root.
         {{{"../../etc/x.ans", false}, {"./a//b\\c.ans", false}, {"a/../d.ans", false}},
          {true, true, true},
-         {"A", "ETC", "D.ANS"}},
+         {"A", "D.ANS", "ETC"}},
         {{{"", false}, {"/", true}, {"..", false}}, {false, false, false}, {}},
         // The first of a file and a folder of one path stays; the same file twice keeps the first.
         {{{"x", false}, {"x/y.ans", false}, {"x", true}}, {true, false, false}, {"X"}},
