@@ -4,8 +4,10 @@
 # /proc/<pid>/task/*/schedstat (the time all its threads ran), with the X server's beside it, and
 # the binary's wake-ups (the voluntary context switches of all its threads) a second.
 # Usage: bench/window_binary_cpu.sh [build-dir]   (default: build)
-# Under Xvfb the only OpenGL is Mesa's software llvmpipe; the window sees that and draws with
-# SDL's own software renderer instead. The second run forces that renderer from the start.
+# Under Xvfb the only OpenGL is Mesa's software llvmpipe: the window sees that the server offers
+# no direct rendering and draws with SDL's own software renderer, never loading GL (which held a
+# llvmpipe thread for each core and some 70 MB). The second run forces that renderer by SDL's
+# own settings. The memory and threads the binary holds in the list are printed for each.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -115,6 +117,9 @@ run_cases() {
     [ -n "$window" ] || { echo "no window:"; cat "$tmp/log"; exit 1; }
     bounded 10 xdotool windowfocus --sync "$window"
     sleep 2 # the list shown and described
+    awk '/^(VmRSS|Threads):/ { v[$1] = $2 " " $3 } END {
+        printf "%-36s %s resident, %s threads (target: no thread or library that draws nothing)\n",
+               "held in the list", v["VmRSS:"], v["Threads:"] }' "/proc/$app_pid/status"
     measure "idle in the list" "0.3%; waking at most 10 a second"
     key key End # the tall picture is the last entry
     sleep 0.3

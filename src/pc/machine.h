@@ -32,6 +32,7 @@
 #include <cstdint>
 
 class DosBackend;
+class PlaceService;
 
 constexpr int64_t kBreakGraceNs = 250000000;
 
@@ -52,6 +53,7 @@ struct Machine {
     Dos dos;
     Heap heap;
     Frontend* frontend = nullptr;
+    PlaceService* places = nullptr; // the extended view's start place and last place; none: neither
 
     uint64_t activity = 0; // counts DOS calls, register writes and console output
     uint64_t register_writes = 0;
@@ -71,8 +73,8 @@ struct Machine {
     // B800h: the 32 KiB of text memory (in memory map 00, the last 32 KiB of the 128 KiB at
     // A000h); A000h: all 128 KiB in memory map 00; 0040h: the 256 bytes of the BIOS data area.
     uint8_t* segment(uint16_t seg);
-    // Interrupts 10h (video_bios.h), 1Ah (clock_bios.h), 21h (IOCTL 44h), 2Fh, 33h
-    // (mouse_driver.h).
+    // Interrupts 10h (video_bios.h), 16h (keyboard_bios.h), 1Ah (clock_bios.h), 21h (IOCTL
+    // 44h), 2Fh, 33h (mouse_driver.h).
     void intr(uint8_t number, Regs& r);
     void cli() { interrupts_enabled = false; }
     void sti() { interrupts_enabled = true; }

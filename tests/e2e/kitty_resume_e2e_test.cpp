@@ -2,7 +2,8 @@
 // interactive shell with job control starts the terminal binary, a picture is opened and left,
 // Ctrl-Z stops the program, and `fg` with Return brings back the list, which stays: the Return
 // that ran `fg` reaches the program after it has turned the protocol back on, and must act on
-// nothing. The screen's text is read through kitty's remote control; the program runs in cells.
+// nothing. Ctrl-C released at once leaves nothing of the protocol's reports for the shell. The
+// screen's text is read through kitty's remote control; the program runs in cells.
 #include "e2e/kitty_process.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
@@ -162,6 +163,70 @@ TEST(KittyResumeE2e, FgWithReturnBringsBackTheListAndTheReturnOpensNothing) {
     for (const auto t0 = WallClock::now(); code < 0 && seconds_since(t0) < 15; sleep_ms(50))
         code = exit_code();
     EXPECT_EQ(code, 0) << "one Escape did not end the program from the list:\n" << kitty.text();
+}
+
+// Ctrl-C pressed and released at once: the program ends with 255 while the reports of the
+// releases are still on their way, sent under the protocol; none of them reaches the shell,
+// whose next line is only what is typed. A few times over, as the reports race the program's
+// end.
+TEST(KittyResumeE2e, CtrlCReleasedAtOnceLeavesNoReportForTheShell) {
+    Xvfb x(1280, 1024);
+    REQUIRE_XVFB(x);
+    if (!tool_exists("kitty")) GTEST_SKIP() << "kitty is not installed";
+    if (!tool_exists("bash")) GTEST_SKIP() << "bash is not installed";
+    TempTree art, home;
+    art.write("SHOWN.ANS", "inside the picture\x1a");
+    const fs::path exit_file = home.path / "exit";
+    {
+        std::ofstream go(home.path / "go");
+        go << "#!/bin/sh\ncd '" << art.path.string() << "' && exec '"
+           << built_binary("lumarock-tty") << "'\n";
+    }
+    fs::permissions(home.path / "go", fs::perms::owner_all);
+    KittyShell kitty(x, home.path, exit_file);
+    std::string id;
+    for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
+        if (const pid_t pid = kitty.pid(); pid > 0)
+            id = x.find_window_of(pid, "", KittyShell::kTitle);
+    ASSERT_FALSE(id.empty()) << "kitty did not open its window";
+    x.xdotool("windowfocus --sync " + id);
+    bool met = false;
+    std::string shown =
+        kitty.wait_text([](const std::string& t) { return has(t, kPrompt); }, 30, met);
+    ASSERT_TRUE(met) << "no prompt from the shell:\n" << shown;
+    auto tap = [&](const std::string& key) {
+        x.xdotool("keydown " + key + " sleep 0.1 keyup " + key);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        x.xdotool("type --delay 20 clear");
+        tap("Return");
+        x.xdotool("type --delay 20 ~/go");
+        tap("Return");
+        shown = kitty.wait_text(
+            [](const std::string& t) { return has(t, "SHOWN.ANS") && !has(t, kPrompt); }, 20, met);
+        ASSERT_TRUE(met) << "the list is not shown:\n" << shown;
+        fs::remove(exit_file);
+        x.xdotool("keydown ctrl keydown c sleep 0.01 keyup c keyup ctrl");
+        shown = kitty.wait_text([](const std::string& t) { return has(t, kPrompt); }, 20, met);
+        ASSERT_TRUE(met) << "Ctrl-C did not end the program:\n" << shown;
+        int code = -1;
+        for (const auto t0 = WallClock::now(); code < 0 && seconds_since(t0) < 5; sleep_ms(50)) {
+            std::ifstream in(exit_file);
+            if (!(in >> code)) code = -1;
+        }
+        EXPECT_EQ(code, 255);
+        // The reports would come in a moment after the prompt.
+        sleep_ms(300);
+        x.xdotool("type --delay 20 echo");
+        tap("space");
+        x.xdotool("type --delay 20 typed-$((6*7))");
+        tap("Return");
+        shown = kitty.wait_text([](const std::string& t) { return has(t, "\ntyped-42"); }, 20, met);
+        EXPECT_TRUE(has(shown, (std::string(kPrompt) + "echo typed-$((6*7))\ntyped-42").c_str()))
+            << "the shell's line holds more than was typed:\n"
+            << shown;
+    }
 }
 
 } // namespace

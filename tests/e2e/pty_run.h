@@ -25,10 +25,12 @@
 
 class PtyRun {
   public:
-    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour and UTF-8, in
-    // cells; with ask set, the program asks the terminal what it can show (and gets no answer).
+    // Runs binary in dir on an 80×25 terminal of the given TERM, in 24-bit colour (COLORTERM as
+    // given; empty: unset) and UTF-8, in cells; with ask set, the program asks the terminal what
+    // it can show (and gets no answer).
     PtyRun(const std::string& binary, const std::filesystem::path& dir,
-           const std::string& term = "xterm-256color", bool ask = false) {
+           const std::string& term = "xterm-256color", bool ask = false,
+           const std::string& colorterm = "truecolor") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string kv = *e;
@@ -38,9 +40,9 @@ class PtyRun {
                 env.push_back(kv);
         }
         // Cells, not pixels: this terminal answers no question.
-        for (const std::string& kv :
-             {"TERM=" + term, std::string("COLORTERM=truecolor"), std::string("LC_ALL=C.UTF-8")})
+        for (const std::string& kv : {"TERM=" + term, std::string("LC_ALL=C.UTF-8")})
             env.push_back(kv);
+        if (!colorterm.empty()) env.push_back("COLORTERM=" + colorterm);
         if (!ask) env.push_back("LUMAROCK_PIXELS=0");
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
@@ -88,8 +90,14 @@ class PtyRun {
     }
     // The raw wait status once the program has ended, reading meanwhile at the given rate in
     // bytes a second (0: not reading at all, -1: as fast as it comes); nullopt if it runs on.
+    // Once it has ended, what it wrote last and the test had not read yet is read too.
     std::optional<int> wait_exit(int timeout_ms, long bytes_per_second) {
         pump_until([&] { return reaped(); }, timeout_ms, bytes_per_second);
+        if (status_ && bytes_per_second != 0) {
+            char buf[4096];
+            for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
+                seen_.append(buf, static_cast<std::size_t>(n));
+        }
         return status_;
     }
 

@@ -89,6 +89,45 @@ TEST_F(RenderExtended, ImagesAreAsTallAndAsWideAsThePictureInItsColours) {
     }
 }
 
+// 8-dot letters are the VGA's plain 8x16 shapes, not mode 3's 9-dot alternates that fill all 8
+// columns: a run of m, w, M, W, T or 0 keeps a column of background between its letters, and the
+// image is ansilove's at the same width (both draw these glyphs alike). 9-dot letters keep the
+// alternates.
+TEST_F(RenderExtended, EightDotLettersAreThePlainShapes) {
+    const std::string text = "mmmm wwww MMMM WWWW 0000 TTTT";
+    write("T.ANS", text);
+    ASSERT_EQ(run({"--extended", "--letter-width", "8", "T.ANS", "-o", "8.png"}).status, 0);
+    ASSERT_EQ(run({"--extended", "T.ANS", "-o", "9.png"}).status, 0);
+    std::vector<uint32_t> eight, nine;
+    int w = 0, h = 0, w9 = 0, h9 = 0;
+    ASSERT_TRUE(decode_png(slurp("8.png"), eight, w, h));
+    ASSERT_TRUE(decode_png(slurp("9.png"), nine, w9, h9));
+    ASSERT_EQ(w, 640);
+    const auto column_lit = [](const std::vector<uint32_t>& px, int width, int x) {
+        for (int y = 0; y < 16; ++y)
+            if (px[static_cast<size_t>(y) * width + x] != 0) return true;
+        return false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') continue;
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(column_lit(eight, w, static_cast<int>(i) * 8 + 7)) << text[i];
+    }
+    EXPECT_TRUE(column_lit(nine, w9, 7)) << "the 9-dot m fills its eighth column";
+    if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
+    Command peer({"/usr/bin/ansilove", "-o", "peer.png", "T.ANS"});
+    peer.cwd = dir.string();
+    peer.seconds = 60;
+    ASSERT_EQ(run_command(peer).status, 0);
+    std::vector<uint32_t> px;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(decode_png(slurp("peer.png"), px, pw, ph));
+    ASSERT_EQ(pw, w);
+    ASSERT_GE(ph, h);
+    px.resize(eight.size());
+    EXPECT_TRUE(px == eight);
+}
+
 TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
     write("A.ANS", "\x1b[?33hx" + sauce_layout(44, 0x02, "IBM VGA50"));
     write("B.ANS", numbered_rows(300));

@@ -157,6 +157,15 @@ TEST_F(RenderFormats, ColumnsAndIceOptionsAndTheirUsageErrors) {
     tree.write("pic.bin", text(cells));
     CommandResult info = run({"--extended", "--columns", "4", "--info", "pic.bin"});
     EXPECT_NE(info.out.find("\"width\":4,\"height\":2"), std::string::npos) << info.out;
+    // --columns stands over a BinaryText record's file type (40: 80 columns) too.
+    Bytes stated = cells;
+    Bytes record = sauce_record(0, 0);
+    record[94] = 5, record[95] = 40;
+    stated.push_back(0x1A);
+    stated.insert(stated.end(), record.begin(), record.end());
+    tree.write("stated.bin", text(stated));
+    info = run({"--extended", "--columns", "4", "--info", "stated.bin"});
+    EXPECT_NE(info.out.find("\"width\":4,\"height\":2"), std::string::npos) << info.out;
     ASSERT_EQ(run({"--extended", "--ice", "pic.bin", "-o", "ice.png"}).status, 0);
     std::vector<uint32_t> px;
     int w = 0, h = 0;
@@ -342,6 +351,53 @@ TEST_F(RenderFormats, ABinIsDrawnInTheFontAndSpacingItsSauceNamesUnlessTold) {
     }
 }
 
+// A TundraDraw file of more than 16 colours is drawn in all of them, as an RGB image; of 16 or
+// fewer it stays a palette image.
+TEST_F(RenderFormats, TundraDrawsColoursBeyondSixteenExactly) {
+    for (int count : {26, 16}) {
+        SCOPED_TRACE(count);
+        Bytes tnd = tundra_header();
+        // Lower half blocks: foreground i; with 26, on a background of its own every other cell
+        // (16: all on black, which foreground 0 is too).
+        for (int i = 0; i < count; ++i) {
+            put(tnd, {6, 0xDC});
+            put_be32(tnd, 0x102030u * static_cast<uint32_t>(i % 8) + static_cast<uint32_t>(i));
+            put_be32(tnd, count > 16 ? 0x050000u * static_cast<uint32_t>(i / 2) : 0);
+        }
+        tree.write("many.tnd", text(tnd));
+        ASSERT_EQ(run({"--extended", "many.tnd", "-o", "many.png"}).status, 0);
+        const std::string png = read_file(tree.path / "many.png");
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], count > 16 ? 2 : 3);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(decode_png(png, px, w, h));
+        ASSERT_EQ(w, 720);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t fg = 0x102030u * static_cast<uint32_t>(i % 8) + static_cast<uint32_t>(i);
+            EXPECT_EQ(px[static_cast<size_t>(12 * w + i * 9 + 4)], fg) << i;
+            EXPECT_EQ(px[static_cast<size_t>(2 * w + i * 9 + 4)],
+                      count > 16 ? 0x050000u * (i / 2) : 0)
+                << i;
+        }
+    }
+}
+
+// An XBin without a font of its own is drawn 8 dots a letter (the format knows no other), in the
+// VGA's plain 8x16 shapes.
+TEST_F(RenderFormats, AnXBinWithoutAFontHasEightDotLetters) {
+    Bytes xb = xbin_header(2, 1, 16, 0);
+    put(xb, {'m', 0x07, 'm', 0x07});
+    tree.write("plain.xb", text(xb));
+    ASSERT_EQ(run({"--extended", "plain.xb", "-o", "plain.png"}).status, 0);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pixels("plain.png", px, w, h));
+    ASSERT_EQ(w, 16);
+    ASSERT_EQ(h, 16);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(px[static_cast<size_t>(y) * w + 7], 0u) << y;
+}
+
 TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
     tree.write("pic.ans", "\x1b[1;31mAB\x1b[44mC\r\n\x1b[0;5;32mD");
     ASSERT_EQ(run({"--extended", "--font", "IBM VGA50", "pic.ans", "-o", "one.png"}).status, 0);
@@ -361,6 +417,23 @@ TEST_F(RenderFormats, AnAnsiPictureScalesPixelForPixel) {
             differ += three[static_cast<size_t>(y) * w3 + x] !=
                       one[static_cast<size_t>(y / 3) * w1 + x / 3];
     EXPECT_EQ(differ, 0u);
+}
+
+// An image's bytes do not depend on what the worker drew before it: a wide XBin at scale 2 alone
+// and after three ANSI pictures in one worker.
+TEST_F(RenderFormats, AnImagesBytesAreTheSameAfterOtherPictures) {
+    const fs::path corpus = kFormats / ".." / "corpus";
+    if (!fs::exists(kFormats / "lu-ansilove.xb") || !fs::is_directory(corpus))
+        GTEST_SKIP() << "no sample art at " << kFormats;
+    const std::string xb = (kFormats / "lu-ansilove.xb").string();
+    std::vector<std::string> after = {"--extended", "-j", "1", "--scale", "2", "-d", "after"};
+    for (const char* name : {"andyh-ansilove.ans", "ave-love.ans", "avg-alove.ans"})
+        after.push_back((corpus / name).string());
+    after.push_back(xb);
+    ASSERT_EQ(run(after).status, 0);
+    ASSERT_EQ(run({"--extended", "--scale", "2", "-d", "alone", xb}).status, 0);
+    EXPECT_TRUE(read_file(tree.path / "after" / "lu-ansilove.xb.png") ==
+                read_file(tree.path / "alone" / "lu-ansilove.xb.png"));
 }
 
 TEST_F(RenderFormats, SamplesMatchAnsilovePixelForPixel) {

@@ -35,7 +35,10 @@ TEST(RenderTrueColour, TheImageHasThePicturesExactColours) {
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<uint32_t> px;
         int w = 0, h = 0;
-        ASSERT_TRUE(decode_png(read_file(tree.path / "RGB.ANS.png"), px, w, h));
+        const std::string png = read_file(tree.path / "RGB.ANS.png");
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], 3) << "16 colours or fewer: a palette image";
+        ASSERT_TRUE(decode_png(png, px, w, h));
         ASSERT_GE(w, 27);
         ASSERT_GE(h, 16);
         const auto at = [&](int cell) { return px[static_cast<size_t>(8 * w + cell * 9 + 4)]; };
@@ -43,6 +46,45 @@ TEST(RenderTrueColour, TheImageHasThePicturesExactColours) {
         EXPECT_EQ(at(1), extended ? 0x123456u : 0x000000u);
         EXPECT_EQ(at(2), 0xFFFF55u);
     }
+}
+
+// Twenty foregrounds, on a background of its own each fourth cell: 24 colours.
+std::string many_colours() {
+    std::string s;
+    for (int i = 0; i < 20; ++i) {
+        if (i % 4 == 0) s += "\x1b[0;" + std::to_string(10 * i) + ";3;" + std::to_string(i) + "t";
+        s += "\x1b[1;" + std::to_string(40 + 10 * i) + ";" + std::to_string(255 - i) + ";113t\xDC";
+    }
+    return s;
+}
+
+TEST(RenderTrueColour, MoreThan16ColoursAreAnRgbImageOfThemAll) {
+    TempTree tree;
+    ASSERT_FALSE(tree.path.empty());
+    tree.write("MANY.ANS", many_colours());
+    ASSERT_EQ(render(tree, {"--extended", "MANY.ANS", "-o", "one.png"}).status, 0);
+    ASSERT_EQ(render(tree, {"--extended", "--scale", "2", "MANY.ANS", "-o", "two.png"}).status, 0);
+    const std::string png = read_file(tree.path / "one.png");
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], 2) << "more than 16 colours: an RGB image";
+    std::vector<uint32_t> one, two;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    ASSERT_TRUE(decode_png(png, one, w, h));
+    ASSERT_TRUE(decode_png(read_file(tree.path / "two.png"), two, w2, h2));
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 16);
+    ASSERT_EQ(w2, 2 * w);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t fg = static_cast<uint32_t>(40 + 10 * i) << 16 | (255u - i) << 8 | 113u;
+        const uint32_t bg = static_cast<uint32_t>(10 * (i / 4 * 4)) << 16 | 3u << 8 | (i / 4 * 4);
+        EXPECT_EQ(one[static_cast<size_t>(12 * w + i * 9 + 4)], fg); // the lower half
+        EXPECT_EQ(one[static_cast<size_t>(2 * w + i * 9 + 4)], bg);
+    }
+    for (int y = 0; y < h2; ++y)
+        for (int x = 0; x < w2; ++x)
+            ASSERT_EQ(two[static_cast<size_t>(y) * w2 + x],
+                      one[static_cast<size_t>(y / 2) * w + x / 2]);
 }
 
 TEST(RenderTrueColour, PabloDrawsSequencesMatchAnsilovePixelForPixel) {
@@ -63,10 +105,19 @@ TEST(RenderTrueColour, PabloDrawsSequencesMatchAnsilovePixelForPixel) {
                             "C\x1b[1;10;200;30tDE\x1b[0;40;41;42t  \xDC\xDF\r\n"
                             "\x1b[1;255;255;255t\x1b[0;0;0;0tabc \x1b[0;7;8;9t\xB1\x1A" +
                                 sauce);
+    // And with more than 16 colours, each drawn as it is named.
+    tree.write("MANY.ANS", many_colours() + "\x1A" + sauce);
     ASSERT_EQ(render(tree, {"--extended", "PABLO.ANS", "-o", "ours.png"}).status, 0);
     ASSERT_EQ(render(tree, {"PABLO.ANS", "-o", "peer.png"}, "/usr/bin/ansilove").status, 0);
     std::vector<uint32_t> ours, peer;
     int ow = 0, oh = 0, pw = 0, ph = 0;
+    ASSERT_TRUE(decode_png(read_file(tree.path / "ours.png"), ours, ow, oh));
+    ASSERT_TRUE(decode_png(read_file(tree.path / "peer.png"), peer, pw, ph));
+    EXPECT_EQ(ow, pw);
+    EXPECT_EQ(oh, ph);
+    EXPECT_TRUE(ours == peer);
+    ASSERT_EQ(render(tree, {"--extended", "MANY.ANS", "-o", "ours.png"}).status, 0);
+    ASSERT_EQ(render(tree, {"MANY.ANS", "-o", "peer.png"}, "/usr/bin/ansilove").status, 0);
     ASSERT_TRUE(decode_png(read_file(tree.path / "ours.png"), ours, ow, oh));
     ASSERT_TRUE(decode_png(read_file(tree.path / "peer.png"), peer, pw, ph));
     EXPECT_EQ(ow, pw);

@@ -2,7 +2,8 @@
 // for pixel after the 4:3 scaling, the RGB renderer's frame of the same program run on the
 // headless Machine over the same directory; Escape fades the screen and ends with 0; a held
 // Down arrow in a tall picture moves the view by single scan lines, faster and faster; in the
-// extended view a held Right pans pictures of 160 and 1000 columns to their right edge.
+// extended view a held Right pans pictures of 160 and 1000 columns to their right edge, and the
+// mouse opens, scrolls and leaves a picture.
 #include "e2e/headless_reference.h"
 #include "e2e/window_expected.h"
 #include "e2e/xvfb.h"
@@ -238,6 +239,29 @@ class WindowBinaryE2e : public testing::Test {
         x_.xdotool("key --window " + id + " Return");
         return true;
     }
+    // The extended view's window on the art, its last entry opened and its top shown: the
+    // window's id, or "" with the failure recorded.
+    std::string open_last_extended(Lumarock& app) {
+        const Profile extended = extended_profile();
+        // The view at its top at 2.5 s; its Escape at 2.52 s goes back to the list, which the
+        // one at 3 s ends.
+        const Frame top = headless_frame(
+            dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+            2500 * kMs, extended);
+        const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+        if (id.empty()) return "";
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        if (!end_then_return(id, list_at_end(extended))) {
+            ADD_FAILURE() << "End did not select";
+            return "";
+        }
+        if (!wait_for_picture(id, top, 10, shot, w, h)) {
+            ADD_FAILURE() << "the picture's top is not shown";
+            return "";
+        }
+        return id;
+    }
     // Escape from the view, and once the list is back with the bar on the picture (the last
     // entry), Escape again: the program ends with 0.
     void leave_view_and_end(Lumarock& app, const std::string& id, const Profile& profile = {}) {
@@ -289,6 +313,14 @@ TEST_F(WindowBinaryE2e, ListScreenEqualsTheRenderersFrameAndEscapeFadesAndEndsWi
     ASSERT_EQ(window_fit(w, h).factor, 2) << w << "x" << h;
     // The title says where the program is.
     EXPECT_EQ(x_.window_name(id), "Lumarock \u2014 " + dir_.art.string());
+    // Found by its name as every client reads it (WM_NAME, set just after the title that
+    // _NET_WM_NAME holds), and with an icon of its own.
+    std::string named;
+    for (const auto t0 = WallClock::now(); named != id && seconds_since(t0) < 5; sleep_ms(20))
+        named = x_.find_window_of(app.pid(), "lumarock", "Lumarock .*");
+    EXPECT_EQ(named, id);
+    EXPECT_NE(x_.window_property(id, "_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos)
+        << x_.window_property(id, "_NET_WM_ICON").substr(0, 200);
     // Nothing moves on the list screen while it waits: still the same a moment later.
     sleep_ms(600);
     ASSERT_TRUE(x_.screenshot(id, shot, w, h)) << x_.screenshot_error();
@@ -429,24 +461,94 @@ TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
     const Frame bottom = ref.fe.frames.at(ref.fe.frames.size() - 3);
 
     const Profile extended = extended_profile();
-    // The view at its top at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at
-    // 3 s ends.
-    const Frame top = headless_frame(
-        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
-        2500 * kMs, extended);
     Lumarock app(dir_, x_.display(), true);
-    const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+    const std::string id = open_last_extended(app);
     ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(end_then_return(id, list_at_end(extended))) << "End did not select";
-    ASSERT_TRUE(wait_for_picture(id, top, 10, shot, w, h)) << "the picture's top is not shown";
     x_.xdotool("keydown --window " + id + " Down");
     sleep_ms(9000);
     x_.xdotool("keyup --window " + id + " Down");
     EXPECT_TRUE(wait_for_picture(id, bottom, 10, shot, w, h))
         << "the view did not rest with the last row at its foot " << x_.screenshot_error();
     leave_view_and_end(app, id, extended);
+}
+
+// c in the extended view's viewer puts the picture on the window's clipboard as the render
+// tool's UTF-8 text of it, which another program (xclip) reads from the X selection.
+TEST_F(WindowBinaryE2e, ExtendedViewCopiesThePictureToTheClipboard) {
+    if (!tool_exists("xclip")) GTEST_SKIP() << "xclip is not installed";
+    const std::string picture = "\x1b[1;33mCOPY ME\x1b[0m \x1b[5;44mblinking\x1b[0m\r\n\xdb\xb2";
+    std::ofstream(dir_.art / "PIC.ANS", std::ios::binary) << picture;
+    Command render({built_binary("lumarock-render"), "--extended", "--to", "utf8",
+                    (dir_.art / "PIC.ANS").string(), "-o", "-"});
+    const CommandResult text = run_command(render);
+    ASSERT_EQ(text.status, 0) << text.err;
+
+    const Profile extended = extended_profile();
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = open_last_extended(app);
+    ASSERT_FALSE(id.empty());
+    x_.xdotool("key --window " + id + " c");
+    Command paste({"xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    paste.env = {"DISPLAY=" + x_.display()};
+    paste.seconds = 5;
+    std::string pasted;
+    for (const auto t0 = WallClock::now(); pasted != text.out && seconds_since(t0) < 10;
+         sleep_ms(100))
+        pasted = run_command(paste).out;
+    EXPECT_EQ(pasted, text.out);
+    // The copy's notice leaves the view as it was under it: Escape still leaves it.
+    x_.xdotool("key --window " + id + " Tab");
+    leave_view_and_end(app, id, extended);
+}
+
+// The extended view's mouse in the window, through the X server's pointer (xdotool): a double
+// click on the picture's row opens it at its top, the wheel scrolls it, the right button goes
+// back to the list with the bar on the picture, and once more ends the program.
+TEST_F(WindowBinaryE2e, ExtendedViewMouseOpensScrollsAndLeaves) {
+    if (!dir_.add_demo("TALL.ANS")) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    const Profile extended = extended_profile();
+    const Frame list = headless_frame(dir_.art, {}, 1500 * kMs, extended);
+    const Frame top = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+        2500 * kMs, extended);
+    int row = 0;
+    for (int r = 1; r <= 25 && !row; ++r) {
+        std::string text;
+        for (int c = 0; c < 80; ++c) text += static_cast<char>(list.text[(r - 1) * 160 + c * 2]);
+        if (text.find("TALL.ANS") != std::string::npos) row = r;
+    }
+    ASSERT_GT(row, 0) << "the picture is not in the list";
+
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = launch(app, list);
+    ASSERT_FALSE(id.empty());
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(x_.screenshot(id, shot, w, h));
+    const WindowFit fit = window_fit(w, h);
+    const int x = fit.x + fit.width * 10 / 80;
+    const int y = fit.y + fit.height * (2 * row - 1) / 50; // the middle of the row
+    x_.xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+    x_.xdotool("click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(wait_for_picture(id, top, 10, shot, w, h))
+        << "the double click did not open the picture: " << difference(shot, top, w, h);
+    x_.xdotool("click --repeat 3 --delay 50 5"); // the wheel towards the user
+    const std::vector<uint32_t> at_top = expected_window(top, font_, w, h);
+    bool moved = false;
+    for (const auto t0 = WallClock::now(); !moved && seconds_since(t0) < 10; sleep_ms(50))
+        moved = x_.screenshot(id, shot, w, h) && !shot.empty() && shot != at_top;
+    EXPECT_TRUE(moved) << "the wheel did not scroll";
+
+    const Frame back = headless_frame(
+        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {2500 * kMs, Key::Escape}},
+        3000 * kMs, extended);
+    x_.xdotool("click 3");
+    EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h))
+        << "the right button did not go back: " << difference(shot, back, w, h);
+    x_.xdotool("click 3");
+    EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
 }
 
 // Ctrl-C and SIGINT end the program with 255 within a second also where it waits without a
@@ -528,6 +630,9 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
         }
 
         const Profile extended = extended_profile();
+        // Each width starts afresh in the directory, not where the run before ended.
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            std::filesystem::remove_all(std::filesystem::path(state) / "lumarock");
         Lumarock app(dir_, x_.display(), true);
         const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
         ASSERT_FALSE(id.empty());

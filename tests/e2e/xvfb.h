@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,17 +84,31 @@ class Xvfb {
     // never another's (nor a helper window of the same program).
     std::string find_window_of(pid_t pid, const std::string& cls = "",
                                const std::string& title = "") const {
-        std::vector<std::string> argv{"xdotool", "search", "--all", "--pid", std::to_string(pid)};
-        if (!cls.empty()) argv.insert(argv.end(), {"--class", "^" + cls + "$"});
-        if (!title.empty()) argv.insert(argv.end(), {"--name", "^" + title + "$"});
-        const CommandResult r = run(argv);
-        return r.out.substr(0, r.out.find('\n'));
+        // xdotool matches one pattern a search (--class and --name say against what): the
+        // windows of the class, then the first of those that has the title too.
+        auto search = [&](const char* field, const std::string& pattern) {
+            return run({"xdotool", "search", "--all", "--pid", std::to_string(pid), field,
+                        "^" + pattern + "$"})
+                .out;
+        };
+        if (cls.empty() && title.empty()) return "";
+        const std::string of_class = cls.empty() ? "" : search("--class", cls);
+        const std::string titled = title.empty() ? of_class : search("--name", title);
+        std::istringstream ids(titled);
+        for (std::string id; std::getline(ids, id);)
+            if (cls.empty() || ("\n" + of_class).find("\n" + id + "\n") != std::string::npos)
+                return id;
+        return "";
     }
     // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.
     std::string window_name(const std::string& window) const {
         const std::string out = run({"xprop", "-id", window, "_NET_WM_NAME"}).out;
         const auto from = out.find('"'), to = out.rfind('"');
         return from == std::string::npos || to <= from ? "" : out.substr(from + 1, to - from - 1);
+    }
+    // What xprop says of one of the window's properties.
+    std::string window_property(const std::string& window, const std::string& name) const {
+        return run({"xprop", "-id", window, name}).out;
     }
     // The window's pixels as XRGB, with its size; screenshot_error() says why one failed.
     bool screenshot(const std::string& window, std::vector<uint32_t>& px, int& w, int& h) const {

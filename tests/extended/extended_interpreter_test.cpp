@@ -230,6 +230,8 @@ TEST(ExtendedInterpreter, SauceSetsWidthIceFontAndSpacing) {
         {"Amiga font: 8 dots", 80, 0, "Amiga Topaz 2", 80, 80, false, 16, 8},
         {"Topaz 2+: the Topaz face", 80, 0, "Amiga Topaz 2+", 80, 80, false, 16, 8},
         {"unknown font: VGA", 80, 0, "Comic Mono", 80, 80, false, 0, 9},
+        // The VGA's font at 8 pixels: its plain 8x16 shapes, loaded in mode 3's place.
+        {"8 pixels, VGA", 80, 0x02, "IBM VGA", 80, 80, false, 16, 8},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,33 @@ TEST(TundraLoader, CellsIn24BitColourWithMovesAndEveryCommand) {
     EXPECT_EQ(cell(pic, 0, 3), std::make_pair(int('f'), 0x1F));
 }
 
+TEST(TundraLoader, WidthFromTheSauceRecord) {
+    Bytes b = tundra_header();
+    put(b, std::string(150, 'a') + "b");
+    put(b, {1}), put_be32(b, 1), put_be32(b, 199); // row 1, column 199: inside 200 columns
+    put(b, {'c', 'd'});                            // d wraps to row 2
+    b.push_back(0x1A);
+    Bytes r = sauce_record(200, 0);
+    r[95] = 8; // TundraDraw
+    b.insert(b.end(), r.begin(), r.end());
+    const LoadedPicture pic = load(PictureFormat::Tundra, b);
+    ASSERT_EQ(pic.width, 200);
+    ASSERT_EQ(pic.height, 3);
+    EXPECT_EQ(cell(pic, 150, 0).first, 'b');
+    EXPECT_EQ(cell(pic, 199, 1).first, 'c');
+    EXPECT_EQ(cell(pic, 0, 2).first, 'd');
+
+    // A width past the bound is refused; one the record does not state is 80.
+    const Bytes wide_record = sauce_record(kMaxPictureWidth + 1, 0);
+    Bytes wide = tundra_header();
+    put(wide, "x");
+    wide.insert(wide.end(), wide_record.begin(), wide_record.end());
+    LoadedPicture refused;
+    std::string error;
+    EXPECT_FALSE(load_picture(PictureFormat::Tundra, wide.data(), wide.size(), refused, error));
+    EXPECT_NE(error.find("width 4097"), std::string::npos) << error;
+}
+
 TEST(PcboardLoader, EveryColourCodeFormAndTheScreenCodes) {
     struct Case {
         std::string code;
@@ -146,11 +173,12 @@ TEST(PcboardLoader, EveryColourCodeFormAndTheScreenCodes) {
         EXPECT_EQ(cell(pic, 0, 0), std::make_pair(int('A'), c.attr)) << c.code;
     }
     Bytes b;
-    put(b, "junk@CLS@@X1Fab\r\ncd@XG1@POS:10@e@POS:99@\x1A"
+    put(b, "junk@CLS@@X1Fab\r\ncd@XG1@POS:10@e@POS:99@\nf\x1A"
            "after");
     const LoadedPicture pic = load(PictureFormat::PcBoard, b);
     EXPECT_EQ(pic.width, 80);
-    EXPECT_EQ(pic.height, 2);
+    EXPECT_EQ(pic.height, 3);
+    EXPECT_EQ(cell(pic, 0, 2), std::make_pair(int('f'), 0x1F)); // a bare LF to column 0 too
     EXPECT_EQ(cell(pic, 0, 0), std::make_pair(int('a'), 0x1F)); // the screen was cleared
     EXPECT_EQ(cell(pic, 1, 1), std::make_pair(int('d'), 0x1F));
     EXPECT_EQ(cell(pic, 2, 1), std::make_pair(int('@'), 0x1F));  // @XG1 is text

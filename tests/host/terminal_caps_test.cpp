@@ -1,7 +1,9 @@
 // What the terminal frontend may send: decided from TERM, its terminfo entry and the locale;
 // and the entries of a few terminals as the terminfo library reads them.
+#include "host/terminal/cells/terminal_palette.h"
 #include "host/terminal/tty/terminal_caps.h"
 #include "host/terminal/tty/terminal_sequences.h"
+#include "host/terminal/tty/tty_state.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,37 @@ TEST(TerminalCaps, TheTitleIsSetWhereItComesBackOrWhereTheUserAsks) {
     for (const auto& c : cases)
         EXPECT_EQ(choose_title(c.setting, c.caps, c.tmux), c.use)
             << (c.setting ? c.setting : "(unset)") << " " << c.caps.title_stack << c.tmux;
+}
+
+// Only a terminal of its own 8 or 16 colours is told the VGA's: not one that is given colours by
+// value, not one outside the family, and not tmux, which keeps a palette per pane; through GNU
+// screen the commands are wrapped for its passthrough.
+TEST(TerminalCaps, ThePaletteIsToldWhereTheTerminalHasOnlyItsOwnSixteen) {
+    struct Case {
+        ColourDepth depth;
+        bool family, tmux, screen;
+        PaletteUse use;
+    } cases[] = {
+        {ColourDepth::Colours16, true, false, false, PaletteUse::Told},
+        {ColourDepth::Colours16, true, false, true, PaletteUse::ToldThroughScreen},
+        {ColourDepth::Colours16, true, true, false, PaletteUse::Kept},
+        {ColourDepth::Colours16, true, true, true, PaletteUse::Kept},
+        {ColourDepth::Colours16, false, false, false, PaletteUse::Kept},
+        {ColourDepth::Colours256, true, false, false, PaletteUse::Kept},
+        {ColourDepth::TrueColour, true, false, false, PaletteUse::Kept},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(choose_palette(c.depth, c.family, c.tmux, c.screen), c.use)
+            << static_cast<int>(c.depth) << c.family << c.tmux << c.screen;
+    // Each step fits a setup step of the terminal, through screen too.
+    for (PaletteUse use : {PaletteUse::Told, PaletteUse::ToldThroughScreen}) {
+        const std::vector<PaletteStep> steps = palette_steps(use);
+        ASSERT_EQ(steps.size(), 4u);
+        for (const PaletteStep& s : steps)
+            EXPECT_TRUE(s.setup.size() <= kTtyStepBytes && s.undo.size() <= kTtyStepBytes)
+                << s.setup;
+    }
+    EXPECT_TRUE(palette_steps(PaletteUse::Kept).empty());
 }
 
 TEST(TerminalCaps, ReadsTheInstalledEntries) {

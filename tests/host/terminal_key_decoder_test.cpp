@@ -184,6 +184,34 @@ TEST(TerminalKeyDecoder, RepliesReportsAndGarbageGiveNoKeys) {
     EXPECT_EQ(describe(decode("\x1b]11;rgb:0/0/0\x07x")), press(pc_char_key('x'))); // OSC
 }
 
+// SGR mouse reports become the pointer's reports, never keys: presses and releases of the three
+// buttons in the PC's order, wheel steps, motion; one cut short gives no keys, and its rest,
+// however late, is skipped with it.
+TEST(TerminalKeyDecoder, SgrMouseReportsAndOneCutShort) {
+    KeyDecoder d;
+    std::vector<KeyEvent> out;
+    key_decoder_feed(d,
+                     "\x1b[<0;12;5M\x1b[<0;13;5m\x1b[<2;1;1M\x1b[<1;80;25m\x1b[<64;3;4M"
+                     "\x1b[<65;3;4M\x1b[<35;7;8M\x1b[<66;1;1Mx",
+                     0, out);
+    EXPECT_EQ(describe(out), press(pc_char_key('x')));
+    std::string got;
+    for (const MouseReport& r : d.mouse)
+        got += std::to_string(r.kind) + "/" + std::to_string(r.button) + "/" +
+               std::to_string(r.wheel) + "@" + std::to_string(r.col) + "," + std::to_string(r.row) +
+               " ";
+    EXPECT_EQ(got, "0/0/0@11,4 1/0/0@12,4 0/1/0@0,0 1/2/0@79,24 3/0/-1@2,3 3/0/1@2,3 2/0/0@6,7 "
+                   "2/0/0@0,0 ");
+
+    KeyDecoder cut;
+    out.clear();
+    key_decoder_feed(cut, "\x1b[<0;1", 0, out);
+    key_decoder_tick(cut, kEscapeTimeoutNs, out);              // the wait is over: dropped
+    key_decoder_feed(cut, "2;5Mq", kEscapeTimeoutNs * 3, out); // its rest, late
+    EXPECT_EQ(describe(out), press(pc_char_key('q')));
+    EXPECT_TRUE(cut.mouse.empty());
+}
+
 // A bracketed paste and an endless control string are skipped as they come, whatever their
 // size, split anywhere: nothing of them is kept or becomes a key.
 TEST(TerminalKeyDecoder, PastesAndEndlessStringsAreSkippedWithoutBeingKept) {
@@ -222,6 +250,12 @@ TEST(TerminalReplies, TakenFromAmongTheKeysWhereverTheyAreCut) {
          {true, true, true, 9, 20, 0, 0},
          "a\x1b[A"},
         {"tmux: only the attributes", {"\x1b[?1;2c"}, {false, false, true, 0, 0, 0, 0}, ""},
+        // xterm as a VT340: 4 among the attributes is sixel; the class (64, say) is not.
+        {"a VT340",
+         {"\x1b[?63;1;2;4;6;9;15;16;22;28c"},
+         {false, false, true, 0, 0, 0, 0, true},
+         ""},
+        {"a class of 4 alone is no sixel", {"\x1b[?4;6c"}, {false, false, true, 0, 0, 0, 0}, ""},
         {"an error for the query",
          {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c"},
          {false, false, true, 0, 0, 0, 0},

@@ -1,6 +1,6 @@
 // Which painter a terminal gets and whether it is asked at all: cells until the terminal says
-// it draws the graphics protocol, never a question inside a multiplexer or outside the xterm
-// family, and the setting forcing either.
+// it draws the graphics protocol or sixel, never a question inside a multiplexer or outside the
+// xterm family, and the setting forcing either.
 #include "host/terminal/painter_choice.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@ TEST(TerminalPainterChoice, FromTheSettingTheTerminalAndItsAnswers) {
     TerminalCaps xterm;
     xterm.keyboard_query = true; // the xterm family
     const TerminalCaps other;    // a terminal of another kind
-    TerminalAnswers none, cells_only, graphics;
+    TerminalAnswers none, cells_only, graphics, sixel, both;
     cells_only.attributes = true;
     graphics.graphics = graphics.attributes = true;
+    sixel.sixel = sixel.attributes = true;
+    both.graphics = both.sixel = both.attributes = true;
     struct Case {
         const char* what;
         PainterEnvironment env;
@@ -31,7 +33,10 @@ TEST(TerminalPainterChoice, FromTheSettingTheTerminalAndItsAnswers) {
          true,
          true,
          PainterKind::Cells},
+        {"sixel, answered", {"", false}, xterm, sixel, true, true, PainterKind::Sixel},
+        {"kitty graphics over sixel", {"", false}, xterm, both, true, true, PainterKind::Pixels},
         {"inside tmux or screen", {"", true}, xterm, graphics, false, true, PainterKind::Cells},
+        {"sixel inside tmux", {"", true}, xterm, sixel, false, true, PainterKind::Cells},
         {"not of the xterm family", {"", false}, other, graphics, false, true, PainterKind::Cells},
         {"cells forced", {"0", false}, xterm, graphics, false, true, PainterKind::Cells},
         {"pixels forced: the sizes still asked",
@@ -41,6 +46,14 @@ TEST(TerminalPainterChoice, FromTheSettingTheTerminalAndItsAnswers) {
          true,
          false,
          PainterKind::Pixels},
+        {"sixel forced: the sizes still asked",
+         {"sixel", false},
+         xterm,
+         graphics,
+         true,
+         false,
+         PainterKind::Sixel},
+        {"sixel turned off", {"0", false}, xterm, sixel, false, true, PainterKind::Cells},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

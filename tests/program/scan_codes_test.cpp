@@ -15,6 +15,8 @@ TEST(ScanCodes, AgreeWithTheKeyboard) {
         {scan::kKeypad5, Key::Keypad5}, {scan::kEnd, Key::End},
         {scan::kDown, Key::Down},       {scan::kPageDown, Key::PageDown},
         {scan::kInsert, Key::Insert},   {scan::kDelete, Key::Delete},
+        {scan::kF1, Key::F1},           {scan::kF2, Key::F2},
+        {scan::kF3, Key::F3},
     };
     for (const auto& c : cases) {
         const PcKey k = pc_key(c.key);

@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +181,120 @@ TEST(PngNibbles, RowsOfAnyKindDecodeExactly) {
             for (int y = 0; y < c.height; ++y) rows[(y + 1) * stride - 1] &= 0xF0;
         expect_round_trip(c.what, c.width, c.height, rows, c.cell_width);
     }
+}
+
+// The same after a wider image, whose larger window the worker keeps (where the window fills
+// decides where matches are cut), and after images like it of other heights.
+TEST(PngNibbles, AnImageGivesTheSameBytesAfterAWiderOne) {
+    std::mt19937 rng(11);
+    const auto rows_of = [&](int width, int height, int values) {
+        std::vector<uint8_t> rows(png_nibble_stride(width) * static_cast<size_t>(height));
+        for (uint8_t& b : rows) b = static_cast<uint8_t>(rng() % values * 0x11);
+        return rows;
+    };
+    // Before it: a wider image of noise, then images like it of other heights.
+    const std::vector<uint8_t> wide = rows_of(1441, 300, 256), image = rows_of(720, 200, 3);
+    const std::vector<uint8_t> like = rows_of(720, 999, 3);
+    const auto encode = [](const std::vector<uint8_t>& rows, int width, int height) {
+        const uint32_t palette[16] = {};
+        std::vector<uint8_t> png;
+        std::string error;
+        const size_t stride = png_nibble_stride(width);
+        EXPECT_TRUE(encode_png_nibbles(
+            width, height, palette,
+            [&](int y) { return rows.data() + static_cast<size_t>(y) * stride; }, png, error, 9));
+        return png;
+    };
+    std::vector<uint8_t> fresh;
+    std::thread([&] { fresh = encode(image, 720, 200); }).join();
+    encode(wide, 1441, 300);
+    EXPECT_TRUE(encode(image, 720, 200) == fresh);
+    for (int height : {37, 401, 999}) {
+        SCOPED_TRACE(height);
+        encode(like, 720, height);
+        EXPECT_TRUE(encode(image, 720, 200) == fresh);
+    }
+}
+
+// The bytes of an image are its own: the same on a fresh worker, on one that made it before,
+// and on one that made some 64 MiB of other images first (an encoder once cleared its table of
+// places in the middle of whichever image crossed that count, and gave other bytes).
+TEST(PngNibbles, AnImageGivesTheSameBytesWhateverItsWorkerMadeBefore) {
+    std::mt19937 rng(5);
+    constexpr int kWidth = 720, kHeight = 4000;
+    const size_t stride = png_nibble_stride(kWidth);
+    // Runs of colours, and rows copied from 5 to 40 rows above: matches found by the table.
+    std::vector<uint8_t> rows(stride * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = rows.data() + static_cast<size_t>(y) * stride;
+        if (y > 40 && rng() % 2) {
+            std::copy_n(row - (5 + rng() % 36) * stride, stride, row);
+            continue;
+        }
+        for (size_t x = 0; x < stride; ++x)
+            row[x] = x && rng() % 6 ? row[x - 1] : static_cast<uint8_t>(rng() % 7 * 0x13);
+    }
+    uint32_t palette[16] = {};
+    auto encode = [&](const uint8_t* (*row_of)(const std::vector<uint8_t>&, size_t, int),
+                      const std::vector<uint8_t>& from, int height) {
+        std::vector<uint8_t> png;
+        std::string error;
+        EXPECT_TRUE(encode_png_nibbles(
+            kWidth, height, palette, [&](int y) { return row_of(from, stride, y); }, png, error,
+            kGlyphWidth))
+            << error;
+        return png;
+    };
+    const auto image_row = [](const std::vector<uint8_t>& r, size_t s, int y) {
+        return r.data() + static_cast<size_t>(y) * s;
+    };
+    const auto blank_row = [](const std::vector<uint8_t>& r, size_t, int) { return r.data(); };
+
+    std::vector<uint8_t> fresh, again, after_others;
+    std::thread([&] { fresh = encode(image_row, rows, kHeight); }).join();
+    std::thread([&] {
+        const std::vector<uint8_t> blank(stride, 0);
+        // Blank lines up to half this image short of 64 MiB, then the image.
+        const int lines = static_cast<int>(((size_t{1} << 26) - rows.size() / 2) / (stride + 1));
+        encode(blank_row, blank, lines);
+        after_others = encode(image_row, rows, kHeight);
+        again = encode(image_row, rows, kHeight);
+    }).join();
+    EXPECT_TRUE(after_others == fresh) << after_others.size() << " bytes, fresh " << fresh.size();
+    EXPECT_TRUE(again == fresh);
+}
+
+// Fewer than 16 colours, with their alpha: the palette holds those, and a tRNS chunk their alpha.
+TEST(PngNibbles, APaletteOfFewerColoursWithAlphaKeepsThem) {
+    const uint32_t colours[3] = {0x00000000u, 0xFF112233u, 0x80445566u};
+    const int width = 5, height = 2;
+    const uint8_t rows[2][3] = {{0x01, 0x20, 0x10}, {0x22, 0x11, 0x00}};
+    PngNibbleWriter writer;
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(writer.begin(width, height, colours, 3, true, png, error)) << error;
+    for (const auto& r : rows) writer.add(r);
+    writer.finish();
+    spng_ctx* ctx = spng_ctx_new(0);
+    ASSERT_TRUE(ctx);
+    spng_set_png_buffer(ctx, png.data(), png.size());
+    spng_plte plte{};
+    spng_trns trns{};
+    EXPECT_EQ(spng_get_plte(ctx, &plte), 0);
+    EXPECT_EQ(spng_get_trns(ctx, &trns), 0);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    EXPECT_EQ(spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS),
+              0);
+    spng_ctx_free(ctx);
+    EXPECT_EQ(plte.n_entries, 3u);
+    EXPECT_EQ(trns.n_type3_entries, 3u);
+    EXPECT_EQ(trns.type3_alpha[2], 0x80);
+    // Row 1, pixel 0: colour 2 (0x445566 at alpha 0x80); row 0, pixel 1: colour 1.
+    EXPECT_EQ(rgba[(5 + 0) * 4 + 0], 0x44);
+    EXPECT_EQ(rgba[(5 + 0) * 4 + 3], 0x80);
+    EXPECT_EQ(rgba[1 * 4 + 1], 0x22);
+    EXPECT_EQ(rgba[1 * 4 + 3], 0xFF);
+    EXPECT_FALSE(writer.begin(width, height, colours, 0, false, png, error));
 }
 
 TEST(PngNibbles, AnEmptyImageIsRefused) {

@@ -4,6 +4,8 @@
 // orphan (or its children) can hold CTest's output pipe open after the test is gone.
 #pragma once
 
+#include "support/clean_environment.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>

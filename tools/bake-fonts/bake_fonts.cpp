@@ -79,6 +79,12 @@ const Source kSources[] = {
     {"Amiga Topaz 2", Kind::TrueType, "fonts-amiga", "AMIGA", 8, 16, 16, nullptr, true, true},
 };
 
+// The VGA's 8×16 characters as 8-dot modes show them. Mode 3's font (fonts-pc's VGA9 face, the
+// "IBM VGA" above) has the ROM's alternates in place of some characters (m, w, M, W, T, 0, ...)
+// that its BIOS loads for 9-dot letters; the VGA8 face draws the plain ones.
+constexpr Source kPlainVga = {
+    "IBM VGA, 8 dots", Kind::TrueType, "fonts-pc", "Px_IBM_VGA8.ttf", 8, 16, 16, nullptr, false};
+
 std::string path_of(const Source& s) {
     if (std::strcmp(s.file, "AMIGA") == 0)
         return "/usr/share/fonts/truetype/amiga/Amiga-Regular.ttf";
@@ -180,16 +186,19 @@ bool bake(const Source& s, Baked& b) {
     return s.kind == Kind::Psf ? bake_psf(s, b) : bake_truetype(s, b.unicode, b);
 }
 
-// The ROM's fonts, by the catalogue name they are baked under, and their names in the PC.
+// The ROM's fonts, by the catalogue name they are baked under (or their own source), and their
+// names in the PC.
 struct RomFont {
     const char* source;
     int height;
     const char* symbol;
+    const Source* own = nullptr;
 };
 constexpr RomFont kRomFonts[] = {
     {"IBM VGA", 16, "kRomFont8x16"},
     {"IBM EGA", 14, "kRomFont8x14"},
     {"IBM VGA50", 8, "kRomFont8x8"},
+    {"IBM VGA, 8 dots", 16, "kRomFont8x16Plain", &kPlainVga},
 };
 
 void write_bytes(std::FILE* out, const std::vector<uint8_t>& bytes) {
@@ -205,9 +214,9 @@ bool write_rom(std::FILE* out, std::vector<Baked>& rom) {
                  "#include \"pc/bios/rom_fonts.h\"\n\n"
                  "// clang-format off\n");
     for (const RomFont& r : kRomFonts) {
-        const Source* s = nullptr;
+        const Source* s = r.own;
         for (const Source& c : kSources)
-            if (std::strcmp(c.name, r.source) == 0) s = &c;
+            if (!s && std::strcmp(c.name, r.source) == 0) s = &c;
         Baked b;
         if (!s || s->height != r.height || !bake(*s, b)) {
             std::fprintf(stderr,

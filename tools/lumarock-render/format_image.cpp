@@ -6,6 +6,7 @@
 #include "host/render/png_writer.h"
 #include "host/render/rgb_renderer.h"
 #include "pc/devices/screen_readout.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/bin_loader.h"
 #include "program/formats/picture_bytes.h"
 #include "program/formats/picture_format.h"
@@ -27,6 +28,7 @@ struct LineDrawer {
     bool ice;
     int scale;
     std::vector<uint8_t> numbers; // one colour number a dot of the unscaled line
+    std::vector<uint8_t> ink;     // 1 for a dot of the glyph (the foreground), 0 else
     std::vector<uint8_t> packed;
 
     // The glyph's dots on one line, bit x for dot x from the left (eight of them).
@@ -46,6 +48,7 @@ struct LineDrawer {
         const int row = src / height, line = src % height;
         const uint8_t* cells = &pic.cells[static_cast<size_t>(row) * pic.width * 2];
         numbers.resize(static_cast<size_t>(pic.width) * dots);
+        ink.resize(numbers.size());
         for (int col = 0; col < pic.width; ++col) {
             const uint8_t ch = cells[2 * col], attr = cells[2 * col + 1];
             // With 512 characters the intensity bit chooses the set, so the foreground has 8.
@@ -54,13 +57,32 @@ struct LineDrawer {
             uint16_t bits = glyph(ch, attr, line);
             if (dots == 9 && ch >= 0xC0 && ch <= 0xDF) bits |= ((bits >> 7) & 1) << 8;
             uint8_t* out = &numbers[static_cast<size_t>(col) * dots];
-            for (int x = 0; x < dots; ++x) out[x] = (bits >> x) & 1 ? fg : bg;
+            uint8_t* dot = &ink[static_cast<size_t>(col) * dots];
+            for (int x = 0; x < dots; ++x) {
+                dot[x] = (bits >> x) & 1;
+                out[x] = dot[x] ? fg : bg;
+            }
         }
         const size_t width = numbers.size() * scale;
+        if (!pic.cell_rgb.empty()) return rgb_line(row, width);
         packed.assign(png_nibble_stride(static_cast<int>(width)), 0);
         for (size_t x = 0; x < width; ++x) {
             const uint8_t n = numbers[x / scale];
             packed[x / 2] |= x % 2 ? n : static_cast<uint8_t>(n << 4);
+        }
+        return packed.data();
+    }
+
+    // The line in the cells' own colours, three bytes a dot.
+    const uint8_t* rgb_line(int row, size_t width) {
+        packed.resize(width * 3);
+        const uint32_t* colours = &pic.cell_rgb[static_cast<size_t>(row) * pic.width * 2];
+        for (size_t x = 0; x < width; ++x) {
+            const size_t dot = x / scale, col = dot / dots;
+            const uint32_t c = colours[2 * col + (ink[dot] ? 0 : 1)];
+            packed[3 * x] = static_cast<uint8_t>(c >> 16);
+            packed[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            packed[3 * x + 2] = static_cast<uint8_t>(c);
         }
         return packed.data();
     }
@@ -121,6 +143,8 @@ bool load_format_bytes(const std::string& path, const std::string& bytes, const 
         bool found = false;
         const size_t content = picture_content_size(data, bytes.size(), &record, &found);
         if (!found) record.bytes.fill(0);
+        // TInfo1 stands over a BinaryText record's file type (half the width) too.
+        record.bytes[95] = 0;
         record.bytes[96] = static_cast<uint8_t>(look.columns & 0xFF);
         record.bytes[97] = static_cast<uint8_t>(look.columns >> 8);
         loaded = load_bin(data, content, &record, pic, error);
@@ -161,17 +185,23 @@ bool format_png(const LoadedPicture& pic, const ColourFit& fit, const VgaFont& v
                 const FormatLook& look, std::vector<uint8_t>& png, std::string& error) {
     int sauce_spacing = 0;
     const CatalogueFont* named = format_named_font(pic, look, &sauce_spacing);
-    LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}};
+    LineDrawer d{pic, vga, named, 0, 0, pic.non_blink || look.force_ice, look.scale, {}, {}, {}};
     d.dots = look.letter_width != 0 ? look.letter_width
              : sauce_spacing        ? sauce_spacing
              : named                ? named->width
                                     : loaded_letter_width(pic);
+    // The VGA's font at 8 dots is its plain 8×16 one.
+    if (!pic.has_font) d.named = font_catalogue_at_width(named, d.dots);
     d.height = pic.has_font ? pic.font_height : named ? named->height : kGlyphHeight;
     uint32_t palette[16];
     format_palette(pic, fit, palette);
     const long width = static_cast<long>(pic.width) * d.dots * look.scale;
     const long height = static_cast<long>(pic.height) * d.height * look.scale;
     if (!image_size_drawn(width, height, look.scale, error)) return false;
+    if (!pic.cell_rgb.empty())
+        return encode_png_rgb_rows(
+            static_cast<int>(width), static_cast<int>(height), [&](int y) { return d.line(y); },
+            png, error, d.dots * look.scale);
     return encode_png_nibbles(
         static_cast<int>(width), static_cast<int>(height), palette,
         [&](int y) { return d.line(y); }, png, error, d.dots * look.scale);

@@ -6,6 +6,7 @@
 #include "pc/devices/screen_readout.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
@@ -22,6 +23,64 @@ void layout_palette(const PictureLayout& l, uint32_t (&palette)[16]) {
 
 namespace {
 
+// Each line of `width` pixels of `bytes` bytes each, widened `scale` times and given `scale` times.
+std::function<const uint8_t*(int)> scaled_rows(const std::function<const uint8_t*(int)>& row,
+                                               long width, int scale, int bytes,
+                                               std::vector<uint8_t>& wide) {
+    wide.assign(static_cast<size_t>(width * scale * bytes), 0);
+    return [&row, &wide, width, scale, bytes, widened = -1](int y) mutable {
+        if (y / scale != widened) {
+            const uint8_t* dots = row(y / scale);
+            for (long x = 0; x < width; ++x)
+                for (int k = 0; k < scale; ++k)
+                    std::copy_n(dots + x * bytes, bytes, &wide[((x * scale) + k) * bytes]);
+            widened = y / scale;
+        }
+        return static_cast<const uint8_t*>(wide.data());
+    };
+}
+
+// A picture of more than 16 colours in the extended view: an RGB image in the colours it names.
+bool exact_png(const PreparedPicture& pic, const CellStyle& style, const VgaFont& font,
+               std::vector<uint8_t>& png, std::string& error, int scale) {
+    const int height = style.line_height();
+    const size_t stride = static_cast<size_t>(style.width()) * 3;
+    const size_t line = line_bytes(pic.layout);
+    const size_t cells = static_cast<size_t>(style.columns);
+    std::vector<uint8_t> lines(stride * static_cast<size_t>(height));
+    std::vector<uint8_t> row_cells(cells * 2);
+    std::vector<uint32_t> row_colours(cells * 2);
+    int drawn = -1;
+    std::function<const uint8_t*(int)> row = [&](int y) {
+        if (y / height != drawn) {
+            drawn = y / height;
+            const size_t from = static_cast<size_t>(drawn) * line;
+            std::fill(row_cells.begin(), row_cells.end(), 0);
+            std::fill(row_colours.begin(), row_colours.end(), 0);
+            if (from < pic.cells.size())
+                std::copy_n(pic.cells.begin() + static_cast<std::ptrdiff_t>(from),
+                            std::min(row_cells.size(), pic.cells.size() - from), row_cells.begin());
+            if (from < pic.exact_colours.size())
+                std::copy_n(pic.exact_colours.begin() + static_cast<std::ptrdiff_t>(from),
+                            std::min(row_colours.size(), pic.exact_colours.size() - from),
+                            row_colours.begin());
+            render_cell_row_rgb_styled(row_cells.data(), row_colours.data(), style, font,
+                                       lines.data());
+        }
+        return lines.data() + static_cast<size_t>(y % height) * stride;
+    };
+    const long width = static_cast<long>(style.width()) * scale;
+    const long rows = static_cast<long>(picture_rows(pic)) * height * scale;
+    if (!image_size_drawn(width, rows, scale, error)) return false;
+    if (scale == 1)
+        return encode_png_rgb_rows(style.width(), static_cast<int>(rows), row, png, error,
+                                   style.glyph_width);
+    std::vector<uint8_t> wide;
+    return encode_png_rgb_rows(static_cast<int>(width), static_cast<int>(rows),
+                               scaled_rows(row, style.width(), scale, 3, wide), png, error,
+                               style.glyph_width * scale);
+}
+
 // The extended view's image: the picture's own width, iCE, letter spacing, font and colours, a
 // row of cells at a time.
 bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uint8_t>& png,
@@ -31,6 +90,7 @@ bool styled_png(const PreparedPicture& pic, const VgaFont& font, std::vector<uin
     style.ice = pic.layout.ice;
     style.glyph_width = pic.layout.letter_spacing;
     style.font = pic.layout.font;
+    if (!pic.exact_colours.empty()) return exact_png(pic, style, font, png, error, scale);
     const int height = style.line_height();
     const size_t stride = png_nibble_stride(style.width());
     const size_t line = line_bytes(pic.layout);

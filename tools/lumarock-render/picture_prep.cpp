@@ -3,12 +3,16 @@
 
 #include "sauce_fields.h"
 
+#include "program/fonts/font_catalogue.h"
+#include "program/formats/colour_fit.h"
 #include "program/records/program.h"
+#include "program/viewer/picture_colours.h"
 #include "program/viewer/view_preparation.h"
 #include "started-program/started_program.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -29,19 +33,45 @@ std::vector<std::string> transcript_lines(const std::string& text) {
     return lines;
 }
 
+// More than 16 distinct colours among those the cells show.
+bool more_than_16(const std::vector<uint32_t>& visible) {
+    std::unordered_set<uint32_t> seen;
+    for (uint32_t c : visible) {
+        if (c == kUnwrittenColour) continue;
+        seen.insert(c);
+        if (seen.size() > 16) return true;
+    }
+    return false;
+}
+
+// The picture's own colours, or its fit into 16 as the view makes it.
+void keep_or_fit_colours(Program& p, PreparedPicture& out) {
+    if (!more_than_16(picture_cell_colours(p, true))) {
+        fit_picture_colours(p);
+        return;
+    }
+    out.exact_colours = picture_cell_colours(p, false);
+    // A cell nothing was written to shows black, as the screen beyond the picture does.
+    for (uint32_t& c : out.exact_colours)
+        if (c == kUnwrittenColour) c = 0;
+}
+
 } // namespace
 
 void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended,
                      bool text_file) {
     // The program at its start state, then the viewer's preparation with the interpreter's
     // console reports recorded.
+    out.exact_colours.clear();
     StartedProgram s({.with_frontend = false, .extended = extended});
     Program& p = s.p();
     std::string transcript;
     s.m.console.transcript = &transcript;
     p.text_picture = text_file;
+    p.profile.fit_colours = false;
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     s.m.console.transcript = nullptr;
+    if (extended) keep_or_fit_colours(p, out);
 
     out.extended = extended;
     out.layout = p.layout;
@@ -66,6 +96,7 @@ void apply_look(const std::string& bytes, const FormatLook& look, PreparedPictur
                                                                     : look.font->width);
     }
     if (look.letter_width) pic.layout.letter_spacing = static_cast<uint8_t>(look.letter_width);
+    pic.layout.font = font_catalogue_at_width(pic.layout.font, pic.layout.letter_spacing);
     if (look.force_ice) pic.layout.ice = true;
 }
 

@@ -4,6 +4,7 @@
 // frontend back and reports a run-time error on the normal screen and on standard error.
 #include "host/entry/entry_window.h"
 #include "host/entry/launch_args.h"
+#include "host/entry/place_file.h"
 #include "host/terminal/terminal_frontend.h"
 #include "pc/dos/host/host_dos.h"
 #include "pc/machine.h"
@@ -57,7 +58,7 @@ std::unique_ptr<Frontend> open_frontend(int& exit_code) {
 
 // The command line, before anything touches the terminal or a display: --help and --version on
 // standard output, a usage error on standard error with exit code 2.
-bool take_command_line(int argc, char** argv, int& exit_code, Profile& profile) {
+bool take_command_line(int argc, char** argv, int& exit_code, Profile& profile, StartPlace& place) {
     const LaunchArgs args = parse_launch_args(argc, argv, std::getenv("LUMAROCK_EXTENDED"));
     if (args.extended) profile = extended_profile();
     profile.baud = args.baud;
@@ -67,7 +68,15 @@ bool take_command_line(int argc, char** argv, int& exit_code, Profile& profile) 
         case LaunchArgs::Version: std::printf("%s %s\n", kName, LUMAROCK_VERSION); break;
         case LaunchArgs::UsageError: error = args.message; break;
         case LaunchArgs::Run:
-            if (enter_start_directory(args.start, error)) return true;
+            // The extended view starts where named, through packs, or where it last ended.
+            if (!args.extended) {
+                if (enter_start_directory(args.start, error)) return true;
+            } else if (args.start.empty()) {
+                plan_remembered_start(place_state_path(), place);
+                return true;
+            } else if (plan_named_start(args.start, place, error)) {
+                return true;
+            }
             break;
     }
     if (error.empty()) {
@@ -86,7 +95,10 @@ int main(int argc, char** argv) {
     name_the_time_zone(); // the process's own, before the window's thread starts
     int exit_code = 0;
     Profile profile;
-    if (!take_command_line(argc, argv, exit_code, profile)) return exit_code;
+    StartPlace place;
+    if (!take_command_line(argc, argv, exit_code, profile, place)) return exit_code;
+    // Only the extended view asks where to start and keeps where it ended.
+    PlaceFile places(place, place_state_path());
     std::unique_ptr<Frontend> frontend = open_frontend(exit_code);
     if (!frontend) return exit_code;
     RunOutcome outcome;
@@ -94,6 +106,7 @@ int main(int argc, char** argv) {
         auto m = std::make_unique<Machine>();
         HostDos dos;
         machine_start(*m, frontend.get(), &dos, false);
+        if (profile.extended) m->places = &places;
         outcome = run_lumarock(*m, profile);
     } catch (const std::exception& e) {
         frontend.reset();

@@ -96,10 +96,24 @@ size_t nibble_period(int cell_width) {
     return bits * 8 / std::gcd(bits, size_t{8}) / 8;
 }
 
-// The signature, the header of a 4-bit palette image and its palette; between them an APNG's
-// acTL (frames and plays) when given.
-void begin_nibble_image(std::vector<uint8_t>& png, int width, int height,
-                        const uint32_t (&palette)[16], const uint32_t* actl) {
+// The signature and IHDR of an image of that depth and colour type (deflate, the standard
+// filters, no interlace).
+void begin_image(std::vector<uint8_t>& png, int width, int height, uint8_t depth,
+                 uint8_t colour_type) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(std::begin(kSignature), std::end(kSignature));
+    const size_t chunk = begin_chunk(png, "IHDR");
+    put_u32(png, static_cast<uint32_t>(width));
+    put_u32(png, static_cast<uint32_t>(height));
+    for (uint8_t b : {depth, colour_type, uint8_t{0}, uint8_t{0}, uint8_t{0}}) png.push_back(b);
+    end_chunk(png, chunk);
+}
+
+// The signature, the header of a 4-bit palette image and its palette of count colours (with
+// alpha, their alpha in a tRNS chunk); between the header and the palette an APNG's acTL (frames
+// and plays) when given.
+void begin_nibble_image(std::vector<uint8_t>& png, int width, int height, const uint32_t* palette,
+                        int count, bool alpha, const uint32_t* actl) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     png.assign(std::begin(kSignature), std::end(kSignature));
     size_t chunk = begin_chunk(png, "IHDR");
@@ -115,20 +129,62 @@ void begin_nibble_image(std::vector<uint8_t>& png, int width, int height,
         end_chunk(png, chunk);
     }
     chunk = begin_chunk(png, "PLTE");
-    for (uint32_t c : palette)
-        for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(c >> shift));
+    for (int i = 0; i < count; ++i)
+        for (int shift : {16, 8, 0}) png.push_back(static_cast<uint8_t>(palette[i] >> shift));
     end_chunk(png, chunk);
+    if (alpha) {
+        chunk = begin_chunk(png, "tRNS");
+        for (int i = 0; i < count; ++i) png.push_back(static_cast<uint8_t>(palette[i] >> 24));
+        end_chunk(png, chunk);
+    }
 }
 
 } // namespace
 
+bool PngNibbleWriter::begin(int width, int height, const uint32_t* palette, int count, bool alpha,
+                            std::vector<uint8_t>& png, std::string& error, int cell_width) {
+    if (empty_image("the image", width, height, error)) return false;
+    if (count < 1 || count > 16) {
+        error = "cannot write the image: a 4-bit palette holds 1 to 16 colours";
+        return false;
+    }
+    begin_nibble_image(png, width, height, palette, count, alpha, nullptr);
+    png_ = &png;
+    idat_ = begin_chunk(png, "IDAT");
+    deflater_.begin(png_nibble_stride(width), nibble_period(cell_width), png);
+    return true;
+}
+
+void PngNibbleWriter::add(const uint8_t* row) {
+    deflater_.add(row);
+}
+
+void PngNibbleWriter::finish() {
+    deflater_.finish();
+    end_chunk(*png_, idat_);
+    end_chunk(*png_, begin_chunk(*png_, "IEND"));
+    png_ = nullptr;
+}
+
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width) {
+    // The deflater's buffers stay with the thread from image to image, never its state.
+    thread_local PngNibbleWriter writer;
+    if (!writer.begin(width, height, palette, 16, false, png, error, cell_width)) return false;
+    for (int y = 0; y < height; ++y) writer.add(row(y));
+    writer.finish();
+    return true;
+}
+
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width) {
     if (empty_image("the image", width, height, error)) return false;
-    begin_nibble_image(png, width, height, palette, nullptr);
+    begin_image(png, width, height, 8, 2); // truecolour
+    // A cell of RGB pixels is three bytes a dot: a run of equal cells repeats after that.
     size_t chunk = begin_chunk(png, "IDAT");
-    zlib_scan_lines(png_nibble_stride(width), height, nibble_period(cell_width), row, png);
+    zlib_scan_lines(static_cast<size_t>(width) * 3, height, static_cast<size_t>(cell_width) * 3,
+                    row, png);
     end_chunk(png, chunk);
     chunk = begin_chunk(png, "IEND");
     end_chunk(png, chunk);
@@ -159,7 +215,7 @@ bool ApngNibbles::finish(uint32_t plays, std::vector<uint8_t>& png, std::string&
     }
     png.reserve(size_ + 256);
     const uint32_t actl[2] = {static_cast<uint32_t>(frames_.size()), plays};
-    begin_nibble_image(png, width_, height_, palette_, actl);
+    begin_nibble_image(png, width_, height_, palette_, 16, false, actl);
     size_t chunk = 0;
     uint32_t sequence = 0;
     for (size_t i = 0; i < frames_.size(); ++i) {

@@ -2,6 +2,8 @@
 // text-mode pictures as 4-bit palette images, to a file or into memory.
 #pragma once
 
+#include "host/render/scan_line_deflate.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,26 @@ inline size_t png_nibble_stride(int width) {
     return (static_cast<size_t>(width) + 1) / 2;
 }
 
+// A 4-bit palette image encoded a row at a time (png_nibble_stride(width) bytes each), for a
+// caller that has its rows one band at a time. Unfiltered rows through the scan-line deflater.
+class PngNibbleWriter {
+  public:
+    // Starts the image in png (cleared): its colours are the first `count` (1-16) of palette,
+    // XRGB, or ARGB with `alpha`, whose alpha goes into a tRNS chunk. cell_width as for
+    // encode_png_nibbles. False with a message for an empty image or a palette of no colours.
+    bool begin(int width, int height, const uint32_t* palette, int count, bool alpha,
+               std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
+    // The next row, in order.
+    void add(const uint8_t* row);
+    // Ends the image in png.
+    void finish();
+
+  private:
+    ScanLineDeflater deflater_;
+    std::vector<uint8_t>* png_ = nullptr;
+    size_t idat_ = 0; // where the data chunk's type begins
+};
+
 // Encodes a 4-bit palette image into png, its rows (png_nibble_stride(width) bytes each) asked
 // of `row` in order and never held whole. Unfiltered rows: text pictures repeat whole scan lines
 // and cells, which the encoder finds from where they repeat (cell_width: the pixels of a cell
@@ -32,6 +54,12 @@ inline size_t png_nibble_stride(int width) {
 bool encode_png_nibbles(int width, int height, const uint32_t (&palette)[16],
                         const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& png,
                         std::string& error, int cell_width = 0);
+
+// Encodes an RGB image (8 bits a component, three bytes a pixel) into png, its rows (3 × width
+// bytes each) asked of `row` in order, through the same deflater as the 4-bit images (cell_width:
+// the pixels of a cell in an image of text, 0 for another image).
+bool encode_png_rgb_rows(int width, int height, const std::function<const uint8_t*(int y)>& row,
+                         std::vector<uint8_t>& png, std::string& error, int cell_width = 0);
 
 // An animated PNG (APNG) of 4-bit palette frames, built a frame at a time: the first frame the
 // whole image, shown also by viewers that know no animation; each later one a rectangle drawn

@@ -315,6 +315,23 @@ void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
     }
 }
 
+void render_cell_row_rgb_styled(const uint8_t* cells, const uint32_t* colours,
+                                const CellStyle& style, const VgaFont& font, uint8_t* rgb) {
+    const int w = style.glyph_width;
+    for (int line = 0; line < style.line_height(); ++line) {
+        for (int col = 0; col < style.columns; ++col) {
+            const uint16_t bits = styled_glyph_line(style, font, cells[col * 2], line);
+            const uint32_t fg = colours[2 * col], bg = colours[2 * col + 1];
+            for (int x = 0; x < w; ++x, rgb += 3) {
+                const uint32_t c = (bits >> x) & 1 ? fg : bg;
+                rgb[0] = static_cast<uint8_t>(c >> 16);
+                rgb[1] = static_cast<uint8_t>(c >> 8);
+                rgb[2] = static_cast<uint8_t>(c);
+            }
+        }
+    }
+}
+
 void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
                                  const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]) {
     Dac dac;

@@ -80,3 +80,8 @@ void render_cells_styled(const uint8_t* cells, int rows, const CellStyle& style,
 // The same as a 4-bit image: height(rows) rows of png_nibble_stride(width()) bytes into packed.
 void render_cells_nibbles_styled(const uint8_t* cells, int rows, const CellStyle& style,
                                  const VgaFont& font, uint8_t* packed, uint32_t (&palette)[16]);
+// One row of cells in colours of their own: `colours` holds each cell's foreground and then its
+// background as 0xRRGGBB. line_height() scan lines of width() pixels, three bytes a pixel (red,
+// green, blue), into rgb; the style's iCE and stretch play no part.
+void render_cell_row_rgb_styled(const uint8_t* cells, const uint32_t* colours,
+                                const CellStyle& style, const VgaFont& font, uint8_t* rgb);

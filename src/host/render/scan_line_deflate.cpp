@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -32,7 +33,8 @@ constexpr uint32_t kLazyBelow = 8;
 // The places inside a match up to this long are entered in the table too; a longer one (mostly
 // a repeated scan line) would cost more than it finds.
 constexpr uint32_t kEnterWithin = 32;
-// Positions are counted in 32 bits from image to image; past this they start from 1 again.
+// Positions are counted in 32 bits from a stream's first byte; past this the window is moved
+// down to start at 1 again.
 constexpr uint32_t kRebaseAt = uint32_t{1} << 26;
 
 // A token: a literal byte (below 256) or a match, its length in the high half and its distance
@@ -148,6 +150,19 @@ void canonical_codes(const uint8_t* lengths, int n, uint16_t* codes) {
     }
 }
 
+// Bytes in the order deflate and the hash read them, first byte lowest, on any machine.
+inline uint64_t load_le64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+inline void store_le32(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
 // Bits into bytes, first bit first, into a buffer sized for them beforehand.
 struct BitWriter {
     uint8_t* at = nullptr;
@@ -157,9 +172,7 @@ struct BitWriter {
         bits |= static_cast<uint64_t>(value) << count;
         count += n;
         if (count >= 32) {
-            const uint32_t word = static_cast<uint32_t>(bits);
-            static_assert(std::endian::native == std::endian::little);
-            std::memcpy(at, &word, 4);
+            store_le32(at, static_cast<uint32_t>(bits));
             at += 4;
             bits >>= 32;
             count -= 32;
@@ -176,12 +189,35 @@ struct BitWriter {
     }
 };
 
-constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                          11, 4,  12, 3, 13, 2, 14, 1, 15};
+constexpr int kLiteralCodes = 286, kDistanceCodes = 30, kCodeLengthCodes = 19;
+constexpr int kEndOfBlock = 256;
+constexpr uint8_t kCodeLengthOrder[kCodeLengthCodes] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// One block of tokens with its own Huffman codes (the final one when `last`).
-void write_block(const std::vector<uint32_t>& tokens, bool last, BitWriter& w) {
-    uint32_t lit_freq[286] = {}, dist_freq[30] = {};
+// A Huffman code of n symbols: each symbol's length and its bits as written.
+template <int n> struct HuffmanCode {
+    uint8_t length[n] = {};
+    uint16_t bits[n] = {};
+};
+
+// Builds the code for the frequencies, at most max_bits a code; a symbol is given a frequency
+// first where fewer than two have one, so that every decoder takes the tree as complete.
+template <int n> void make_code(uint32_t (&freq)[n], int max_bits, HuffmanCode<n>& code) {
+    for (int s = 0; std::count_if(freq, freq + n, [](uint32_t f) { return f != 0; }) < 2; ++s)
+        freq[s] = std::max(freq[s], 1u);
+    code_lengths(freq, n, max_bits, code.length);
+    canonical_codes(code.length, n, code.bits);
+}
+
+// The two codes of a block, made for its tokens (the end of the block among them).
+struct BlockCodes {
+    HuffmanCode<kLiteralCodes> literal; // literals, the end of block and the match lengths
+    HuffmanCode<kDistanceCodes> distance;
+    int literals = 0, distances = 0; // how many of each the header sends (the rest are 0)
+};
+
+void make_block_codes(const std::vector<uint32_t>& tokens, BlockCodes& c) {
+    uint32_t lit_freq[kLiteralCodes] = {}, dist_freq[kDistanceCodes] = {};
     for (uint32_t t : tokens) {
         if (t < 256) {
             ++lit_freq[t];
@@ -190,192 +226,193 @@ void write_block(const std::vector<uint32_t>& tokens, bool last, BitWriter& w) {
             ++dist_freq[distance_code(t & 0xFFFF).symbol];
         }
     }
-    lit_freq[256] = 1;
-    // Two codes at least in each, so that every decoder takes the trees as complete.
-    if (std::count_if(lit_freq, lit_freq + 286, [](uint32_t f) { return f != 0; }) < 2)
-        lit_freq[lit_freq[0] ? 1 : 0] = 1;
-    for (int s = 0; std::count_if(dist_freq, dist_freq + 30, [](uint32_t f) { return f; }) < 2; ++s)
-        dist_freq[s] = std::max(dist_freq[s], 1u);
-    uint8_t lengths[286 + 30];
-    code_lengths(lit_freq, 286, 15, lengths);
-    code_lengths(dist_freq, 30, 15, lengths + 286);
-    int nlit = 286, ndist = 30;
-    while (nlit > 257 && !lengths[nlit - 1]) --nlit;
-    while (ndist > 1 && !lengths[286 + ndist - 1]) --ndist;
-    // The code lengths of both trees in one sequence, runs coded by 16, 17 and 18.
-    uint8_t all[286 + 30];
-    std::copy_n(lengths, nlit, all);
-    std::copy_n(lengths + 286, ndist, all + nlit);
-    const int total = nlit + ndist;
-    uint8_t rle[286 + 30], rle_extra[286 + 30];
-    int runs = 0;
+    lit_freq[kEndOfBlock] = 1;
+    make_code(lit_freq, 15, c.literal);
+    make_code(dist_freq, 15, c.distance);
+    c.literals = kLiteralCodes;
+    while (c.literals > 257 && !c.literal.length[c.literals - 1]) --c.literals;
+    c.distances = kDistanceCodes;
+    while (c.distances > 1 && !c.distance.length[c.distances - 1]) --c.distances;
+}
+
+// The code lengths of both codes as the header sends them: one sequence, its runs coded by the
+// code-length symbols 16 (repeat the last 3-6 times), 17 (3-10 zeros) and 18 (11-138 zeros).
+struct LengthRuns {
+    static constexpr int kMost = kLiteralCodes + kDistanceCodes;
+    uint8_t symbol[kMost], extra[kMost];
+    int count = 0;
+    void add(uint8_t s, int e = 0) {
+        symbol[count] = s;
+        extra[count++] = static_cast<uint8_t>(e);
+    }
+};
+
+void run_length_code(const BlockCodes& c, LengthRuns& runs) {
+    uint8_t all[LengthRuns::kMost];
+    std::copy_n(c.literal.length, c.literals, all);
+    std::copy_n(c.distance.length, c.distances, all + c.literals);
+    const int total = c.literals + c.distances;
     for (int i = 0; i < total;) {
         const uint8_t len = all[i];
         int run = 1;
         while (i + run < total && all[i + run] == len) ++run;
         i += run;
         if (len == 0) {
-            for (; run >= 11; run -= std::min(run, 138)) {
-                rle[runs] = 18;
-                rle_extra[runs++] = static_cast<uint8_t>(std::min(run, 138) - 11);
-            }
+            for (; run >= 11; run -= std::min(run, 138)) runs.add(18, std::min(run, 138) - 11);
             if (run >= 3) {
-                rle[runs] = 17;
-                rle_extra[runs++] = static_cast<uint8_t>(run - 3);
+                runs.add(17, run - 3);
                 run = 0;
             }
         } else {
-            rle[runs] = len;
-            rle_extra[runs++] = 0;
+            runs.add(len);
             --run;
-            for (; run >= 3; run -= std::min(run, 6)) {
-                rle[runs] = 16;
-                rle_extra[runs++] = static_cast<uint8_t>(std::min(run, 6) - 3);
-            }
+            for (; run >= 3; run -= std::min(run, 6)) runs.add(16, std::min(run, 6) - 3);
         }
-        for (; run > 0; --run) {
-            rle[runs] = len;
-            rle_extra[runs++] = 0;
-        }
+        for (; run > 0; --run) runs.add(len);
     }
-    uint32_t cl_freq[19] = {};
-    for (int i = 0; i < runs; ++i) ++cl_freq[rle[i]];
-    if (std::count_if(cl_freq, cl_freq + 19, [](uint32_t f) { return f != 0; }) < 2)
-        cl_freq[cl_freq[0] ? 1 : 0] = 1;
-    uint8_t cl_lengths[19];
-    uint16_t cl_codes[19] = {};
-    code_lengths(cl_freq, 19, 7, cl_lengths);
-    canonical_codes(cl_lengths, 19, cl_codes);
-    int ncl = 19;
-    while (ncl > 4 && !cl_lengths[kCodeLengthOrder[ncl - 1]]) --ncl;
+}
 
-    uint16_t lit_codes[286] = {}, dist_codes[30] = {};
-    canonical_codes(lengths, 286, lit_codes);
-    canonical_codes(lengths + 286, 30, dist_codes);
-    const uint8_t* lit_len = lengths;
-    const uint8_t* dist_len = lengths + 286;
+// The block's header: its type, the counts of the codes and the code lengths, coded.
+void write_block_header(const BlockCodes& c, const LengthRuns& runs, bool last, BitWriter& w) {
+    uint32_t cl_freq[kCodeLengthCodes] = {};
+    for (int i = 0; i < runs.count; ++i) ++cl_freq[runs.symbol[i]];
+    HuffmanCode<kCodeLengthCodes> cl;
+    make_code(cl_freq, 7, cl);
+    int sent = kCodeLengthCodes;
+    while (sent > 4 && !cl.length[kCodeLengthOrder[sent - 1]]) --sent;
 
     w.put(last ? 1 : 0, 1);
     w.put(2, 2); // dynamic Huffman codes
-    w.put(static_cast<uint32_t>(nlit - 257), 5);
-    w.put(static_cast<uint32_t>(ndist - 1), 5);
-    w.put(static_cast<uint32_t>(ncl - 4), 4);
-    for (int i = 0; i < ncl; ++i) w.put(cl_lengths[kCodeLengthOrder[i]], 3);
-    static constexpr int kRleExtraBits[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 2, 3, 7};
-    for (int i = 0; i < runs; ++i) {
-        w.put(cl_codes[rle[i]], cl_lengths[rle[i]]);
-        if (rle[i] >= 16) w.put(rle_extra[i], kRleExtraBits[rle[i]]);
+    w.put(static_cast<uint32_t>(c.literals - 257), 5);
+    w.put(static_cast<uint32_t>(c.distances - 1), 5);
+    w.put(static_cast<uint32_t>(sent - 4), 4);
+    for (int i = 0; i < sent; ++i) w.put(cl.length[kCodeLengthOrder[i]], 3);
+    static constexpr int kRunExtraBits[kCodeLengthCodes] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0, 0, 2, 3, 7};
+    for (int i = 0; i < runs.count; ++i) {
+        const uint8_t s = runs.symbol[i];
+        w.put(cl.bits[s], cl.length[s]);
+        if (s >= 16) w.put(runs.extra[i], kRunExtraBits[s]);
     }
+}
+
+// The tokens in the block's codes, then the end of the block.
+void write_block_tokens(const std::vector<uint32_t>& tokens, const BlockCodes& c, BitWriter& w) {
+    const HuffmanCode<kLiteralCodes>& lit = c.literal;
+    const HuffmanCode<kDistanceCodes>& dist = c.distance;
     // Each length's code and extra bits as one run of bits, for this block's codes.
     uint32_t length_bits[kMaxMatch + 1];
     uint8_t length_count[kMaxMatch + 1];
     for (uint32_t length = kMinMatch; length <= kMaxMatch; ++length) {
         const uint32_t s = kLengths.symbol[length];
-        length_bits[length] = lit_codes[s] | uint32_t{kLengths.extra[length]} << lit_len[s];
-        length_count[length] = static_cast<uint8_t>(lit_len[s] + kLengths.extra_bits[length]);
+        length_bits[length] = lit.bits[s] | uint32_t{kLengths.extra[length]} << lit.length[s];
+        length_count[length] = static_cast<uint8_t>(lit.length[s] + kLengths.extra_bits[length]);
     }
     for (uint32_t t : tokens) {
         if (t < 256) {
-            w.put(lit_codes[t], lit_len[t]);
+            w.put(lit.bits[t], lit.length[t]);
             continue;
         }
         const uint32_t length = t >> 16;
         w.put(length_bits[length], length_count[length]);
         const DistanceCode d = distance_code(t & 0xFFFF);
-        w.put(dist_codes[d.symbol] | d.extra << dist_len[d.symbol],
-              dist_len[d.symbol] + static_cast<int>(d.extra_bits));
+        w.put(dist.bits[d.symbol] | d.extra << dist.length[d.symbol],
+              dist.length[d.symbol] + static_cast<int>(d.extra_bits));
     }
-    w.put(lit_codes[256], lit_len[256]);
+    w.put(lit.bits[kEndOfBlock], lit.length[kEndOfBlock]);
+}
+
+// One block of tokens with its own Huffman codes (the final one when `last`).
+void write_block(const std::vector<uint32_t>& tokens, bool last, BitWriter& w) {
+    BlockCodes codes;
+    make_block_codes(tokens, codes);
+    LengthRuns runs;
+    run_length_code(codes, runs);
+    write_block_header(codes, runs, last, w);
+    write_block_tokens(tokens, codes, w);
 }
 
 // How many of the bytes at a and b agree, up to max.
 inline uint32_t agreeing(const uint8_t* a, const uint8_t* b, uint32_t max) {
     uint32_t n = 0;
     for (; n + 8 <= max; n += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
+        const uint64_t x = load_le64(a + n), y = load_le64(b + n);
         if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y)) / 8;
     }
     while (n < max && a[n] == b[n]) ++n;
     return n;
 }
 
-// What a thread keeps from one image to the next: the window, the last place of each hash (an
-// absolute position, counted on across images so that the table need not be cleared), the
-// tokens of the block being made.
-struct Deflater {
+struct Match {
+    uint32_t length = 0, distance = 0;
+};
+
+} // namespace
+
+// The window of the last 32 KiB and the lines after them, the last place of each hash, the
+// chains back from each place, the tokens of the block being made. Positions count from the
+// stream's first byte at 1; 0 is "none".
+struct ScanLineDeflater::State {
     std::vector<uint8_t> window;
     std::vector<uint32_t> last_seen = std::vector<uint32_t>(size_t{1} << kHashBits, 0);
     // For each place of the window, how far back the one before it with the same hash lies (0:
     // none within the window).
     std::vector<uint16_t> chain = std::vector<uint16_t>(kWindow, 0);
-    std::vector<uint8_t> packed; // the stream being made, kept for the next image
     std::vector<uint32_t> tokens;
-    uint32_t counter = 1; // the absolute position where the next image starts
-};
 
-struct ImageRun {
-    ImageRun(Deflater& deflater, std::vector<uint8_t>& to, size_t bytes, size_t cells)
-        : d(deflater), out(to), line(bytes), period(cells) {}
-    Deflater& d;
-    std::vector<uint8_t>& out; // the image's stream: d.packed
-    size_t line, period;
-    uint32_t start = 0; // the image's first byte
-    uint32_t base = 0;  // the absolute position of window[0]
-    uint32_t end = 0;   // past the last byte in the window
-    uint32_t next = 0;  // the first byte not yet tokenized
+    std::vector<uint8_t>* out = nullptr;
+    size_t line = 0, period = 0;
+    // The window's bytes this stream uses: its own lines' need, whatever room is kept from a
+    // wider stream before (where the window fills decides where the matches are cut).
+    size_t capacity = 0;
+    uint32_t start = 1; // the stream's first byte
+    uint32_t base = 1;  // the position of window[0]
+    uint32_t end = 1;   // past the last byte in the window
+    uint32_t next = 1;  // the first byte not yet tokenized
     uint32_t adler = 1;
     BitWriter w;
     size_t out_at = 0;
 
-    const uint8_t* at(uint32_t pos) const { return d.window.data() + (pos - base); }
+    const uint8_t* at(uint32_t pos) const { return window.data() + (pos - base); }
 
     void flush_block(bool last) {
         // The header (at most 316 code lengths of 7 bits and their 57 bits), 48 bits a token at
         // most, the end of the block and the bits held from the last.
-        const size_t bound = 320 + d.tokens.size() * 6 + 8 + 4;
-        out.resize(out_at + bound);
-        w.at = out.data() + out_at;
-        if (d.tokens.empty() && last) {
+        const size_t bound = 320 + tokens.size() * 6 + 8 + 4;
+        out->resize(out_at + bound);
+        w.at = out->data() + out_at;
+        if (tokens.empty() && last) {
             w.put(3, 3); // a final block of fixed codes with its end alone
             w.put(0, 7);
         } else {
-            write_block(d.tokens, last, w);
+            write_block(tokens, last, w);
         }
         if (last) w.flush_to_byte();
         // Whole words only; the bits still held stay in w.
-        out_at = static_cast<size_t>(w.at - out.data());
-        d.tokens.clear();
+        out_at = static_cast<size_t>(w.at - out->data());
+        tokens.clear();
     }
 
     void token(uint32_t t) {
-        d.tokens.push_back(t);
-        if (d.tokens.size() >= kBlockTokens) flush_block(false);
+        tokens.push_back(t);
+        if (tokens.size() >= kBlockTokens) flush_block(false);
     }
 
-    struct Match {
-        uint32_t length = 0, distance = 0;
-    };
-
     uint32_t hash_at(uint32_t pos) const {
-        uint64_t v;
-        std::memcpy(&v, at(pos), 8);
-        v <<= 64 - 8 * kHashBytes;
+        const uint64_t v = load_le64(at(pos)) << (64 - 8 * kHashBytes);
         return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
     }
 
     void link(uint32_t pos, uint32_t before) {
         const uint32_t step = pos - before;
-        d.chain[pos & (kWindow - 1)] = static_cast<uint16_t>(step < kWindow ? step : 0);
+        chain[pos & (kWindow - 1)] = static_cast<uint16_t>(step < kWindow ? step : 0);
     }
 
     void insert(uint32_t pos) {
         const uint32_t h = hash_at(pos);
-        if (d.last_seen[h] == pos) return; // entered already, by the look a byte ahead
-        link(pos, d.last_seen[h]);
-        d.last_seen[h] = pos;
+        if (last_seen[h] == pos) return; // entered already, by the look a byte ahead
+        link(pos, last_seen[h]);
+        last_seen[h] = pos;
     }
 
     // The longest match at pos among the distances where text repeats and the last places its
@@ -397,14 +434,14 @@ struct ImageRun {
         consider(2 * line_distance);
         consider(16 * line_distance); // the same line of the row above, in 16-line text
         const uint32_t h = hash_at(pos);
-        uint32_t seen = d.last_seen[h];
+        uint32_t seen = last_seen[h];
         link(pos, seen);
-        d.last_seen[h] = pos;
+        last_seen[h] = pos;
         for (int depth = 0; depth < kChainDepth && best.length < kLongEnough && seen >= start &&
                             pos - seen <= back;
              ++depth) {
             consider(pos - seen);
-            const uint32_t step = d.chain[seen & (kWindow - 1)];
+            const uint32_t step = chain[seen & (kWindow - 1)];
             if (step == 0 || step > seen - start) break;
             seen -= step;
         }
@@ -416,8 +453,8 @@ struct ImageRun {
     void tokenize(uint32_t upto) {
         uint32_t pos = next;
         // A match cut at the end of the last band goes on where it can.
-        if (pos < upto && !d.tokens.empty() && d.tokens.back() >= 256) {
-            uint32_t& t = d.tokens.back();
+        if (pos < upto && !tokens.empty() && tokens.back() >= 256) {
+            uint32_t& t = tokens.back();
             const uint32_t length = t >> 16, distance = t & 0xFFFF;
             const uint32_t more =
                 agreeing(at(pos), at(pos - distance), std::min(kMaxMatch - length, end - pos));
@@ -462,57 +499,73 @@ struct ImageRun {
         end -= delta;
         next -= delta;
         start = start > delta ? start - delta : 1;
-        std::fill(d.last_seen.begin(), d.last_seen.end(), 0);
+        std::fill(last_seen.begin(), last_seen.end(), 0);
     }
 
     void add_line(const uint8_t* bytes) {
         const uint32_t n = static_cast<uint32_t>(line + 1);
         if (end > kRebaseAt) rebase();
         // Eight bytes to spare past the end: the hash reads eight at a time.
-        if (end - base + n + 8 > d.window.size()) {
+        if (end - base + n + 8 > capacity) {
             tokenize(end);
             // Keep the last 32 KiB, the most a match can reach back.
             const uint32_t keep = std::min(end - base, kWindow);
-            std::memmove(d.window.data(), at(end - keep), keep);
+            std::memmove(window.data(), at(end - keep), keep);
             base = end - keep;
         }
-        uint8_t* to = d.window.data() + (end - base);
+        uint8_t* to = window.data() + (end - base);
         to[0] = 0; // filter type None
         std::memcpy(to + 1, bytes, line);
+        std::memset(to + n, 0, 8); // what the hash reads past the last line, not a stream's before
         adler = libdeflate_adler32(adler, to, n);
         end += n;
     }
 };
 
-} // namespace
+ScanLineDeflater::ScanLineDeflater() : s_(std::make_unique<State>()) {}
+
+ScanLineDeflater::~ScanLineDeflater() = default;
+
+void ScanLineDeflater::begin(size_t bytes, size_t period, std::vector<uint8_t>& out) {
+    State& s = *s_;
+    // Nothing of a stream before is kept but the buffers' room.
+    const size_t window = kWindow + std::max<size_t>(kWindow, 2 * (bytes + 1)) + 8;
+    if (s.window.size() < window) s.window.resize(window);
+    s.capacity = window;
+    std::fill(s.last_seen.begin(), s.last_seen.end(), 0);
+    std::fill(s.chain.begin(), s.chain.end(), 0);
+    s.tokens.clear();
+    s.out = &out;
+    s.line = bytes;
+    s.period = period;
+    s.start = s.base = s.end = s.next = 1;
+    s.adler = 1;
+    s.w = BitWriter{};
+    out.push_back(0x78); // deflate, a 32 KiB window
+    out.push_back(0x01);
+    s.out_at = out.size();
+}
+
+void ScanLineDeflater::add(const uint8_t* line) {
+    s_->add_line(line);
+}
+
+void ScanLineDeflater::finish() {
+    State& s = *s_;
+    s.tokenize(s.end);
+    s.flush_block(true);
+    s.out->resize(s.out_at);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s.out->push_back(static_cast<uint8_t>(s.adler >> shift));
+    s.out = nullptr;
+    // A wide picture's window is not kept for the next one.
+    if (s.window.size() > 8 * kWindow) std::vector<uint8_t>().swap(s.window);
+}
 
 void zlib_scan_lines(size_t bytes, int lines, size_t period,
                      const std::function<const uint8_t*(int y)>& row, std::vector<uint8_t>& out) {
-    thread_local Deflater d;
-    const size_t window = kWindow + std::max<size_t>(kWindow, 2 * (bytes + 1)) + 8;
-    if (d.window.size() < window) d.window.resize(window);
-    ImageRun run(d, d.packed, bytes, period);
-    run.start = run.base = run.end = run.next = d.counter;
-    d.tokens.clear();
-    d.packed.clear();
-    d.packed.push_back(0x78); // deflate, a 32 KiB window
-    d.packed.push_back(0x01);
-    run.out_at = d.packed.size();
-    for (int y = 0; y < lines; ++y) run.add_line(row(y));
-    run.tokenize(run.end);
-    run.flush_block(true);
-    d.packed.resize(run.out_at);
-    for (int shift = 24; shift >= 0; shift -= 8)
-        d.packed.push_back(static_cast<uint8_t>(run.adler >> shift));
-    out.insert(out.end(), d.packed.begin(), d.packed.end());
-    // The next image starts past anything this one left in the table; once the positions are
-    // high, from the bottom again with the table cleared.
-    d.counter = run.end + kWindow + 1;
-    if (d.counter > kRebaseAt) {
-        std::fill(d.last_seen.begin(), d.last_seen.end(), 0);
-        d.counter = 1;
-    }
-    // A wide picture's window is not kept for the next one.
-    if (d.window.size() > 8 * kWindow) std::vector<uint8_t>().swap(d.window);
-    if (d.packed.capacity() > (size_t{8} << 20)) std::vector<uint8_t>().swap(d.packed);
+    thread_local ScanLineDeflater deflater;
+    deflater.begin(bytes, period, out);
+    for (int y = 0; y < lines; ++y) deflater.add(row(y));
+    deflater.finish();
 }

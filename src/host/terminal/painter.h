@@ -22,4 +22,12 @@ class Painter {
     // Appends the bytes that bring the terminal from what it shows to the frame (or, while the
     // screen cannot be shown, to the message saying so); nothing when it shows that already.
     virtual void paint(const Frame& f, std::string& out) = 0;
+    // The screen's cell (column and row from 0) under a cell of the terminal; false where the
+    // screen is not. Unless a painter places the screen elsewhere, the screen's cells are the
+    // terminal's from its top left.
+    virtual bool screen_cell(int term_col, int term_row, int& col, int& row) const {
+        col = term_col;
+        row = term_row;
+        return col >= 0 && col < 80 && row >= 0 && row < 25;
+    }
 };

@@ -16,8 +16,9 @@ PainterEnvironment painter_environment() {
 }
 
 bool painter_asks(const PainterEnvironment& env, const TerminalCaps& caps, bool& graphics) {
-    graphics = env.pixels != "1";
-    if (env.pixels == "1") return true; // the sizes of its cells are still asked for
+    const bool forced = env.pixels == "1" || env.pixels == "sixel";
+    graphics = !forced;
+    if (forced) return true; // the sizes of its cells are still asked for
     return env.pixels != "0" && !env.multiplexer && caps.keyboard_query;
 }
 
@@ -25,5 +26,7 @@ PainterKind choose_painter(const PainterEnvironment& env, const TerminalCaps& ca
                            const TerminalAnswers& answers) {
     bool graphics = false;
     if (!painter_asks(env, caps, graphics)) return PainterKind::Cells;
-    return !graphics || answers.graphics ? PainterKind::Pixels : PainterKind::Cells;
+    if (env.pixels == "sixel") return PainterKind::Sixel;
+    if (!graphics || answers.graphics) return PainterKind::Pixels;
+    return answers.sixel ? PainterKind::Sixel : PainterKind::Cells;
 }

@@ -8,21 +8,23 @@
 #include <string>
 
 struct PainterEnvironment {
-    std::string pixels;       // $LUMAROCK_PIXELS: "1" pixels, "0" cells, else as the terminal can
+    std::string pixels; // $LUMAROCK_PIXELS: "1" kitty pixels, "sixel" sixel, "0" cells, else as
+                        // the terminal can
     bool multiplexer = false; // inside tmux or screen ($TMUX, or TERM screen* or tmux*)
 };
 
 // The environment of this process.
 PainterEnvironment painter_environment();
 
-enum class PainterKind { Cells, Pixels };
+enum class PainterKind { Cells, Pixels, Sixel };
 
 // Whether the terminal is asked: never for LUMAROCK_PIXELS=0, outside the xterm family, or
 // inside tmux and screen, which do not pass the graphics protocol through and take the question
 // for a title. graphics: whether the graphics query goes with it (not where pixels are forced).
 bool painter_asks(const PainterEnvironment& env, const TerminalCaps& caps, bool& graphics);
 
-// Pixels where the terminal speaks the graphics protocol (or LUMAROCK_PIXELS=1 says so); cells
+// Pixels where the terminal speaks the graphics protocol (or LUMAROCK_PIXELS=1 says so); sixel
+// where it does not but its device attributes name sixel (or LUMAROCK_PIXELS=sixel); cells
 // otherwise, and until the answer has come.
 PainterKind choose_painter(const PainterEnvironment& env, const TerminalCaps& caps,
                            const TerminalAnswers& answers);

@@ -1,8 +1,13 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "host/terminal/terminal_frontend.h"
 
+#include "host/render/text_export.h"
+#include "host/terminal/cells/colour_depth.h"
 #include "host/terminal/cells/cell_painter.h"
+#include "host/terminal/cells/terminal_palette.h"
+#include "host/terminal/pixels/kitty_graphics.h"
 #include "host/terminal/pixels/pixel_painter.h"
+#include "host/terminal/pixels/sixel_painter.h"
 #include "host/terminal/tty/terminal_probe.h"
 #include "host/terminal/tty/terminal_sequences.h"
 #include "host/terminal/tty/tty_output.h"
@@ -60,8 +65,18 @@ bool TerminalFrontend::start(std::string& error) {
     title_use_ = choose_title(std::getenv("LUMAROCK_TITLE"), caps_, std::getenv("TMUX"));
     if (title_use_ == TitleUse::Stacked && !tty_add_step(seq::kTitlePush, seq::kTitlePop))
         title_use_ = TitleUse::Off;
-    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, caps_.alt_off))
+    // Where the alternate screen is not kept (GNU screen's "altscreen off") the frames stay on
+    // the normal screen after leaving it: it is cleared in the terminal's own colours first.
+    if (caps_.alt_on.empty() || !tty_add_step(caps_.alt_on, std::string(seq::kPenReset) +
+                                                                seq::kClearScreen + caps_.alt_off))
         (void)tty_add_step("", seq::kClearScreen); // drawn on the normal screen: cleared at the end
+    // A terminal of 8 or 16 colours of its own is told the VGA's.
+    const char* term = std::getenv("TERM");
+    const char* tmux = std::getenv("TMUX");
+    const PaletteUse palette = choose_palette(detect_colour_depth(), caps_.palette, tmux && *tmux,
+                                              inside_gnu_screen(term, tmux, std::getenv("STY")));
+    for (const PaletteStep& s : palette_steps(palette))
+        if (!tty_add_step(s.setup, s.undo)) break;
     (void)tty_add_step(seq::kCursorHide, seq::kCursorShow);
     // A frame cut short may leave a scroll region, a held update and its colours behind.
     (void)tty_add_step("", std::string(seq::kScrollRegionReset) +
@@ -87,7 +102,7 @@ void TerminalFrontend::use_painter() {
                             a.text_width != told_.text_width || a.text_height != told_.text_height;
     told_ = a;
     PainterKind kind = choose_painter(env_, caps_, a);
-    if (kind == PainterKind::Pixels && pixels_failed_) kind = PainterKind::Cells;
+    if (kind != PainterKind::Cells && pixels_failed_) kind = PainterKind::Cells;
     if (painter_ && kind == painter_kind_) {
         if (sizes_told) update_size(); // other replies change nothing on the screen
         return;
@@ -98,6 +113,17 @@ void TerminalFrontend::use_painter() {
         // The images go on every way out, an image cut short ended first.
         if (tty_add_step("", "\x1b\\" + pixel_images_delete())) {
             painter_ = std::make_unique<PixelPainter>(std::move(font), caps_.sync);
+        } else {
+            pixels_failed_ = true;
+            kind = PainterKind::Cells;
+        }
+    }
+    if (kind == PainterKind::Sixel) {
+        auto font = std::make_unique<VgaFont>();
+        vga_font_baked(*font);
+        // A sixel image cut short is ended on every way out.
+        if (tty_add_step("", "\x1b\\")) {
+            painter_ = std::make_unique<SixelPainter>(std::move(font), caps_.sync);
         } else {
             pixels_failed_ = true;
             kind = PainterKind::Cells;
@@ -195,6 +221,20 @@ void TerminalFrontend::add_waiting_title() {
 
 // Sends the rest of the frame on its way; once the terminal has taken it, the newest frame (the
 // ones between are never drawn, so a slow terminal gets no backlog).
+ClipboardResult TerminalFrontend::copy_cells(const ClipboardCells& cells, std::size_t& bytes) {
+    const std::string text = picture_ansi_text(clipboard_text_picture(cells));
+    bytes = text.size();
+    const char* term = std::getenv("TERM");
+    if (!caps_.clipboard || inside_gnu_screen(term, std::getenv("TMUX"), std::getenv("STY")))
+        return ClipboardResult::NotHere;
+    if (text.size() > kClipboardLargest) return ClipboardResult::TooLarge;
+    out_.bytes += "\x1b]52;c;";
+    append_base64(out_.bytes, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    out_.bytes += "\x1b\\";
+    if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
+    return ClipboardResult::Copied;
+}
+
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
     if (state == OutputState::Done && !awaiting_answers()) {
@@ -252,7 +292,7 @@ void TerminalFrontend::pump(Machine& m) {
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
-        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop);
+        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop, true);
         keyboard_refused_ = !decoder_.kitty;
     }
     // An answer: pixels may take over, the sizes of the cells be told, the first frame go out.
@@ -261,6 +301,10 @@ void TerminalFrontend::pump(Machine& m) {
         send_newest();
     }
     take_events(m, now, stop_asked);
+    // The pointer's reports once the program takes mouse input (the default view never does);
+    // every way out stops them with the other steps.
+    if (!mouse_asked_ && mouse_driver_in_use(m.mouse))
+        mouse_asked_ = tty_add_step(kMouseReportsOn, kMouseReportsOff);
 
     if (!can_show()) key_hold_release(hold_, inputs_);
     key_hold_tick(hold_, now, inputs_);
@@ -270,8 +314,31 @@ void TerminalFrontend::pump(Machine& m) {
     if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP, true);
 }
 
+// The pointer's reports to the mouse driver, at the screen's cell they point at (8 by 8 of the
+// driver's virtual screen a cell); none while the screen is not shown.
+void TerminalFrontend::take_mouse(Machine& m) {
+    for (const MouseReport& r : decoder_.mouse) {
+        int col = 0, row = 0;
+        if (repainting_ || !painter_->screen_cell(r.col, r.row, col, row)) continue;
+        MouseInput in;
+        in.x = col * 8;
+        in.y = row * 8;
+        in.button = r.button;
+        in.wheel = r.wheel;
+        switch (r.kind) {
+            case MouseReport::Press: in.kind = MouseInput::Press; break;
+            case MouseReport::Release: in.kind = MouseInput::Release; break;
+            case MouseReport::Move: in.kind = MouseInput::Move; break;
+            case MouseReport::Wheel: in.kind = MouseInput::Wheel; break;
+        }
+        machine_mouse(m, in);
+    }
+    decoder_.mouse.clear();
+}
+
 // The decoder's events to the Machine through the hold; Ctrl-Z kept here.
 void TerminalFrontend::take_events(Machine& m, int64_t now, bool& stop_asked) {
+    take_mouse(m);
     if (repainting_) { // after a resume, until the repaint has gone out: nothing acts
         events_.clear();
         repainting_ = frame_waiting_ || output_busy(out_);

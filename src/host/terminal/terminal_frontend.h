@@ -32,6 +32,10 @@ class TerminalFrontend : public Frontend {
     void present(Machine& m, const Frame& f) override;
     void pump(Machine& m) override;
     void wait(Machine& m, int64_t deadline_ns) override;
+    // The cells as UTF-8 text with 24-bit colours, to the terminal's clipboard through OSC 52
+    // where it takes it (the xterm family, tmux with set-clipboard, or terminfo's Ms; not GNU
+    // screen, which would need it wrapped).
+    ClipboardResult copy_cells(const ClipboardCells& cells, std::size_t& bytes) override;
 
   private:
     void use_painter();
@@ -46,6 +50,7 @@ class TerminalFrontend : public Frontend {
     void suspend(Machine& m, int sig, bool whole_group = false);
     void taken_again(bool taken);
     void take_events(Machine& m, int64_t now, bool& stop_asked);
+    void take_mouse(Machine& m);
 
     TerminalCaps caps_;
     TitleUse title_use_ = TitleUse::Off;
@@ -68,6 +73,7 @@ class TerminalFrontend : public Frontend {
     std::string title_;             // the sequence that sets the title to the current directory
     bool title_waiting_ = false;    // and it goes out with the next frame
     bool keyboard_refused_ = false; // the keyboard protocol's step could not be set up
+    bool mouse_asked_ = false;      // the pointer's reports are asked for (until the way out)
     bool repainting_ = false;       // resumed, and the repaint has not gone out yet
     bool hung_up_ = false;
 };

@@ -4,7 +4,9 @@
 
 #include "host/render/rgb_renderer.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/window_icon.h"
 #include "host/window/x11_fullscreen.h"
+#include "host/window/x11_window_facts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,11 +78,15 @@ std::string WindowDisplay::open() {
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     SDL_Window* window = window_.get();
     SDL_SetWindowMinimumSize(window, kScreenWidth, kAspectHeight);
-    renderer_.reset(
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (renderer_ && gl_is_software()) {
-        // OpenGL drawn by the CPU (a remote or virtual display) costs several times what
-        // SDL's own software renderer does for one texture a frame, and has no real vsync.
+    // OpenGL drawn by the CPU (a remote or virtual display) costs several times what SDL's own
+    // software renderer does for one texture a frame, and has no real vsync. Where the X server
+    // offers no direct rendering it can be nothing else: GL is not even loaded there (Mesa's
+    // software rasterizer would hold a thread for each core and tens of megabytes).
+    const bool gpu = x11_gl_may_use_gpu(window);
+    if (gpu)
+        renderer_.reset(
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!gpu || (renderer_ && gl_is_software())) {
         renderer_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // the window's own surface, not GL
         renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -88,6 +94,14 @@ std::string WindowDisplay::open() {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, 0));
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+    // The renderer may have made the window anew.
+    x11_set_wm_name(window, SDL_GetWindowTitle(window));
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(kWindowIcon), kWindowIconSize, kWindowIconSize, 32,
+            kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
     pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -126,6 +140,12 @@ void WindowDisplay::run() {
         {
             std::lock_guard<std::mutex> g(box_.lock);
             if (box_.quit) return;
+            if (box_.clipboard_new) {
+                box_.clipboard_set = SDL_SetClipboardText(box_.clipboard.c_str()) == 0;
+                box_.clipboard_new = false;
+                box_.clipboard.clear();
+                box_.clipboard_done.notify_all();
+            }
             if (box_.title_new) title.swap(box_.title);
             box_.title_new = false;
             if (box_.frame_new) {
@@ -134,7 +154,10 @@ void WindowDisplay::run() {
                 have_frame = redraw = true;
             }
         }
-        if (!title.empty()) SDL_SetWindowTitle(window_.get(), title.c_str());
+        if (!title.empty()) {
+            SDL_SetWindowTitle(window_.get(), title.c_str());
+            x11_set_wm_name(window_.get(), title);
+        }
         if (redraw && have_frame) draw(*shown);
     }
 }
@@ -149,6 +172,10 @@ bool WindowDisplay::handle(const SDL_Event& e) {
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
         case SDL_KEYDOWN: key_down(e.key); return false;
         case SDL_KEYUP: key_up(e.key); return false;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: mouse(e); return false;
         default: return false;
     }
 }
@@ -174,6 +201,62 @@ void WindowDisplay::key_up(const SDL_KeyboardEvent& k) {
     PcKey key;
     if (sdl_pc_key(k.keysym.scancode, k.keysym.mod, key))
         window_mailbox_send(box_, {key_release(key)});
+}
+
+// A place in the window (its own coordinates) in the mouse driver's 640×200 screen, through the
+// picture's fit in the renderer's output; false outside the picture.
+bool WindowDisplay::mouse_place(int wx, int wy, int& x, int& y) {
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    SDL_GetWindowSize(window_.get(), &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
+    if (win_w <= 0 || win_h <= 0) return false;
+    const WindowFit fit = window_fit(out_w, out_h);
+    if (fit.width <= 0 || fit.height <= 0) return false;
+    const int64_t px = int64_t{wx} * out_w / win_w - fit.x;
+    const int64_t py = int64_t{wy} * out_h / win_h - fit.y;
+    if (px < 0 || py < 0 || px >= fit.width || py >= fit.height) return false;
+    x = static_cast<int>(px * kMouseScreenWidth / fit.width);
+    y = static_cast<int>(py * kMouseScreenHeight / fit.height);
+    return true;
+}
+
+// The pointer's moves, buttons and wheel to the Machine's thread; presses outside the picture
+// are nobody's.
+void WindowDisplay::mouse(const SDL_Event& e) {
+    WindowInput in;
+    in.is_mouse = true;
+    MouseInput& mi = in.mouse;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (!mouse_place(e.motion.x, e.motion.y, mouse_x_, mouse_y_)) return;
+            mi.kind = MouseInput::Move;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!mouse_place(e.button.x, e.button.y, mouse_x_, mouse_y_)) return;
+            mi.kind = e.type == SDL_MOUSEBUTTONDOWN ? MouseInput::Press : MouseInput::Release;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                mi.button = mouse_button::kLeft;
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                mi.button = mouse_button::kRight;
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                mi.button = mouse_button::kMiddle;
+            else
+                return;
+            break;
+        case SDL_MOUSEWHEEL: {
+            // SDL counts up (away from the user) as positive; the driver the other way.
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+            if (steps == 0) return;
+            mi.kind = MouseInput::Wheel;
+            mi.wheel = steps;
+            break;
+        }
+        default: return;
+    }
+    mi.x = mouse_x_;
+    mi.y = mouse_y_;
+    window_mailbox_send(box_, in);
 }
 
 // Full screen on the window's display and back. Where no window manager does it (SDL would

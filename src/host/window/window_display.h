@@ -30,6 +30,8 @@ class WindowDisplay {
     bool handle(const SDL_Event& e);
     void key_down(const SDL_KeyboardEvent& k);
     void key_up(const SDL_KeyboardEvent& k);
+    void mouse(const SDL_Event& e);
+    bool mouse_place(int wx, int wy, int& x, int& y);
     void toggle_fullscreen();
     void draw(const ScreenReadout& f);
     SDL_Texture* reduced_picture(const WindowFit& fit);
@@ -44,7 +46,8 @@ class WindowDisplay {
     int texture_rows_ = 0, texture_width_ = 0;
     SdlTexturePtr reduction_; // the same across too, to be reduced to the fit
     int reduction_w_ = 0;
-    SDL_Rect windowed_{0, 0, 0, 0}; // the window's place before full screen taken by hand
+    SDL_Rect windowed_{0, 0, 0, 0};     // the window's place before full screen taken by hand
+    int mouse_x_ = 320, mouse_y_ = 100; // where the pointer was last, in the driver's screen
     std::vector<uint32_t> pixels_;
 };
 

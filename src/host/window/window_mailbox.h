@@ -2,6 +2,7 @@
 // thread to the display thread, and the keys and the window's close the other way.
 #pragma once
 
+#include "pc/bios/mouse_driver.h"
 #include "pc/devices/keyboard.h"
 #include "pc/devices/screen_readout.h"
 #include "pc/frontend_port.h"
@@ -14,10 +15,12 @@
 #include <mutex>
 #include <string>
 
-// What the display thread hands over: a key, or the window's close.
+// What the display thread hands over: a key, what the pointer did, or the window's close.
 struct WindowInput {
     KeyInput key{};
     bool close = false;
+    bool is_mouse = false;
+    MouseInput mouse{};
 };
 
 // Each field under the mutex.
@@ -33,6 +36,11 @@ struct WindowMailbox {
     std::string title; // the window's new title, where the directory changed
     bool title_new = false;
     bool quit = false; // the frontend is being destroyed
+    // Text for the clipboard from the Machine's thread, and whether the display thread put it
+    // there (copied, under the mutex, then clipboard_done told).
+    std::string clipboard;
+    bool clipboard_new = false, clipboard_set = false;
+    std::condition_variable clipboard_done;
     // The SDL event that wakes the display thread; 0 while SDL is not running.
     std::atomic<uint32_t> wake_event{0};
 };

@@ -2,25 +2,10 @@
 // without one, moving and resizing a window takes effect at once.
 #include "host/window/x11_fullscreen.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "host/window/x11_handles.h"
 
-#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
+#ifdef LUMAROCK_X11
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-namespace {
-
-bool x11_of(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return display != nullptr;
-}
-
-} // namespace
 
 bool x11_fullscreen_by_hand(SDL_Window* window) {
     Display* display = nullptr;

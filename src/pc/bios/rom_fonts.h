@@ -8,6 +8,10 @@
 extern const uint8_t kRomFont8x16[256 * 16];
 extern const uint8_t kRomFont8x14[256 * 14];
 extern const uint8_t kRomFont8x8[256 * 8];
+// The 8×16 characters as 8-dot modes show them: kRomFont8x16 is mode 3's, with the alternates
+// the BIOS puts in the place of some characters (m, w, M, W, T, 0, ...) for 9-dot letters; this
+// table has the plain shapes.
+extern const uint8_t kRomFont8x16Plain[256 * 16];
 
 // The ROM's font of characters of that many scan lines: 14, 8, else 16.
 inline const uint8_t* rom_font(int height) {

@@ -124,6 +124,7 @@ void rebuild(Program& p) {
     list.cursor = 0;
     list.fill_next = 0;
     list.fill_done = false;
+    ++list.builds;
     p.long_names.of.clear();
 
     append_drive_rows(p);

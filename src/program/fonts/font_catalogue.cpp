@@ -14,6 +14,10 @@ const CatalogueFont kRomVga = {
     "IBM VGA", 9, 16, kRomFont8x16, kCp437ToUnicode.data(), "the video BIOS ROM",
 };
 
+const CatalogueFont kPlainVga = {
+    "IBM VGA", 8, 16, kRomFont8x16Plain, kCp437ToUnicode.data(), "fonts-pc: Px_IBM_VGA8.ttf",
+};
+
 // SAUCE pads names with NULs or blanks and writers differ in letter case.
 bool same_name(std::string_view sauce, const char* name) {
     while (!sauce.empty() && (sauce.back() == ' ' || sauce.back() == '\0')) sauce.remove_suffix(1);
@@ -50,6 +54,16 @@ const CatalogueFont& font_catalogue_find(std::string_view sauce_name) {
 const CatalogueFont& font_catalogue_rom(int height) {
     const CatalogueFont* f = find(height == 14 ? "IBM EGA" : height == 8 ? "IBM VGA50" : "IBM VGA");
     return f ? *f : font_catalogue_vga();
+}
+
+const CatalogueFont& font_catalogue_vga_8_dots() {
+    return kPlainVga;
+}
+
+const CatalogueFont* font_catalogue_at_width(const CatalogueFont* font, int dots) {
+    const bool vga = !font || font == &kPlainVga || font->glyphs == kRomFont8x16;
+    if (!vga) return font;
+    return dots == 8 ? &kPlainVga : nullptr;
 }
 
 const CatalogueFont* font_catalogue_all(int& count) {

@@ -32,5 +32,12 @@ bool font_catalogue_has(std::string_view sauce_name);
 // The VGA's own fonts, as its ROM holds them: 8×16, 8×14 and 8×8.
 const CatalogueFont& font_catalogue_vga();
 const CatalogueFont& font_catalogue_rom(int height);
+// The VGA's 8×16 font as 8-dot letters show it: mode 3's font holds the ROM's alternates of
+// some characters (m, w, M, W, T, 0, ...) for 9-dot letters; this one the plain shapes.
+const CatalogueFont& font_catalogue_vga_8_dots();
+// The font drawn for `font` (null: mode 3's) at letters of `dots` dots: the VGA's 8×16 font
+// (mode 3's or named "IBM VGA") at 8 dots is the plain one, which at 9 dots is mode 3's again
+// (null); any other font is itself.
+const CatalogueFont* font_catalogue_at_width(const CatalogueFont* font, int dots);
 // Every font baked, and how many.
 const CatalogueFont* font_catalogue_all(int& count);

@@ -31,18 +31,18 @@ bool size_rows(int width, size_t count, LoadedPicture& out, std::string& error) 
     return true;
 }
 
-bool grow_to_row(LoadedPicture& out, int y, std::string& error) {
+bool grow_to_row(LoadedPicture& out, int y, std::string& error, int width) {
     if (y < out.height) return true;
-    if (y >= kMaxPictureHeight || static_cast<size_t>(y + 1) * kStreamColumns > kMaxPictureCells) {
+    if (y >= kMaxPictureHeight || static_cast<size_t>(y + 1) * width > kMaxPictureCells) {
         const size_t tallest =
-            std::min<size_t>(kMaxPictureHeight, kMaxPictureCells / kStreamColumns);
+            std::min<size_t>(kMaxPictureHeight, kMaxPictureCells / static_cast<size_t>(width));
         error = "row " + std::to_string(y + 1) + " is beyond the tallest picture (" +
                 std::to_string(tallest) + " rows)";
         return false;
     }
-    out.width = kStreamColumns;
+    out.width = width;
     const size_t from = out.cells.size();
-    out.cells.resize(static_cast<size_t>(y + 1) * kStreamColumns * 2);
+    out.cells.resize(static_cast<size_t>(y + 1) * width * 2);
     for (size_t i = from; i < out.cells.size(); i += 2) {
         out.cells[i] = kBlankChar;
         out.cells[i + 1] = kBlankAttr;

@@ -17,5 +17,6 @@ constexpr int kStreamColumns = 80;
 // a message when the width is 0 or beyond the bound, there are no cells, or too many.
 bool size_rows(int width, size_t count, LoadedPicture& out, std::string& error);
 
-// Makes row y of an 80-column picture exist (blank), growing the height; false beyond the bound.
-bool grow_to_row(LoadedPicture& out, int y, std::string& error);
+// Makes row y of a picture of `width` columns exist (blank), growing the height; false beyond
+// the bound.
+bool grow_to_row(LoadedPicture& out, int y, std::string& error, int width = kStreamColumns);

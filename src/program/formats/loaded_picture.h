@@ -44,6 +44,11 @@ struct LoadedPicture {
     // Attribute bit 7 is a bright background (iCE colours) rather than blinking.
     bool non_blink = false;
 
+    // A file of 24-bit colours (TundraDraw) with more than its palette's 16: every cell's
+    // foreground and background as 0xRRGGBB, as the file names them, for an image that draws
+    // them so (the attributes hold their fit into the palette); else empty.
+    std::vector<uint32_t> cell_rgb;
+
     // A BIN's SAUCE record, whose flags and font name say how it is drawn as an ANSI picture's
     // do (the other formats' headers say that themselves).
     bool has_sauce = false;
@@ -51,9 +56,9 @@ struct LoadedPicture {
 };
 
 // The dots of a letter where nothing else is asked for: the 8 that a file's own font was drawn
-// in, else the VGA's 9.
+// in, and an XBin's always (the format knows no other), else the VGA's 9.
 inline int loaded_letter_width(const LoadedPicture& p) {
-    return p.has_font ? 8 : 9;
+    return p.has_font || p.format == PictureFormat::XBin ? 8 : 9;
 }
 
 // The name of a format as --info and messages give it ("XBin", "TundraDraw", ...).

@@ -27,9 +27,10 @@ bool starts(const uint8_t* p, const uint8_t* end, const char* text) {
 
 // Codes are recognised exactly as PCBoard writes them (upper case, "@X" then two hex digits of
 // either case); anything else beginning with '@' is text. Other bytes are shown as text is on
-// a DOS screen: carriage return to the first column, line feed down a row, tab to the next of
-// every eighth column, a full row wrapping to the next; the end-of-file character ends the
-// picture. Escape sequences are not interpreted: PCBoard's own colour codes are its colours.
+// a DOS screen: carriage return to the first column, line feed down a row and to the first column
+// (as the extended view's line feed in ANSI), tab to the next of every eighth column, a full row
+// wrapping to the next; the end-of-file character ends the picture. Escape sequences are not
+// interpreted: PCBoard's own colour codes are its colours.
 bool load_pcboard(const uint8_t* data, size_t size, const SauceRecord*, LoadedPicture& out,
                   std::string& error) {
     out = LoadedPicture{};
@@ -74,6 +75,7 @@ bool load_pcboard(const uint8_t* data, size_t size, const SauceRecord*, LoadedPi
         }
         if (b == '\n') {
             ++y;
+            x = 0;
             continue;
         }
         if (b == '\t') {

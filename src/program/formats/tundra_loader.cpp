@@ -1,6 +1,7 @@
 #include "program/formats/tundra_loader.h"
 
 #include "program/formats/cell_grid.h"
+#include "program/formats/picture_bytes.h"
 
 #include <cstring>
 #include <vector>
@@ -17,7 +18,7 @@ uint32_t be32(const uint8_t* p) {
 
 } // namespace
 
-bool load_tundra(const uint8_t* data, size_t size, const SauceRecord*, LoadedPicture& out,
+bool load_tundra(const uint8_t* data, size_t size, const SauceRecord* sauce, LoadedPicture& out,
                  std::string& error, ColourFit* fit_out) {
     out = LoadedPicture{};
     out.format = PictureFormat::Tundra;
@@ -25,6 +26,14 @@ bool load_tundra(const uint8_t* data, size_t size, const SauceRecord*, LoadedPic
         error = "not a TundraDraw file (no \"TUNDRA24\" header)";
         return false;
     }
+    // TundraDraw states a width other than 80 in its SAUCE record's TInfo1.
+    const int width = sauce && sauce_tinfo1(*sauce) != 0 ? sauce_tinfo1(*sauce) : kStreamColumns;
+    if (width > kMaxPictureWidth) {
+        error = "the width " + std::to_string(width) + " is outside 1 to " +
+                std::to_string(kMaxPictureWidth);
+        return false;
+    }
+    const uint32_t columns = static_cast<uint32_t>(width);
     std::vector<uint32_t> colours; // foreground and background of each cell
     uint32_t fg = kStartForeground, bg = kStartBackground;
     uint32_t x = 0, y = 0;
@@ -45,8 +54,7 @@ bool load_tundra(const uint8_t* data, size_t size, const SauceRecord*, LoadedPic
             if (cut(8)) return false;
             const uint32_t row = be32(p), col = be32(p + 4);
             p += 8;
-            if (col >= static_cast<uint32_t>(kStreamColumns) ||
-                row >= static_cast<uint32_t>(kMaxPictureHeight)) {
+            if (col >= columns || row >= static_cast<uint32_t>(kMaxPictureHeight)) {
                 error = "the cursor is moved outside the picture (row " + std::to_string(row) +
                         ", column " + std::to_string(col) + ")";
                 return false;
@@ -66,16 +74,16 @@ bool load_tundra(const uint8_t* data, size_t size, const SauceRecord*, LoadedPic
             bg = be32(p + 5) & 0xFFFFFF;
             p += 9;
         }
-        if (!grow_to_row(out, static_cast<int>(y), error)) return false;
+        if (!grow_to_row(out, static_cast<int>(y), error, width)) return false;
         for (size_t i = colours.size(); i < out.cells.size(); i += 2) {
             colours.push_back(kUnwrittenColour);
             colours.push_back(kUnwrittenColour);
         }
-        const size_t at = static_cast<size_t>(y) * kStreamColumns + x;
+        const size_t at = static_cast<size_t>(y) * columns + x;
         out.cells[2 * at] = ch;
         colours[2 * at] = fg;
         colours[2 * at + 1] = bg;
-        if (++x == static_cast<uint32_t>(kStreamColumns)) x = 0, ++y;
+        if (++x == columns) x = 0, ++y;
     }
     if (out.height == 0) {
         error = "the picture has no cells";
@@ -87,6 +95,13 @@ bool load_tundra(const uint8_t* data, size_t size, const SauceRecord*, LoadedPic
     out.palette = fit.palette;
     out.has_palette = true;
     out.non_blink = true; // 16 backgrounds of its own
+    if (!fit.exact) {
+        // A cell nothing was written to is the blank cell: light grey on black.
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (colours[i] == kUnwrittenColour)
+                colours[i] = i % 2 ? kStartBackground : kStartForeground;
+        out.cell_rgb = std::move(colours);
+    }
     if (fit_out) *fit_out = std::move(fit);
     return true;
 }

@@ -36,4 +36,5 @@ struct FileList {
     int16_t cursor = 0;
     uint16_t fill_next = 0;
     bool fill_done = false;
+    uint32_t builds = 0; // rebuilds so far: what keeps facts about entries knows when they went
 };

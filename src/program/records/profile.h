@@ -21,11 +21,15 @@ struct Profile {
     int32_t last_cursor_row = 255;                   // the cursor's lowest row
     bool text_files = false;                         // .ASC .NFO .DIZ .TXT listed beside .ANS
     bool format_files = false; // .BIN .XB .ADF .IDF .TND .PCB listed and shown by their loaders
-    bool line_feed_returns = false;      // a line feed also goes to column 0
-    bool long_names = false;             // directories read with long names, which the list shows
-    bool private_modes = false;          // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
-    bool sauce_layout = false;           // the picture's SAUCE sets width, iCE, font and spacing
-    bool utf8_art = false;               // art written in UTF-8 is read as such
+    bool line_feed_returns = false; // a line feed also goes to column 0
+    bool long_names = false;        // directories read with long names, which the list shows
+    bool mouse = false;             // the pointer shown; clicks, the wheel and the right button
+    bool private_modes = false;     // ESC[?7h/l (line wrap) and ESC[?33h/l (iCE) understood
+    bool sauce_layout = false;      // the picture's SAUCE sets width, iCE, font and spacing
+    bool utf8_art = false;          // art written in UTF-8 is read as such
+    // The extended view fits a picture's 24-bit colours into the DAC's 16 once it is
+    // interpreted; an image drawn from the cells (the render tool) may keep them instead.
+    bool fit_colours = true;
     bool ice = false;                    // bright backgrounds instead of blink
     const CatalogueFont* font = nullptr; // the character generator's font; null: mode 3's
     uint8_t letter_spacing = 9;          // pixels of a character cell's width: 8 or 9
@@ -57,6 +61,7 @@ inline Profile extended_profile() {
     x.format_files = true;
     x.line_feed_returns = true;
     x.long_names = true;
+    x.mouse = true;
     x.private_modes = true;
     x.sauce_layout = true;
     x.utf8_art = true;

@@ -7,10 +7,12 @@
 #include "program/formats/sauce_record.h"
 #include "program/records/buffers.h"
 #include "program/records/cell_colours.h"
+#include "program/records/collector_state.h"
 #include "program/records/drive_table.h"
 #include "program/records/file_entries.h"
 #include "program/records/interpreter_state.h"
 #include "program/records/long_names.h"
+#include "program/records/mouse_use.h"
 #include "program/records/profile.h"
 #include "program/records/video_kit_state.h"
 #include "program/records/viewer_state.h"
@@ -32,6 +34,7 @@ struct Program {
     VideoKit kit;
     FileList list;
     LongNames long_names; // the extended view's long names of the list's entries
+    MouseUse mouse_use;   // the extended view's last click in the list
     DriveTable drives;
     SauceRecord sauce;
     InterpreterState interp;
@@ -41,6 +44,7 @@ struct Program {
     CellColours colours; // the cells' 24-bit colours, in the extended view
     ViewerState viewer;
     PlaybackState playback;
+    CollectorState collector; // the extended view's list facts, order and filter
 
     uint8_t* load_buffer = nullptr; // LoadBuffer: 65001 bytes, more in the extended view
     uint32_t load_length = 0;

@@ -6,6 +6,9 @@
 
 namespace scan {
 constexpr uint8_t kEscape = 0x01;
+constexpr uint8_t kF1 = 0x3B;
+constexpr uint8_t kF2 = 0x3C;
+constexpr uint8_t kF3 = 0x3D;
 constexpr uint8_t kHome = 0x47;
 constexpr uint8_t kUp = 0x48;
 constexpr uint8_t kPageUp = 0x49;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The scroll's fixed-point units: position and velocity count 1/512 of a scan line, so a text
 // row of 16 scan lines is 8192 units. The window of 125 rows in text memory moves by 100 rows,
@@ -43,6 +44,24 @@ struct ViewerState {
     uint8_t glyph_width = 9;
     // The picture row the view opens at: 0, or where a playback left the screen.
     uint32_t start_row = 0;
+
+    // The extended view's keys. PgDn and PgUp glide to a screen further on or back: the
+    // place the glide ends, in the position's units from the picture's top.
+    bool page_glide = false;
+    int64_t page_target = 0;
+    // A key the view ends its frame loop for: F1 or F3 (a screen shown over the view, which
+    // then goes on), or q (the view leaves, as Escape does).
+    uint8_t screen_key = 0;
+    bool leave = false;
+    // The make code the key that closed such a screen left in port 60h: no key to the view
+    // until the port holds another.
+    uint8_t stale_scancode = 0;
+    // Tab's status line: the name it shows, and the text memory row it stands in (-1: none).
+    bool status_shown = false;
+    int32_t status_row = -1;
+    std::string name;
+    // What c (copy) did, shown on the status line in its text's place until the next key.
+    std::string notice;
 };
 
 // A picture played at a line speed: the retraces since it began, the bytes the line has

@@ -10,11 +10,17 @@
 #include "program/browser/drives.h"
 #include "program/browser/file_list.h"
 #include "program/browser/list_screen.h"
+#include "program/extended/collector_list.h"
+#include "program/extended/collector_view.h"
+#include "program/extended/list_keys.h"
+#include "program/extended/start_place.h"
+#include "program/extended/status_line.h"
 #include "program/records/program.h"
 #include "program/screen/markup.h"
 #include "program/screen/video_kit.h"
 #include "program/shell/directory_change.h"
 #include "program/shell/list_input.h"
+#include "program/shell/list_mouse.h"
 #include "program/viewer/scroll_viewer.h"
 
 #include <array>
@@ -79,6 +85,7 @@ void start_up(Program& p) {
     p.start_dir = current_directory(p.m);
     detect_drives(p);
     reset_mouse(p);
+    if (p.profile.mouse) start_pointer(p);
     hide_cursor(p);
     interpreter_start_values(p.interp, p.profile);
     p.list.top = 0;
@@ -87,6 +94,11 @@ void start_up(Program& p) {
     update_file_list(p, 1);
     prefill_descriptions(p);
     show_list(p);
+    // The extended view lists in its own order, and starts where it was named or last ended.
+    if (p.profile.extended) {
+        collector_list_built(p);
+        go_to_start_place(p);
+    }
 }
 
 void prefill_descriptions(Program& p) {
@@ -121,7 +133,10 @@ void act_on_selected(Program& p) {
     if (!entry) return;
     switch (entry->kind) {
         case entry_kind::kPicture:
-            view_picture(p);
+            if (p.profile.extended)
+                view_entry(p);
+            else
+                view_picture(p);
             show_list(p); // top, cursor and the description fill go on as they were
             break;
         case entry_kind::kDirectory: enter_directory(p); break;
@@ -130,10 +145,31 @@ void act_on_selected(Program& p) {
     }
 }
 
+// A pass of the extended view: its description fill, its keys before the list's own, the
+// list it arranges after every change of directory or drive, and its status line.
+void extended_pass(Program& p) {
+    collector_fill_pass(p);
+    // One look at the key buffer decides who takes the key, so that a key coming in meanwhile
+    // waits for the next pass.
+    switch (collector_waiting_key(p)) {
+        case WaitingKey::None: p.last_key = 0; break;
+        case WaitingKey::List: p.last_key = poll_list_input(p); break;
+        case WaitingKey::Collector: p.last_key = collector_list_key(p); break;
+    }
+    if (p.last_key == 13) act_on_selected(p);
+    collector_list_built(p);
+    draw_status_line(p);
+}
+
 } // namespace
 
 void main_loop(Program& p) {
     do {
+        if (p.profile.mouse) list_mouse_pass(p);
+        if (p.profile.extended) {
+            extended_pass(p);
+            continue;
+        }
         fill_pass(p);
         p.last_key = poll_list_input(p);
         if (p.last_key == 13) act_on_selected(p);
@@ -141,6 +177,7 @@ void main_loop(Program& p) {
 }
 
 void shut_down(Program& p) {
+    if (p.profile.extended) remember_place(p);
     std::array<uint8_t, 768> exit_palette{};
     fade_palette_to(p, exit_palette.data());
     show_cursor(p);

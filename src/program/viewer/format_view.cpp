@@ -1,6 +1,7 @@
 // The hand-off from the viewer to the loaders of the drawing programs' formats.
 #include "program/viewer/format_view.h"
 
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/picture_format.h"
 #include "program/records/buffer_growth.h"
 #include "program/records/program.h"
@@ -51,6 +52,10 @@ void place_loaded_picture(Program& p, const LoadedPicture& pic) {
     // aspect and font. The other formats' headers hold their font and blink mode themselves.
     if (pic.has_sauce) apply_sauce_look(pic.sauce.bytes.data(), l);
     if (pic.has_font && window_holds(l.line_cells, pic.font_height)) take_file_font(p, pic, l);
+    // An XBin is drawn 8 dots wide whatever font it is shown in; the VGA's font at 8 dots is
+    // its plain 8×16 one.
+    if (pic.format == PictureFormat::XBin) l.letter_spacing = 8;
+    l.font = font_catalogue_at_width(l.font, l.letter_spacing);
     p.layout = l;
 
     const uint32_t line = line_bytes(l);

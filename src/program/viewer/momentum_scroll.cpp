@@ -11,6 +11,8 @@
 #include "program/screen/markup.h"
 #include "program/viewer/picture_display.h"
 #include "program/viewer/scroll_position.h"
+#include "program/viewer/view_keys.h"
+#include "program/viewer/wheel_scroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,21 +41,26 @@ int32_t step_scan_lines(const ViewerState& v) {
 // `rows` rows of RenderBuffer from row `first` into text memory, each cut to the text memory's
 // line or filled out to it with empty cells; rows past the buffer's end come as empty cells.
 void copy_rows(Program& p, uint32_t first, uint32_t rows) {
+    copy_rows_at(p, first, rows, 0);
+}
+
+void copy_rows_at(Program& p, uint32_t first, uint32_t rows, uint32_t at) {
     const uint32_t line = p.viewer.line_bytes;
+    uint8_t* const base = video(p) + uint64_t{at} * line;
     const uint32_t stride = line_bytes(p.layout);
     if (stride == line) {
         const uint64_t from = uint64_t{first} * line;
         const uint64_t want = uint64_t{rows} * line;
         const uint64_t have =
             from < p.render_size ? std::min<uint64_t>(want, p.render_size - from) : 0;
-        if (have > 0) std::memcpy(video(p), p.render_buffer + from, have);
-        if (have < want) std::memset(video(p) + have, 0, want - have);
+        if (have > 0) std::memcpy(base, p.render_buffer + from, have);
+        if (have < want) std::memset(base + have, 0, want - have);
         return;
     }
     const uint32_t cut = std::min(line, stride);
     for (uint32_t r = 0; r < rows; ++r) {
         const uint64_t from = (uint64_t{first} + r) * stride;
-        uint8_t* to = video(p) + uint64_t{r} * line;
+        uint8_t* to = base + uint64_t{r} * line;
         if (from + cut <= p.render_size) {
             std::memcpy(to, p.render_buffer + from, cut);
             std::memset(to + cut, 0, line - cut);
@@ -76,6 +83,7 @@ void forward_window_step(Program& p) {
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row + v.window_step);
     copy_rows(p, v.window_row, v.window_rows);
+    v.status_row = -1; // the window's rows are all fresh
 }
 
 // The view's top has passed above row 0 of the window: the window moves 100 rows up.
@@ -88,6 +96,11 @@ void backward_window_step(Program& p) {
     set_scroll_position(p, static_cast<uint16_t>(v.position / kUnitsPerScanLine));
     v.window_row = static_cast<uint16_t>(v.window_row - v.window_step);
     copy_rows(p, v.window_row, v.window_step);
+    // The status line went down with the rows on screen: the picture's row in its place.
+    if (v.status_row >= 0 && v.status_row < v.screen_rows)
+        copy_rows_at(p, v.window_row + v.status_row + v.window_step, 1,
+                     static_cast<uint32_t>(v.status_row + v.window_step));
+    v.status_row = -1;
 }
 
 // The cells of a text memory line for rows of line_cells: the CRT controller's offset register
@@ -179,9 +192,20 @@ bool scroll_frame(Program& p) {
     while (v.pause_counter != 1000) {
         v.pause_counter = v.pause_counter + 1;
     }
-    if (con_key_pressed(p.m)) con_read_key(p.m);
+    if (con_key_pressed(p.m)) {
+        const uint8_t ch = con_read_key(p.m);
+        // The extended view's keys come from the BIOS buffer, so that they repeat as typed.
+        if (p.profile.extended) view_key(p, ch, ch == 0 ? con_read_key(p.m) : 0);
+    }
     v.frame_scancode = p.m.in8(port::kKeyboardData);
+    if (v.stale_scancode != 0) {
+        if (v.frame_scancode == v.stale_scancode)
+            v.frame_scancode = 0;
+        else
+            v.stale_scancode = 0;
+    }
     uint8_t key = v.frame_scancode;
+    if (key == scan::kDown || key == scan::kUp || key == scan::kKeypad5) v.page_glide = false;
 
     // These steps use the scan line of the previous frame.
     if (key == scan::kDown && v.scan_line < step_scan_lines(v) && v.velocity < kTopSpeed) {
@@ -194,6 +218,9 @@ bool scroll_frame(Program& p) {
         v.velocity = 0;
         v.pan_velocity = 0;
     }
+    const bool pointer_leaves =
+        p.profile.mouse &&
+        wheel_frame(p, v.scan_line<step_scan_lines(v), v.window_row> 0 || v.scan_line > 0);
     if (v.pan_limit > 0) pan_frame(v, key);
     if (v.scan_line >= step_scan_lines(v)) {
         forward_window_step(p);
@@ -207,21 +234,29 @@ bool scroll_frame(Program& p) {
     if (key != scan::kDown && v.velocity > 0) v.velocity -= scroll_acceleration;
 
     v.position += v.velocity;
+    if (v.page_glide) end_page_glide(v);
     if (v.position < 0 && v.window_row == 0) {
         v.position = 0;
         v.velocity = 0;
     }
     v.scan_line = v.position / kUnitsPerScanLine;
+    if (p.profile.extended) place_view_status(p);
     set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
-    return key == scan::kEscape || key == scan::kEnd;
+    return key == scan::kEscape || key == scan::kEnd || v.leave || v.screen_key != 0 ||
+           pointer_leaves;
 }
 
-void scroll_picture(Program& p) {
+void begin_scroll(Program& p) {
     ViewerState& v = p.viewer;
     v.velocity = 0;
     v.position = 0;
     v.scan_line = 0;
     v.window_row = 0;
+    v.page_glide = false;
+    v.screen_key = 0;
+    v.leave = false;
+    v.stale_scancode = 0;
+    v.status_row = -1;
     size_window(p);
     if (p.profile.extended) show_layout(p);
     if (v.start_row > 0) {
@@ -235,22 +270,43 @@ void scroll_picture(Program& p) {
     }
     copy_rows(p, v.window_row, v.window_rows);
     hide_cursor(p);
-    if (p.rendered_rows < v.screen_rows) {
-        // A picture that fits on the screen waits for Escape or End; the frame loop then reads
-        // that make code again and ends after its first frame.
+    // A picture that fits on the screen waits for Escape or End; the frame loop then reads
+    // that make code again and ends after its first frame. The extended view runs its frames
+    // (the bottom stop holds such a picture at its top), so that its own keys work there too.
+    if (p.rendered_rows < v.screen_rows && !p.profile.extended) {
         uint8_t scancode;
         do {
             scancode = p.m.in8(port::kKeyboardData);
         } while (scancode != scan::kEscape && scancode != scan::kEnd);
     }
+}
+
+void run_scroll(Program& p) {
     while (!scroll_frame(p)) {
     }
+}
+
+void resume_scroll(Program& p) {
+    ViewerState& v = p.viewer;
+    v.screen_key = 0;
+    v.status_row = -1;
+    v.stale_scancode = p.m.in8(port::kKeyboardData);
+    show_layout(p);
+    copy_rows(p, v.window_row, v.window_rows);
+    hide_cursor(p);
+    set_scroll_position(p, static_cast<uint16_t>(v.scan_line));
+}
+
+void scroll_picture(Program& p) {
+    begin_scroll(p);
+    run_scroll(p);
     leave_view(p);
 }
 
 void leave_view(Program& p) {
-    // Nothing typed during the view reaches the list.
+    // Nothing typed or clicked during the view reaches the list.
     while (con_key_pressed(p.m)) con_read_key(p.m);
+    if (p.profile.mouse) forget_pointer(p);
     con_text_mode3(p.m); // clears the screen; start address and preset row scan back to 0
     hide_cursor(p);
 }

@@ -23,7 +23,16 @@ void leave_view(Program& p);
 // The window of the picture in text memory sized for its layout: the rows it holds, the rows a
 // window step moves, the text memory line, where text memory is, and the pan's limit.
 void size_window(Program& p);
-// `rows` rows of RenderBuffer from row `first` into text memory from its start.
+// `rows` rows of RenderBuffer from row `first` into text memory from its start, or from its
+// row `at`.
 void copy_rows(Program& p, uint32_t first, uint32_t rows);
+void copy_rows_at(Program& p, uint32_t first, uint32_t rows, uint32_t at);
+// The same in three steps, for the extended view, which shows its screens between them: the
+// start state set and the window shown; the frames until one ends the loop (Escape, End, or
+// one of the extended view's keys that asks for a screen or leaves); the view shown again
+// where it stood after a screen in its place.
+void begin_scroll(Program& p);
+void run_scroll(Program& p);
+void resume_scroll(Program& p);
 // One frame of the scroll; true when the frame's scancode ends the view.
 bool scroll_frame(Program& p);

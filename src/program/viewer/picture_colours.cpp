@@ -56,19 +56,20 @@ struct Places {
 
 } // namespace
 
-void fit_picture_colours(Program& p) {
-    CellColours& t = p.colours;
-    if (!t.used) return;
+std::vector<uint32_t> picture_cell_colours(const Program& p, bool visible_only) {
+    const CellColours& t = p.colours;
+    if (!t.used) return {};
     const uint64_t shown = uint64_t{p.rendered_rows + 1} * line_bytes(p.layout);
     const std::size_t cells = std::min<uint64_t>(p.render_size, shown) / 2;
     const std::size_t recorded = std::min(cells, t.cells.size());
     if (std::all_of(t.cells.begin(), t.cells.begin() + static_cast<std::ptrdiff_t>(recorded),
                     [](uint32_t e) { return e == 0; }))
-        return;
+        return {};
 
     // Two colours a cell, foreground then background; a part not seen stands as unwritten.
     const bool ice = p.layout.ice;
-    const Ink ink = font_ink(p.layout);
+    Ink ink;
+    if (visible_only) ink = font_ink(p.layout);
     const uint8_t* rb = p.render_buffer;
     std::vector<uint32_t> colours(2 * cells, kUnwrittenColour);
     for (std::size_t i = 0; i < cells; ++i) {
@@ -81,6 +82,15 @@ void fit_picture_colours(Program& p) {
             colours[2 * i + 1] =
                 bg != kAttributeColour ? t.colour[bg] : vga_colour((a >> 4) & (ice ? 15 : 7));
     }
+    return colours;
+}
+
+void fit_picture_colours(Program& p) {
+    const std::vector<uint32_t> colours = picture_cell_colours(p, true);
+    if (colours.empty()) return;
+    const std::size_t cells = colours.size() / 2;
+    const bool ice = p.layout.ice;
+    const uint8_t* rb = p.render_buffer;
     ColourFit fit;
     fit_colours(colours, fit);
 

@@ -3,7 +3,17 @@
 // palette the view loads while the picture is shown.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct Program;
+
+// The colours of the cells shown, two a cell (the foreground, then the background, 0xRRGGBB):
+// each the VGA colour of its attribute or its 24-bit colour. A cell nothing was written to has
+// kUnwrittenColour for both; where `visible_only`, so has a part its glyph does not show (the
+// foreground of a blank, the background of a full block). Empty when no cell took a 24-bit
+// colour.
+std::vector<uint32_t> picture_cell_colours(const Program& p, bool visible_only);
 
 // After the interpretation: nothing when no cell took a 24-bit colour. Otherwise every colour
 // on screen (each cell's visible foreground and background: the VGA colour of its attribute or

@@ -2,6 +2,7 @@
 #include "program/viewer/picture_layout.h"
 
 #include "program/ansi/utf8_art.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/formats/picture_bytes.h"
 #include "program/records/program.h"
 
@@ -104,6 +105,8 @@ PictureLayout picture_layout(const Program& p) {
         }
     }
     l.line_cells = std::max(p.profile.columns, even_up(l.columns));
+    // Letters of 8 dots in the VGA's font are its plain 8×16 ones.
+    l.font = font_catalogue_at_width(l.font, l.letter_spacing);
     if (p.profile.sauce_layout) l.art_bytes = art_bytes(p);
     l.text_lines = p.profile.text_files && p.text_picture;
     if (p.profile.utf8_art) l.utf8 = utf8_art(p, std::min(l.art_bytes, p.load_length));

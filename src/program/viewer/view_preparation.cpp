@@ -38,7 +38,7 @@ void interpret_loaded(Program& p) {
         interpret_begin(p);
     } else {
         interpret_picture(p);
-        if (p.profile.extended) fit_picture_colours(p);
+        if (p.profile.extended && p.profile.fit_colours) fit_picture_colours(p);
     }
 }
 

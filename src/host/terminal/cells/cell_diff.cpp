@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -287,6 +288,19 @@ void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& 
         r.cursor_row >= 0 && cursor_row >= 0 && cursor_row < out.rows && r.cursor_col < out.cols;
     out.cursor_col = cursor_shown ? r.cursor_col : -1;
     out.cursor_row = cursor_shown ? cursor_row : -1;
+}
+
+void swap_for_ascii(TermScreen& s) {
+    for (TermCell& c : s.cells) {
+        const bool full = s.unicode && c.ch >= 0x80 ? s.unicode[c.ch] == U'\u2588' : c.ch == 0xDB;
+        if (full) {
+            c.ch = 0x20;
+            c.bg = c.fg;
+        } else if (c.ch == 0x08 || c.ch == 0x0A) {
+            c.ch = c.ch == 0x08 ? 0x07 : 0x09;
+            std::swap(c.fg, c.bg);
+        }
+    }
 }
 
 void encode_screen(TermView& v, int term_cols, int term_rows, const TermScreen& next,

@@ -62,6 +62,11 @@ void screen_from_frame(const Frame& f, ColourDepth depth, TermScreen& out,
 void screen_from_readout(const ScreenReadout& r, ColourDepth depth, TermScreen& out,
                          int term_cols = kCellColumns, int term_rows = kCellRows);
 
+// For a terminal written in plain ASCII: the glyphs that a swap of the colours shows as well as
+// their look-alikes or better, swapped. The full block becomes a space in its foreground colour
+// (exact), the inverse bullet and circle (08h, 0Ah) the bullet and circle in swapped colours.
+void swap_for_ascii(TermScreen& s);
+
 // What the terminal shows now, as far as the encoder has written it.
 struct TermView {
     ColourDepth depth = ColourDepth::TrueColour;

@@ -45,9 +45,19 @@ void CellPainter::paint(const Frame& f, std::string& out) {
         return;
     }
     screen_from_frame(f, view_.depth, next_, cols_, rows_);
+    if (view_.ascii) swap_for_ascii(next_);
     // On 24 rows, one of the 25 goes: a full-screen view keeps its top (a picture from its
     // first row; at its bottom stop the 25th row is the one below the picture), any other
     // screen its foot (the list's status line; its frame's top border goes).
     const int first_row = rows_ < kCellRows && !f.full_screen_view ? 1 : 0;
     encode_screen(view_, cols_, rows_, next_, out, first_row);
+}
+
+// Where the screen was last drawn: centred, and on 24 rows one row off the terminal.
+bool CellPainter::screen_cell(int term_col, int term_row, int& col, int& row) const {
+    if (!view_.valid || !can_show()) return false;
+    col = term_col - view_.origin_col;
+    row = term_row - view_.origin_row;
+    return col >= 0 && col < kCellColumns && row >= view_.first_row &&
+           row < view_.first_row + view_.row_count;
 }

@@ -12,6 +12,7 @@ class CellPainter : public Painter {
     void invalidate() override;
     bool can_show() const override;
     void paint(const Frame& f, std::string& out) override;
+    bool screen_cell(int term_col, int term_row, int& col, int& row) const override;
 
   private:
     TermView view_;

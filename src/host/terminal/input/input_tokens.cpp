@@ -35,6 +35,9 @@ InputToken settled(std::string_view s) {
         t.code = static_cast<uint8_t>(s[1]);
         return t;
     }
+    // A mouse report cut short: its rest, when it comes late, is skipped as well, so that its
+    // numbers are never typed keys.
+    if (s.starts_with("\x1b[<")) return dropped(s.size(), InputSkip::Sequence);
     return dropped(s.size());
 }
 

@@ -1,8 +1,9 @@
 // What a terminal sends, cut into tokens: plain bytes, UTF-8 characters, Escape with a key,
 // control sequences (CSI, SS3) with their numbers read, and control strings (OSC, APC, DCS).
 // The one reader of terminal input: the key decoder and the terminal's replies both read its
-// tokens. What no one reads (X10 mouse reports, a bracketed paste, overlong or broken sequences)
-// comes out as Drop, and its rest is skipped without being kept. Pure.
+// tokens. What no one reads (X10 mouse reports, a bracketed paste, overlong or broken sequences,
+// an SGR mouse report cut short) comes out as Drop, and its rest is skipped without being kept.
+// Pure.
 #pragma once
 
 #include <array>

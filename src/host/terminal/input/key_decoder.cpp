@@ -259,6 +259,10 @@ void decode(KeyDecoder& d, int64_t now, bool settle, std::vector<KeyEvent>& out)
             ++d.replies;
             continue;
         }
+        if (MouseReport r; sgr_mouse_report(t, r)) {
+            d.mouse.push_back(r);
+            continue;
+        }
         keys_of(d, e, t);
     }
     d.pending.erase(0, used);

@@ -29,6 +29,9 @@ bool take_reply(const InputToken& t, TerminalAnswers& a) {
     }
     if (t.marker == '?' && t.final == 'c') {
         a.attributes = true;
+        // The first field is the terminal's class (62, 63, 64, ...), the rest what it has.
+        for (int f = 1; f < t.params.count; ++f)
+            if (t.params.get(f, 0, -1) == 4) a.sixel = true;
         return true;
     }
     if (t.marker == 0 && t.final == 't' && t.params.count == 3) {

@@ -1,8 +1,8 @@
 // The terminal's replies to what the frontend asks it, read from the same tokens as the keys:
 // the kitty keyboard protocol's flags (CSI ? flags u), whether it draws kitty graphics (APC G
 // with the query's id and OK), the size of its cells and text area in pixels (CSI 6 ; h ; w t,
-// CSI 4 ; h ; w t) and the primary device attributes (CSI ? ... c), which every terminal answers
-// last. Pure.
+// CSI 4 ; h ; w t) and the primary device attributes (CSI ? ... c, 4 among them for sixel),
+// which every terminal answers last. Pure.
 #pragma once
 
 #include "host/terminal/input/input_tokens.h"
@@ -13,6 +13,7 @@ struct TerminalAnswers {
     bool attributes = false;             // the device attributes arrived: nothing more will come
     int cell_width = 0, cell_height = 0; // from CSI 16 t, 0 when not answered
     int text_width = 0, text_height = 0; // the text area in pixels, from CSI 14 t
+    bool sixel = false;                  // the device attributes name sixel graphics (4)
     bool operator==(const TerminalAnswers&) const = default;
 };
 

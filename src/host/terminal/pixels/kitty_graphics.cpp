@@ -1,5 +1,9 @@
-// Graphics commands: packing, compression, base64 and chunking.
+// Graphics commands: packing, compression, base64 and chunking. Images of palette indices are
+// PNGs of the render room's encoder; RGB goes out as kitty's own zlib-compressed pixels.
 #include "host/terminal/pixels/kitty_graphics.h"
+
+#include "host/render/png_writer.h"
+#include "host/render/vga_font.h"
 
 #include <zlib.h>
 
@@ -19,27 +23,6 @@ void append_key(std::string& out, char key, long long v) {
     out += key;
     out += '=';
     append_number(out, v);
-}
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        out += kBase64[v >> 18];
-        out += kBase64[v >> 12 & 63];
-        out += kBase64[v >> 6 & 63];
-        out += kBase64[v & 63];
-    }
-    if (i < n) {
-        uint32_t v = uint32_t(data[i]) << 16;
-        if (i + 1 < n) v |= uint32_t(data[i + 1]) << 8;
-        out += kBase64[v >> 18];
-        out += kBase64[v >> 12 & 63];
-        out += i + 1 < n ? kBase64[v >> 6 & 63] : '=';
-        out += '=';
-    }
 }
 
 // Packs XRGB as 24-bit RGB (ARGB as 32-bit RGBA) into dst.
@@ -88,20 +71,28 @@ void append_transmit(std::string& out, uint32_t image, const uint8_t* packed_dat
     } while (at < packed);
 }
 
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int shift = 24; shift >= 0; shift -= 8) v.push_back(static_cast<uint8_t>(x >> shift));
-}
-
-// Appends a PNG chunk of the type and data, with its length and CRC.
-void png_chunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, std::size_t n) {
-    put32(png, static_cast<uint32_t>(n));
-    const std::size_t at = png.size();
-    png.insert(png.end(), type, type + 4);
-    if (n) png.insert(png.end(), data, data + n);
-    put32(png, static_cast<uint32_t>(crc32(0, png.data() + at, static_cast<uInt>(n + 4))));
-}
-
 } // namespace
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        out += kBase64[v >> 18];
+        out += kBase64[v >> 12 & 63];
+        out += kBase64[v >> 6 & 63];
+        out += kBase64[v & 63];
+    }
+    if (i < n) {
+        uint32_t v = uint32_t(data[i]) << 16;
+        if (i + 1 < n) v |= uint32_t(data[i + 1]) << 8;
+        out += kBase64[v >> 18];
+        out += kBase64[v >> 12 & 63];
+        out += i + 1 < n ? kBase64[v >> 6 & 63] : '=';
+        out += '=';
+    }
+}
 
 void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
                     bool alpha, KittyScratch& scratch) {
@@ -120,10 +111,11 @@ struct KittyImageStream::State {
     bool open = false, alpha = false;
     int width = 0, height = 0;
     std::vector<uint8_t> rgb, packed;
-    // Indexed: the colours, and the last two pixels matched with their indices (a scan line of
-    // glyphs alternates between a foreground and a background).
+    // Indexed: the colours, the image's PNG as it is made, and the last two pixels matched with
+    // their indices (a scan line of glyphs alternates between a foreground and a background).
     bool indexed = false;
     std::vector<uint32_t> colours;
+    PngNibbleWriter png;
     uint32_t seen[2] = {0, 0};
     uint8_t seen_index[2] = {0, 0};
 
@@ -144,24 +136,24 @@ struct KittyImageStream::State {
         seen_index[0] = i;
         return i;
     }
-    // Rows of pixels as PNG scan lines: filter 0, then two 4-bit indices a byte.
-    void pack_indexed(const uint32_t* px, std::size_t pixels) {
-        const std::size_t w = static_cast<std::size_t>(width), line = 1 + (w + 1) / 2;
+    // Rows of pixels as 4-bit indices, two a byte, into the PNG.
+    void add_indexed(const uint32_t* px, std::size_t pixels) {
+        const std::size_t w = static_cast<std::size_t>(width);
         const std::size_t lines = w ? pixels / w : 0;
-        rgb.resize(lines * line);
+        rgb.resize(png_nibble_stride(width));
         for (std::size_t y = 0; y < lines; ++y) {
-            uint8_t* d = rgb.data() + y * line;
-            *d++ = 0;
+            uint8_t* d = rgb.data();
             const uint32_t* s = px + y * w;
             std::size_t x = 0;
             for (; x + 2 <= w; x += 2)
                 *d++ = static_cast<uint8_t>(index_of(s[x]) << 4 | index_of(s[x + 1]));
             if (x < w) *d = static_cast<uint8_t>(index_of(s[x]) << 4);
+            png.add(rgb.data());
         }
     }
 
     void close() {
-        if (open) deflateEnd(&z);
+        if (open && !indexed) deflateEnd(&z);
         open = false;
     }
     // Runs deflate over what is in z's input, growing the output as it fills.
@@ -186,8 +178,10 @@ KittyImageStream::~KittyImageStream() {
 
 void KittyImageStream::begin_indexed(int width, int height, const uint32_t* colours, int count,
                                      bool alpha) {
-    begin(width, height, alpha);
-    s_->indexed = true;
+    s_->close();
+    s_->alpha = alpha;
+    s_->width = width;
+    s_->height = height;
     s_->colours.clear();
     for (int i = 0; i < count; ++i)
         s_->colours.push_back(alpha ? colours[i] : colours[i] & 0xFFFFFFu);
@@ -195,6 +189,12 @@ void KittyImageStream::begin_indexed(int width, int height, const uint32_t* colo
         s_->seen[k] = s_->colours.empty() ? 0 : s_->colours[0];
         s_->seen_index[k] = 0;
     }
+    std::string error;
+    s_->packed.clear(); // an image that cannot be made goes out empty
+    s_->indexed = true;
+    s_->open =
+        s_->png.begin(width, height, s_->colours.data(), static_cast<int>(s_->colours.size()),
+                      alpha, s_->packed, error, kGlyphWidth); // cells of 9 dots
 }
 
 void KittyImageStream::begin(int width, int height, bool alpha) {
@@ -210,16 +210,24 @@ void KittyImageStream::begin(int width, int height, bool alpha) {
 
 void KittyImageStream::add(const uint32_t* xrgb, std::size_t pixels) {
     if (!s_->open) return;
-    if (s_->indexed)
-        s_->pack_indexed(xrgb, pixels);
-    else
-        pack_pixels(xrgb, pixels, s_->alpha, s_->rgb);
+    if (s_->indexed) {
+        s_->add_indexed(xrgb, pixels);
+        return;
+    }
+    pack_pixels(xrgb, pixels, s_->alpha, s_->rgb);
     s_->z.next_in = s_->rgb.data();
     s_->z.avail_in = static_cast<uInt>(s_->rgb.size());
     if (!s_->run(Z_NO_FLUSH)) s_->close();
 }
 
 void KittyImageStream::finish(std::string& out, uint32_t image) {
+    if (s_->indexed) {
+        if (s_->open) s_->png.finish();
+        s_->open = s_->indexed = false;
+        append_transmit(out, image, s_->packed.data(), s_->packed.size(), s_->width, s_->height,
+                        s_->alpha, true);
+        return;
+    }
     std::size_t packed = 0;
     if (s_->open) {
         s_->z.next_in = nullptr;
@@ -227,29 +235,7 @@ void KittyImageStream::finish(std::string& out, uint32_t image) {
         if (s_->run(Z_FINISH)) packed = s_->z.total_out;
     }
     s_->close();
-    if (!s_->indexed) {
-        append_transmit(out, image, s_->packed.data(), packed, s_->width, s_->height, s_->alpha);
-        return;
-    }
-    // The PNG around the compressed scan lines: header, palette, transparency, data, end.
-    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> chunk;
-    put32(chunk, static_cast<uint32_t>(s_->width));
-    put32(chunk, static_cast<uint32_t>(s_->height));
-    chunk.insert(chunk.end(), {4, 3, 0, 0, 0}); // 4-bit indices into a palette
-    png_chunk(png, "IHDR", chunk.data(), chunk.size());
-    chunk.clear();
-    std::vector<uint8_t> alpha;
-    for (uint32_t c : s_->colours) {
-        chunk.insert(chunk.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                                   static_cast<uint8_t>(c)});
-        alpha.push_back(static_cast<uint8_t>(c >> 24));
-    }
-    png_chunk(png, "PLTE", chunk.data(), chunk.size());
-    if (s_->alpha) png_chunk(png, "tRNS", alpha.data(), alpha.size());
-    png_chunk(png, "IDAT", s_->packed.data(), packed);
-    png_chunk(png, "IEND", nullptr, 0);
-    append_transmit(out, image, png.data(), png.size(), s_->width, s_->height, s_->alpha, true);
+    append_transmit(out, image, s_->packed.data(), packed, s_->width, s_->height, s_->alpha);
 }
 
 void kitty_place(std::string& out, const KittyPlacement& p) {

@@ -1,7 +1,7 @@
 // The commands of the kitty graphics protocol that the terminal frontend writes: an image of
-// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices, in base64 chunks,
-// a placement of part of an image scaled over cells, deletions, and the query that tells whether a
-// terminal speaks the protocol. Pure.
+// 24-bit RGB (or 32-bit RGBA) sent zlib-compressed, or a PNG of palette indices (the render
+// room's 4-bit encoder), in base64 chunks, a placement of part of an image scaled over cells,
+// deletions, and the query that tells whether a terminal speaks the protocol. Pure.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,10 @@ class KittyImageStream {
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// Appends n bytes in base64 (with its padding), as the commands of this protocol and OSC 52
+// carry data.
+void append_base64(std::string& out, const uint8_t* data, std::size_t n);
 
 // Appends the cursor move and the command that shows (or moves) the placement; the cursor stays.
 void kitty_place(std::string& out, const KittyPlacement& p);

@@ -36,3 +36,14 @@ PixelFit pixel_fit(const PixelGeometry& g) {
     place_axis(f.height, total_h, ch, f.y, f.place.row, f.place.offset_y, f.place.rows);
     return f;
 }
+
+bool pixel_screen_cell(const PixelGeometry& g, int x, int y, int width, int height, int term_col,
+                       int term_row, int& col, int& row) {
+    if (g.cell_width <= 0 || g.cell_height <= 0 || width <= 0 || height <= 0) return false;
+    const int px = term_col * g.cell_width + g.cell_width / 2 - x;
+    const int py = term_row * g.cell_height + g.cell_height / 2 - y;
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    col = px * 80 / width;
+    row = py * 25 / height;
+    return true;
+}

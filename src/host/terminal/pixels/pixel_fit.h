@@ -20,3 +20,9 @@ struct PixelFit {
 };
 
 PixelFit pixel_fit(const PixelGeometry& g);
+
+// The screen's cell (column and row from 0) under the middle of a terminal's cell, the picture
+// shown at (x, y) in the terminal's pixels, width × height; false outside it or where the
+// terminal does not tell its cells' pixels.
+bool pixel_screen_cell(const PixelGeometry& g, int x, int y, int width, int height, int term_col,
+                       int term_row, int& col, int& row);

@@ -36,6 +36,8 @@ constexpr char kTitlePop[] = "\x1b[23;0t";
 // Set the window and icon titles: the text goes between the two.
 constexpr char kTitleSetBegin[] = "\x1b]0;";
 constexpr char kTitleSetEnd[] = "\x1b\\";
+// Primary device attributes: every VT100 and its followers answer CSI ? ... c.
+constexpr char kDeviceAttributesQuery[] = "\x1b[c";
 // Cancels an escape sequence that was cut off, so the bytes after it are read afresh.
 constexpr char kCancel[] = "\x18";
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ constexpr int kTakeWaitMs = 250;
 
 struct Step {
     bool used = false;
+    bool confirmed = false; // the terminal's input is drained to its answer after the undo
     char setup[kStepBytes] = {};
     char undo[kStepBytes] = {};
     uint8_t setup_length = 0, undo_length = 0;
@@ -87,6 +89,44 @@ void write_undo(int64_t deadline) {
     }
 }
 
+// Async-signal-safe: after an undo that changes how the terminal encodes its input, the input
+// it sent before it read the undo is read and dropped: it is asked for its primary device
+// attributes (CSI c), which it answers after everything it sent before, and its input read up
+// to the answer (CSI ? ... c) or the deadline. The input stays raw meanwhile.
+void drain_to_answer(int64_t deadline) {
+    bool confirmed = false;
+    for (const Step& s : g.steps) confirmed = confirmed || (s.used && s.confirmed);
+    if (!confirmed || !tty_output_write_until(seq::kDeviceAttributesQuery,
+                                              sizeof seq::kDeviceAttributesQuery - 1, deadline))
+        return;
+    int state = 0; // 1: ESC, 2: ESC [, 3: in ESC [ ? ...
+    for (;;) {
+        const int64_t left_ms = (deadline - tty_deadline_in(0)) / 1000000;
+        if (left_ms <= 0) return;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left_ms));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(p.revents & POLLIN)) return;
+        char buf[256];
+        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = buf[i];
+            if (c == '\x1b')
+                state = 1;
+            else if (state == 1)
+                state = c == '[' ? 2 : 0;
+            else if (state == 2)
+                state = c == '?' ? 3 : 0;
+            else if (state == 3 && c == 'c')
+                return; // the answer: everything sent before it has been read
+            else if (state == 3 && !((c >= '0' && c <= '9') || c == ';'))
+                state = 0;
+        }
+    }
+}
+
 void write_setup(int64_t deadline) {
     for (const Step& s : g.steps)
         if (s.used) tty_output_write_until(s.setup, s.setup_length, deadline);
@@ -102,6 +142,7 @@ void give_back(int wait_ms) {
         return;
     }
     write_undo(tty_deadline_in(wait_ms));
+    drain_to_answer(tty_deadline_in(wait_ms));
     set_modes(g.saved);
     g.state = GivenBack;
 }
@@ -189,7 +230,7 @@ bool tty_active() {
     return g.state == Taken;
 }
 
-bool tty_add_step(std::string_view setup, std::string_view undo) {
+bool tty_add_step(std::string_view setup, std::string_view undo, bool confirmed) {
     // A sequence is kept whole or not at all: one cut short would leave the terminal inside it.
     if (setup.size() > kStepBytes || undo.size() > kStepBytes) return false;
     SignalsBlocked blocked;
@@ -197,6 +238,7 @@ bool tty_add_step(std::string_view setup, std::string_view undo) {
         if (s.used) continue;
         copy_bytes(s.setup, s.setup_length, setup);
         copy_bytes(s.undo, s.undo_length, undo);
+        s.confirmed = confirmed;
         s.used = true;
         if (g.state == Taken)
             tty_output_write_until(s.setup, s.setup_length, tty_deadline_in(kTakeWaitMs));

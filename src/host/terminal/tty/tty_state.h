@@ -29,7 +29,12 @@ constexpr std::size_t kTtyStepBytes = 96;
 // kTtyStepBytes or every step is in use: the caller goes without what the step was for. Any mode
 // that leaves something on the terminal registers one: the keyboard protocol's flags, and a
 // picture mode's images (its undo deletes them; after a stop the frontend repaints all).
-[[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo);
+// confirmed: the terminal encodes its input otherwise while the step is set up (the keyboard
+// protocol's reports): on the way out, once every undo is written, the terminal is asked for its
+// device attributes, and what it sends up to the answer (or for a short while at most) is read
+// and dropped, so that no input it encoded under the step reaches the shell.
+[[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo,
+                                bool confirmed = false);
 
 // Gives the terminal back and stops the process as the signal does (with its process group for
 // the suspend key: tty_stop_process); when the process is continued in the foreground, takes

@@ -1,0 +1,209 @@
+// The screen as sixel images in Debian's xterm started as a VT340 (-ti vt340) on a private X
+// server: it answers the device attributes with sixel and has no kitty graphics, so the list and
+// a picture show as the renderer draws them, at the 4:3 size and place of the fit (to within the
+// percent steps in which sixel states colours); Escape ends with 0.
+#include "e2e/headless_reference.h"
+#include "e2e/xvfb.h"
+#include "support/binaries.h"
+#include "support/child_processes.h"
+#include "support/wall_clock.h"
+
+#include "host/render/rgb_renderer.h"
+#include "host/render/vga_font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "lumarock-sixel-e2e";
+
+// xterm as a VT340 with a fixed font of 6 × 13 and no border or scroll bar, 121 × 43 cells: the
+// 42 rows above the last hold 726 × 546 pixels, whose 4:3 fit is 720 × 540 (a whole factor).
+// It runs lumarock-tty in `dir` and writes its exit code to a file; bounded by timeout.
+class Xterm {
+  public:
+    Xterm(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "TMUX", 4) &&
+                std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "LUMAROCK_", 9) &&
+                std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "COLORTERM=", 10))
+                env.push_back(*e);
+        env.push_back("DISPLAY=" + x.display());
+        env.push_back("HOME=" + home.string());
+        std::vector<std::string> args = {"timeout",
+                                         "-k",
+                                         "5",
+                                         "120",
+                                         "xterm",
+                                         "-ti",
+                                         "vt340",
+                                         "-fn",
+                                         "fixed",
+                                         "-geometry",
+                                         "121x43",
+                                         "-b",
+                                         "0",
+                                         "+sb",
+                                         "-title",
+                                         kTitle,
+                                         "-xrm",
+                                         "XTerm*allowTitleOps: false",
+                                         "-e",
+                                         "sh",
+                                         "-c",
+                                         "cd '" + dir.string() + "' && '" +
+                                             built_binary("lumarock-tty") + "'; echo $? > '" +
+                                             exit_file_.string() + "'; exec sleep 60"};
+        std::vector<char*> envp, argv;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string log = (home / "xterm.log").string();
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            child_process_setup(parent);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int null = ::open("/dev/null", O_RDONLY);
+            if (fd < 0 || null < 0) _exit(126);
+            dup2(null, 0);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execvpe("timeout", argv.data(), envp.data());
+            _exit(127);
+        }
+        child_process_adopt(pid_);
+    }
+    ~Xterm() { child_process_end(pid_, SIGTERM, 5000); }
+    Xterm(const Xterm&) = delete;
+    Xterm& operator=(const Xterm&) = delete;
+
+    // xterm's own pid (the child of the timeout), 0 until it has started.
+    pid_t pid() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/children");
+        pid_t child = 0;
+        in >> child;
+        return child;
+    }
+    // lumarock-tty's exit code once it has ended, -1 before.
+    int exit_code() const {
+        std::ifstream in(exit_file_);
+        int code = -1;
+        in >> code;
+        return code;
+    }
+
+  private:
+    fs::path exit_file_;
+    pid_t pid_ = -1;
+};
+
+// The renderer's 720 × 400 screen at 720 × 540, its lines spread down as the 4:3 monitor shows
+// them.
+std::vector<uint32_t> at_four_to_three(const std::vector<uint32_t>& screen) {
+    std::vector<uint32_t> out(static_cast<size_t>(kScreenWidth) * 540);
+    for (int y = 0; y < 540; ++y)
+        std::copy_n(&screen[static_cast<size_t>(y * kScreenHeight / 540) * kScreenWidth],
+                    kScreenWidth, &out[static_cast<size_t>(y) * kScreenWidth]);
+    return out;
+}
+
+// Sixel colours are percentages: a component may come back a step off.
+bool near(uint32_t a, uint32_t b) {
+    for (int shift : {16, 8, 0}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d < -3 || d > 3) return false;
+    }
+    return true;
+}
+
+// Where in the window the expected 720 × 540 pixels show whole: near (3, 3) of its text area,
+// where the fit centres them in the 726 × 546 pixels above the last row (the terminal may
+// place its text area a few pixels off). The fewest pixels that differ at any place into `off`.
+bool shows(const std::vector<uint32_t>& shot, int w, int h, const std::vector<uint32_t>& want,
+           size_t& off) {
+    off = SIZE_MAX;
+    for (int oy = 0; oy + 540 <= h && oy <= 12; ++oy)
+        for (int ox = 0; ox + kScreenWidth <= w && ox <= 12; ++ox) {
+            size_t differ = 0;
+            for (int y = 0; y < 540 && differ < off; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    differ += !near(shot[static_cast<size_t>(y + oy) * w + x + ox],
+                                    want[static_cast<size_t>(y) * kScreenWidth + x]);
+            off = std::min(off, differ);
+            if (differ == 0) return true;
+        }
+    return false;
+}
+
+TEST(SixelE2e, AVt340XtermShowsTheListAndAPictureAsTheRendererDrawsThem) {
+    Xvfb x(1024, 768);
+    REQUIRE_XVFB(x);
+    if (!tool_exists("xterm")) GTEST_SKIP() << "xterm is not installed";
+    TempTree art, home;
+    for (const char* name : {"BLINK.ANS", "COLOURS.ANS", "LOGO.ANS", "TALL.ANS"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(LUMAROCK_SOURCE_DIR) / "demo" / name, art.path / name, ec);
+        if (ec) GTEST_SKIP() << "the demo pictures are missing";
+    }
+    VgaFont font;
+    vga_font_baked(font);
+    std::vector<uint32_t> screen(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    render_frame(headless_list_frame(art.path), font, screen.data());
+    const std::vector<uint32_t> list = at_four_to_three(screen);
+    std::vector<uint32_t> cells;
+    render_cells(interpreted_cells(art.path / "TALL.ANS").data(), 25, font, cells);
+    const std::vector<uint32_t> picture = at_four_to_three(cells);
+
+    Xterm xterm(x, art.path, home.path);
+    std::string id;
+    for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
+        if (const pid_t pid = xterm.pid(); pid > 0) id = x.find_window_of(pid, "", kTitle);
+    ASSERT_FALSE(id.empty()) << "xterm did not open its window";
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    size_t off = 0;
+    auto wait_for = [&](const std::vector<uint32_t>& want, double seconds) {
+        for (const auto t0 = WallClock::now(); seconds_since(t0) < seconds; sleep_ms(100))
+            if (x.screenshot(id, shot, w, h) && shows(shot, w, h, want, off)) return true;
+        return false;
+    };
+    ASSERT_TRUE(wait_for(list, 30))
+        << "the list is not shown as the renderer draws it (" << w << "x" << h << ", " << off
+        << " pixels differ, " << x.screenshot_error() << ")";
+    x.xdotool("windowfocus --sync " + id);
+    auto tap = [&](const char* key) {
+        x.xdotool("keydown " + std::string(key) + " sleep 0.1 keyup " + key);
+    };
+    tap("End");
+    sleep_ms(300);
+    tap("Return");
+    EXPECT_TRUE(wait_for(picture, 15)) << "the picture's top is not shown";
+    tap("Escape");
+    sleep_ms(300);
+    tap("Escape");
+    for (const auto t0 = WallClock::now(); xterm.exit_code() < 0 && seconds_since(t0) < 15;
+         sleep_ms(100)) {
+    }
+    EXPECT_EQ(xterm.exit_code(), 0);
+}
+
+} // namespace
