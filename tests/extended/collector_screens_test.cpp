@@ -6,6 +6,8 @@
 #include "program/browser/file_list.h"
 #include "program/extended/collector_list.h"
 #include "program/extended/help_screen.h"
+#include "program/extended/sauce_screen.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/records/program.h"
 #include "support/layout_fixtures.h"
 #include "support/test_program.h"
@@ -44,6 +46,30 @@ struct Screens : CollectorRun {
         key(Key::Enter, 1000);
     }
 };
+
+// F3 names the font drawn in place of one the catalogue does not hold, the same one the view
+// draws.
+TEST(SauceScreen, NamesTheFontDrawnInPlaceOfOneNotHeld) {
+    struct Case {
+        const char* font;
+        std::string drawn_in;
+    };
+    const std::string topaz = font_catalogue_drawn_for("Amiga Topaz 2").name;
+    for (const Case& c : {Case{"MicroKnight", "not known here: IBM VGA in its place"},
+                          Case{"Amiga Topaz 2+", "not known here: " + topaz + " in its place"},
+                          Case{"IBM EGA", "IBM EGA, 8x14"}}) {
+        SCOPED_TRACE(c.font);
+        const std::string bytes = "x" + sauce_layout(80, 0, c.font);
+        const SauceBlock block =
+            find_sauce_block(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(block.found);
+        std::string drawn_in;
+        for (const ScreenLine& line : sauce_lines(block, static_cast<uint32_t>(bytes.size())))
+            if (line.label == "drawn in") drawn_in = line.text;
+        if (std::string(c.font) == "IBM EGA" && !font_catalogue_has("IBM EGA")) continue;
+        EXPECT_EQ(drawn_in, c.drawn_in);
+    }
+}
 
 TEST_F(Screens, ViewerPagesGlideAScreenHomeGoesToTheTopAndQLeaves) {
     open_picture();
