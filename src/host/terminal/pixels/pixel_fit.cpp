@@ -28,8 +28,9 @@ PixelFit pixel_fit(const PixelGeometry& g) {
     const int cw = std::max(1, g.cell_width), ch = std::max(1, g.cell_height);
     const int total_w = std::max(1, g.cols) * cw, total_h = std::max(1, g.rows) * ch;
     // The same 4:3 fit as the window's: a whole factor where it comes within a few per cent of
-    // the largest picture, else the largest picture (the terminal scales the image to it).
+    // the largest picture, else the largest picture, drawn at that size (encode_pixels).
     const ScreenFit fit = screen_fit(total_w, total_h);
+    f.screen = fit;
     f.width = std::max(1, fit.width);
     f.height = std::max(1, fit.height);
     place_axis(f.width, total_w, cw, f.x, f.place.col, f.place.offset_x, f.place.cols);
