@@ -29,7 +29,8 @@ extern "C" void on_stop(int sig) {
 
 // Ctrl-C and SIGTERM stop the run between two files; the previous handlers come back after it.
 struct StopSignals {
-    struct sigaction old_int {}, old_term {};
+    struct sigaction old_int {
+    }, old_term{};
     StopSignals() {
         stop_signal = 0;
         struct sigaction sa {};
@@ -70,8 +71,8 @@ struct Progress {
         const double rate = seconds > 0 ? static_cast<double>(pictures) / seconds : 0;
         std::string left = "";
         if (bytes > 0 && total_bytes > bytes && seconds > 0.5) {
-            const double remain = seconds * static_cast<double>(total_bytes - bytes) /
-                                  static_cast<double>(bytes);
+            const double remain =
+                seconds * static_cast<double>(total_bytes - bytes) / static_cast<double>(bytes);
             const long s = static_cast<long>(remain + 0.5);
             char t[32];
             std::snprintf(t, sizeof t, ", %ld:%02ld left", s / 60, s % 60);

@@ -66,10 +66,19 @@ bool read_loose(const std::string& path, std::size_t largest, std::string& bytes
     return true;
 }
 
-void add_pack_text(std::string& into, const std::string& bytes) {
-    if (into.size() >= kPackTextBytes) return;
+// Text (UTF-8) added to a pack's, within the bound; a character cut at the bound is dropped
+// whole.
+void append_text(std::string& into, const std::string& text) {
+    if (text.empty() || into.size() >= kPackTextBytes) return;
     if (!into.empty()) into += '\n';
-    into += pack_text(bytes).substr(0, kPackTextBytes - into.size());
+    std::size_t take = std::min(text.size(), kPackTextBytes - into.size());
+    if (take < text.size())
+        while (take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80) --take;
+    into.append(text, 0, take);
+}
+
+void add_pack_text(std::string& into, const std::string& bytes) {
+    append_text(into, pack_text(bytes));
 }
 
 } // namespace
@@ -181,5 +190,21 @@ void read_collection_file(ArchiveShelf& shelf, const WalkedFile& walked, Catalog
             p.problem = colon == std::string::npos ? why : why.substr(colon + 2);
         }
         out.pictures.push_back(std::move(p));
+    }
+    // A pack inside another belongs to its release: the words of the packs around it find its
+    // pictures too. Outer packs are shorter paths, so they are complete when their inner come.
+    std::vector<std::size_t> order(out.packs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return out.packs[a].inside.size() < out.packs[b].inside.size();
+    });
+    for (std::size_t i : order) {
+        CataloguedPack& pack = out.packs[i];
+        if (pack.inside.empty()) continue;
+        std::string outer = innermost_pack(pack.inside);
+        while (!outer.empty() && !packs.count(outer)) outer = innermost_pack(outer);
+        const CataloguedPack& around = out.packs[static_cast<std::size_t>(packs.at(outer))];
+        append_text(pack.diz, around.diz);
+        append_text(pack.nfo, around.nfo);
     }
 }

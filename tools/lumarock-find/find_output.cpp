@@ -63,18 +63,19 @@ std::string json_found(const FoundPicture& f) {
     for (std::size_t from = 0; !f.comments.empty() && from <= f.comments.size();) {
         std::size_t to = f.comments.find('\n', from);
         if (to == std::string::npos) to = f.comments.size();
-        comments += (comments.size() > 1 ? "," : "") + json_host_text(f.comments.substr(from, to - from));
+        comments +=
+            (comments.size() > 1 ? "," : "") + json_host_text(f.comments.substr(from, to - from));
         from = to + 1;
     }
     comments += "]";
-    std::string s = "{\"path\":" + json_host_text(f.path) + ",\"format\":" + json_host_text(f.format) +
-                    ",\"size\":" + std::to_string(f.size) + ",\"hash\":\"" + hex(f.hash) +
-                    "\",\"title\":" + json_host_text(f.title) + ",\"author\":" +
-                    json_host_text(f.author) + ",\"group\":" + json_host_text(f.group) +
-                    ",\"date\":" + json_host_text(f.date) + ",\"comments\":" + comments +
-                    ",\"width\":" + std::to_string(f.width) + ",\"rows\":" +
-                    std::to_string(f.rows) + ",\"font\":" + json_host_text(f.font) +
-                    ",\"ice\":" + (f.ice ? "true" : "false");
+    std::string s =
+        "{\"path\":" + json_host_text(f.path) + ",\"format\":" + json_host_text(f.format) +
+        ",\"size\":" + std::to_string(f.size) + ",\"hash\":\"" + hex(f.hash) +
+        "\",\"title\":" + json_host_text(f.title) + ",\"author\":" + json_host_text(f.author) +
+        ",\"group\":" + json_host_text(f.group) + ",\"date\":" + json_host_text(f.date) +
+        ",\"comments\":" + comments + ",\"width\":" + std::to_string(f.width) +
+        ",\"rows\":" + std::to_string(f.rows) + ",\"font\":" + json_host_text(f.font) +
+        ",\"ice\":" + (f.ice ? "true" : "false");
     if (!f.problem.empty()) s += ",\"problem\":" + json_host_text(f.problem);
     return s + "}";
 }
@@ -150,7 +151,8 @@ void print_duplicates(bool json, uint64_t hash, uint64_t art_size,
     if (json) {
         std::string s = "{\"hash\":\"" + hex(hash) + "\",\"art_size\":" + std::to_string(art_size) +
                         ",\"paths\":[";
-        for (std::size_t i = 0; i < paths.size(); ++i) s += (i ? "," : "") + json_host_text(paths[i]);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            s += (i ? "," : "") + json_host_text(paths[i]);
         std::cout << s << "]}\n";
         return;
     }
@@ -178,7 +180,8 @@ void print_stats(bool json, const std::string& path, const CatalogueStats& s) {
               << "pictures          " << s.pictures << " (" << s.with_sauce << " with SAUCE)\n"
               << "duplicate groups  " << s.duplicate_groups << "\n"
               << "size              " << s.bytes << " bytes";
-    if (s.pictures > 0) std::cout << " (" << s.bytes / static_cast<uint64_t>(s.pictures) << " a picture)";
+    if (s.pictures > 0)
+        std::cout << " (" << s.bytes / static_cast<uint64_t>(s.pictures) << " a picture)";
     std::cout << "\n";
     if (!s.formats.empty()) {
         std::cout << "formats          ";

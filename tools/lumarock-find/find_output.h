@@ -20,7 +20,7 @@ enum class FoundStyle { Table, Lines, Json };
 
 struct FoundPrinter {
     FoundStyle style = FoundStyle::Lines;
-    int columns = 80; // the terminal's width, for the table
+    int columns = 80;               // the terminal's width, for the table
     std::vector<FoundPicture> held; // the table is sized to its rows
 };
 

@@ -72,8 +72,9 @@ int terminal_columns() {
 int parse(int argc, char** argv, Options& o) {
     bool mode_set = false, options_end = false;
     auto set_mode = [&](Mode m, const std::string& name) {
-        if (mode_set && o.mode != m) return usage_error(name + " goes with no other of --add, "
-                                                               "--forget, --duplicates, --stats");
+        if (mode_set && o.mode != m)
+            return usage_error(name + " goes with no other of --add, "
+                                      "--forget, --duplicates, --stats");
         o.mode = m;
         mode_set = true;
         return -1;
@@ -85,15 +86,24 @@ int parse(int argc, char** argv, Options& o) {
             o.args.push_back(a);
             continue;
         }
-        if (a == "--") options_end = true;
-        else if (a == "--help" || a == "-h") return std::cout << kUsage, 0;
-        else if (a == "--version") return std::cout << "lumarock-find " << LUMAROCK_VERSION << "\n", 0;
-        else if (a == "--json") o.json = true;
-        else if (a == "--rebuild") o.rebuild = true;
-        else if (a == "--add") r = set_mode(Mode::Add, a);
-        else if (a == "--forget") r = set_mode(Mode::Forget, a);
-        else if (a == "--duplicates") r = set_mode(Mode::Duplicates, a);
-        else if (a == "--stats") r = set_mode(Mode::Stats, a);
+        if (a == "--")
+            options_end = true;
+        else if (a == "--help" || a == "-h")
+            return std::cout << kUsage, 0;
+        else if (a == "--version")
+            return std::cout << "lumarock-find " << LUMAROCK_VERSION << "\n", 0;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--rebuild")
+            o.rebuild = true;
+        else if (a == "--add")
+            r = set_mode(Mode::Add, a);
+        else if (a == "--forget")
+            r = set_mode(Mode::Forget, a);
+        else if (a == "--duplicates")
+            r = set_mode(Mode::Duplicates, a);
+        else if (a == "--stats")
+            r = set_mode(Mode::Stats, a);
         else if (a == "--catalogue" || a.rfind("--catalogue=", 0) == 0) {
             if (a == "--catalogue" && i + 1 >= argc) return usage_error("--catalogue needs a file");
             o.catalogue = a == "--catalogue" ? argv[++i] : a.substr(12);
@@ -108,7 +118,8 @@ int parse(int argc, char** argv, Options& o) {
             o.jobs = static_cast<unsigned>(v);
         } else if (a.size() > 1 && a[1] != '-' && o.mode == Mode::Search && !mode_set) {
             // "-word" is a word of the query only after "--".
-            return usage_error("unknown option " + a + " (a query word that begins with '-' "
+            return usage_error("unknown option " + a +
+                               " (a query word that begins with '-' "
                                "goes after --)");
         } else {
             return usage_error("unknown option " + a);
@@ -136,8 +147,9 @@ int search(Catalogue& c, const Options& o) {
         q.rows.empty() && q.formats.empty() && q.fonts.empty() && q.ice < 0)
         return usage_error("the query has no word to look for");
     FoundPrinter p;
-    p.style = o.json ? FoundStyle::Json : isatty(STDOUT_FILENO) ? FoundStyle::Table
-                                                                 : FoundStyle::Lines;
+    p.style = o.json                  ? FoundStyle::Json
+              : isatty(STDOUT_FILENO) ? FoundStyle::Table
+                                      : FoundStyle::Lines;
     p.columns = terminal_columns();
     std::size_t found = 0;
     const bool ok = search_catalogue(
@@ -162,7 +174,7 @@ int main(int argc, char** argv) {
     Catalogue c;
     std::string error;
     const bool writes = o.mode == Mode::Add || o.mode == Mode::Forget;
-    const CatalogueOpen how = !writes ? CatalogueOpen::Search
+    const CatalogueOpen how = !writes     ? CatalogueOpen::Search
                               : o.rebuild ? CatalogueOpen::Rebuild
                                           : CatalogueOpen::Write;
     if (!open_catalogue(c, path, how, error)) {

@@ -43,8 +43,8 @@ int access_error(const std::string& path) {
 bool open_handle(Catalogue& c, int flags, const char* query) {
     if (c.db) sqlite3_close_v2(c.db);
     c.db = nullptr;
-    const int rc = sqlite3_open_v2(file_uri(c.path, query).c_str(), &c.db, flags | SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file_uri(c.path, query).c_str(), &c.db, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return false;
     sqlite3_busy_timeout(c.db, kBusyMilliseconds);
     sqlite3_extended_result_codes(c.db, 0);
@@ -147,6 +147,7 @@ std::string catalogue_path(const std::string& given) {
 bool open_catalogue(Catalogue& c, const std::string& path, CatalogueOpen how, std::string& error) {
     close_catalogue(c);
     c.path = path;
+    c.empty = false;
     std::error_code ec;
     const bool there = fs::exists(path, ec);
     if (how == CatalogueOpen::Search) {
@@ -172,11 +173,8 @@ bool open_catalogue(Catalogue& c, const std::string& path, CatalogueOpen how, st
             }
             error.clear();
         }
-        if (fresh) {
-            error = path + " is an empty database, not yet a catalogue";
-            close_catalogue(c);
-            return false;
-        }
+        // A file that an --add has just made and not yet given its tables holds nothing yet.
+        c.empty = fresh;
         return true;
     }
     if (how == CatalogueOpen::Rebuild && !remove_catalogue_files(path, error)) return false;

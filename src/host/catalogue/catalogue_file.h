@@ -11,6 +11,7 @@ struct sqlite3_stmt;
 struct Catalogue {
     sqlite3* db = nullptr;
     std::string path;
+    bool empty = false; // opened for a search while the --add that made it has yet to commit
     std::map<std::string, sqlite3_stmt*> statements; // prepared once, by their SQL
 };
 

@@ -11,8 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
-const char* const kQueryFields =
-    "author: group: title: year: format: font: width: rows: ice:";
+const char* const kQueryFields = "author: group: title: year: format: font: width: rows: ice:";
 
 namespace {
 
@@ -49,7 +48,8 @@ std::vector<std::string> terms(const std::string& text) {
 
 // Whether the text holds anything the tokenizer keeps (letters, digits, any non-ASCII).
 bool has_token(const std::string& s) {
-    return std::any_of(s.begin(), s.end(), [](unsigned char ch) { return ch >= 0x80 || std::isalnum(ch); });
+    return std::any_of(s.begin(), s.end(),
+                       [](unsigned char ch) { return ch >= 0x80 || std::isalnum(ch); });
 }
 
 // An FTS5 phrase of the text that matches at a word's beginning: "text"*.
@@ -152,7 +152,8 @@ bool parse_catalogue_query(const std::string& text, CatalogueQuery& q, std::stri
             if (has_token(value)) q.text.emplace_back(name == "group" ? "grp" : name, value);
         } else if (name == "year") {
             if (!parse_span(value, span))
-                return error = field_error(name, value, "a year or a span (1996, 1995-1997, >1995)"),
+                return error =
+                           field_error(name, value, "a year or a span (1996, 1995-1997, >1995)"),
                        false;
             q.years.push_back(span);
         } else if (name == "width" || name == "rows") {
@@ -188,6 +189,7 @@ bool parse_catalogue_query(const std::string& text, CatalogueQuery& q, std::stri
 
 bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
                       const std::function<void(const FoundPicture&)>& each, std::string& error) {
+    if (c.empty) return true;
     std::string sql =
         "SELECT f.path, p.inside, p.format, p.size, p.hash, p.title, p.author, p.grp, p.date, "
         "p.comments, p.width, p.rows, p.font, p.ice, coalesce(p.problem, f.problem) "
@@ -202,7 +204,8 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
         const std::string m = text(prefix_phrase(word));
         sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " + m +
                " UNION SELECT id FROM pictures WHERE pack IN (SELECT rowid FROM pack_words "
-               "WHERE pack_words MATCH " + m + "))";
+               "WHERE pack_words MATCH " +
+               m + "))";
     }
     for (const auto& [column, value] : q.text)
         sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
@@ -218,8 +221,8 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
     auto spans = [&](const char* column, const std::vector<NumberSpan>& list) {
         std::vector<std::string> conditions;
         for (const NumberSpan& s : list)
-            conditions.push_back(std::string("p.") + column + " BETWEEN " +
-                                 std::to_string(s.low) + " AND " + std::to_string(s.high));
+            conditions.push_back(std::string("p.") + column + " BETWEEN " + std::to_string(s.low) +
+                                 " AND " + std::to_string(s.high));
         any_of(conditions);
     };
     spans("year", q.years);
@@ -274,14 +277,14 @@ bool catalogue_duplicates(
     Catalogue& c,
     const std::function<void(uint64_t, uint64_t, const std::vector<std::string>&)>& each,
     std::string& error) {
+    if (c.empty) return true;
     // Empty art (a file of nothing but its SAUCE record) is no picture to compare.
-    const char* sql =
-        "WITH twins AS (SELECT hash, art_size FROM pictures WHERE art_size > 0 "
-        "GROUP BY hash, art_size HAVING count(*) > 1) "
-        "SELECT p.hash, p.art_size, f.path, p.inside FROM twins t "
-        "JOIN pictures p ON p.hash = t.hash AND p.art_size = t.art_size "
-        "JOIN files f ON f.id = p.file "
-        "ORDER BY p.art_size DESC, p.hash, f.path, p.inside";
+    const char* sql = "WITH twins AS (SELECT hash, art_size FROM pictures WHERE art_size > 0 "
+                      "GROUP BY hash, art_size HAVING count(*) > 1) "
+                      "SELECT p.hash, p.art_size, f.path, p.inside FROM twins t "
+                      "JOIN pictures p ON p.hash = t.hash AND p.art_size = t.art_size "
+                      "JOIN files f ON f.id = p.file "
+                      "ORDER BY p.art_size DESC, p.hash, f.path, p.inside";
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(c.db, sql, -1, &s, nullptr);
     if (rc != SQLITE_OK) {
@@ -311,13 +314,15 @@ bool catalogue_duplicates(
 }
 
 bool catalogue_stats(Catalogue& c, CatalogueStats& out, std::string& error) {
+    if (c.empty) return true;
     int rc = SQLITE_OK;
     out.files = single(c, "SELECT count(*) FROM files", rc);
     out.packs = single(c, "SELECT count(*) FROM files WHERE pack = 1", rc);
     out.pictures = single(c, "SELECT count(*) FROM pictures", rc);
     out.unreadable = single(c, "SELECT count(*) FROM files WHERE problem IS NOT NULL", rc);
-    out.with_sauce = single(c, "SELECT count(*) FROM pictures WHERE date IS NOT NULL OR title "
-                               "IS NOT NULL OR author IS NOT NULL",
+    out.with_sauce = single(c,
+                            "SELECT count(*) FROM pictures WHERE date IS NOT NULL OR title "
+                            "IS NOT NULL OR author IS NOT NULL",
                             rc);
     out.duplicate_groups = single(c,
                                   "SELECT count(*) FROM (SELECT 1 FROM pictures WHERE art_size > 0 "

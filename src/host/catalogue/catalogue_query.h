@@ -38,10 +38,9 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
 
 // Every group of two or more pictures with the same art bytes, the largest first; each group's
 // paths in order.
-bool catalogue_duplicates(
-    Catalogue& c,
-    const std::function<void(uint64_t hash, uint64_t art_size, const std::vector<std::string>&)>&
-        each,
-    std::string& error);
+bool catalogue_duplicates(Catalogue& c,
+                          const std::function<void(uint64_t hash, uint64_t art_size,
+                                                   const std::vector<std::string>&)>& each,
+                          std::string& error);
 
 bool catalogue_stats(Catalogue& c, CatalogueStats& out, std::string& error);

@@ -13,16 +13,16 @@ struct CataloguedPack {
 };
 
 struct CataloguedPicture {
-    std::string inside;   // the path through the packs below the host file; empty: the file
-    int pack = -1;        // its innermost pack, as a position in the file's packs; -1 none
-    std::string format;   // the extension in lower case: ans, asc, nfo, diz, txt, bin, xb, ...
-    uint64_t size = 0;    // the file's bytes
+    std::string inside;    // the path through the packs below the host file; empty: the file
+    int pack = -1;         // its innermost pack, as a position in the file's packs; -1 none
+    std::string format;    // the extension in lower case: ans, asc, nfo, diz, txt, bin, xb, ...
+    uint64_t size = 0;     // the file's bytes
     uint64_t art_size = 0; // the bytes before the SAUCE record and its comments
-    uint64_t hash = 0;    // of those art bytes
+    uint64_t hash = 0;     // of those art bytes
     bool has_sauce = false;
     std::string title, author, group, date, comments, font; // UTF-8; comments a line each
-    int year = 0;         // of the SAUCE date; 0 unknown
-    int width = 0, rows = 0; // 0 unknown
+    int year = 0;                                           // of the SAUCE date; 0 unknown
+    int width = 0, rows = 0;                                // 0 unknown
     bool ice = false;
     std::string problem; // why it could not be read, when it could not
 };
@@ -60,7 +60,7 @@ struct FoundPicture {
 struct CatalogueStats {
     int64_t files = 0, packs = 0, pictures = 0, unreadable = 0, with_sauce = 0;
     int64_t duplicate_groups = 0;
-    uint64_t bytes = 0; // of the catalogue's file
+    uint64_t bytes = 0;                                   // of the catalogue's file
     std::vector<std::pair<std::string, int64_t>> formats; // pictures of each format
     std::vector<std::pair<int, int64_t>> years;           // pictures of each SAUCE year
 };

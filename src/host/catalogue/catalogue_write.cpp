@@ -52,8 +52,8 @@ int forget_path(Catalogue& c, const std::string& path) {
     }
     const int64_t id = sqlite3_column_int64(find, 0);
     sqlite3_reset(find);
-    for (const char* sql : {"DELETE FROM pictures WHERE file = ?", "DELETE FROM packs WHERE file = ?",
-                            "DELETE FROM files WHERE id = ?"}) {
+    for (const char* sql : {"DELETE FROM pictures WHERE file = ?",
+                            "DELETE FROM packs WHERE file = ?", "DELETE FROM files WHERE id = ?"}) {
         sqlite3_stmt* s = catalogue_statement(c, sql);
         if (!s) return sqlite3_errcode(c.db);
         sqlite3_bind_int64(s, 1, id);
