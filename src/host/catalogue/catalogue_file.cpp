@@ -211,7 +211,11 @@ bool open_catalogue(Catalogue& c, const std::string& path, CatalogueOpen how, st
     }
     // WAL: a search answers from what is committed while an --add writes; NORMAL synchronous
     // keeps every commit through a crash of the program (a power cut may lose the last ones).
-    if (!catalogue_exec(c, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", error)) {
+    // A page cache of 64 MiB keeps the full-text indexes' pages that every pack's rows touch.
+    if (!catalogue_exec(c,
+                        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                        "PRAGMA cache_size=-65536",
+                        error)) {
         close_catalogue(c);
         return false;
     }

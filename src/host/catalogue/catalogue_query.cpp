@@ -200,16 +200,30 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
         return "?" + std::to_string(texts.size());
     };
     // Texts are bound (?1, ?2, ...); numbers, checked by the parser, are written in.
+    // The rows are found through the full-text indexes: the fields' phrases all in one match
+    // (FTS5 intersects them), else the words all in a picture's own text, with the pictures of
+    // the packs whose text holds any of them; each word is then checked on the picture or its
+    // pack.
+    std::string fields, words, any_word;
+    for (const auto& [column, value] : q.text)
+        fields += (fields.empty() ? "" : " AND ") + column + " : " + prefix_phrase(value);
+    for (const std::string& word : q.words) {
+        words += (words.empty() ? "" : " AND ") + prefix_phrase(word);
+        any_word += (any_word.empty() ? "" : " OR ") + prefix_phrase(word);
+    }
+    if (!fields.empty())
+        sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
+               text(fields) + ")";
+    else if (!words.empty())
+        sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
+               text(words) + " UNION ALL SELECT id FROM pictures WHERE pack IN (SELECT rowid " +
+               "FROM pack_words WHERE pack_words MATCH " + text(any_word) + "))";
     for (const std::string& word : q.words) {
         const std::string m = text(prefix_phrase(word));
-        sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " + m +
-               " UNION SELECT id FROM pictures WHERE pack IN (SELECT rowid FROM pack_words "
-               "WHERE pack_words MATCH " +
-               m + "))";
+        sql += " AND (p.pack IN (SELECT rowid FROM pack_words WHERE pack_words MATCH " + m +
+               ") OR p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " + m +
+               "))";
     }
-    for (const auto& [column, value] : q.text)
-        sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
-               text(column + " : " + prefix_phrase(value)) + ")";
     // Each field given more than once takes any of its values.
     auto any_of = [&](const std::vector<std::string>& conditions) {
         if (conditions.empty()) return;
