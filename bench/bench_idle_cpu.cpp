@@ -2,6 +2,7 @@
 // must sleep between frame edges instead of spinning, and across them at rest. Measured from a
 // second after the start (the splash and the first list behind it) to the Escape that ends the
 // run (the closing fade, which works every frame, is not rest). Target: under 0.3% of a core.
+// With --extended, the extended view, which also looks at the mouse every pass of its list.
 #include "pc/dos/memory/memory_dos.h"
 #include "pc/frontend_port.h"
 #include "pc/machine.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <sys/resource.h>
 #include <thread>
 
@@ -60,7 +62,8 @@ double cpu_seconds() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool extended = argc > 1 && std::string_view(argv[1]) == "--extended";
     const double settle = 1.0, seconds = 6.0;
     Machine m;
     MemoryDos dos;
@@ -71,15 +74,15 @@ int main() {
     machine_start(m, &fe, &dos, false);
     const double cpu0 = cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    RunOutcome out = run_lumarock(m);
+    RunOutcome out = run_lumarock(m, extended ? extended_profile() : Profile{});
     const double whole =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double whole_cpu = cpu_seconds() - cpu0;
     const double wall = std::chrono::duration<double>(fe.wall_to - fe.wall_from).count();
-    std::printf("idle main loop: %.3f s wall, %.4f s CPU = %.2f%% of a core, %llu frames "
+    std::printf("idle main loop%s: %.3f s wall, %.4f s CPU = %.2f%% of a core, %llu frames "
                 "(%.1f Hz), exit %d (target: under 0.3%%); the whole run with its start and "
                 "fade: %.3f s, %.4f s CPU = %.2f%%\n",
-                wall, fe.cpu_rest, 100.0 * fe.cpu_rest / wall,
+                extended ? " (extended view)" : "", wall, fe.cpu_rest, 100.0 * fe.cpu_rest / wall,
                 static_cast<unsigned long long>(fe.frames_at_rest), fe.frames_at_rest / wall,
                 out.exit_code, whole, whole_cpu, 100.0 * whole_cpu / whole);
     return 0;

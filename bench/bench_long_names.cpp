@@ -1,9 +1,11 @@
 // The extended view's file list rebuilt over a directory of 4000 pictures with long names on
-// the real filesystem, once through the long-name search (the names the list shows) and once
-// through the short-name search (the aliases alone). Target: with long names at most 1.2x the
-// time of short names.
+// the real filesystem, with the collector's facts of its entries (size, date, long name) and its
+// order, once through the long-name search (the names the list shows) and once through the
+// short-name search (the aliases alone). Target: with long names at most 1.2x the time of short
+// names.
 #include "pc/dos/host/host_dos.h"
 #include "program/browser/file_list.h"
+#include "program/extended/collector_list.h"
 #include "support/test_program.h"
 
 #include "ratio_reporter.h"
@@ -54,6 +56,7 @@ void rebuild(benchmark::State& state, bool long_names) {
     t.p().profile.long_names = long_names;
     for (auto _ : state) {
         update_file_list(t.p(), 1);
+        collector_list_built(t.p());
         if (t.p().list.count < kPictures) state.SkipWithError("unexpected list size");
     }
 }

@@ -4,7 +4,9 @@
 // the list and a step of the fade; the time to draw and compress a window, and the longest a
 // frame of a window step waits for it. Measured on the real program (headless) over each
 // picture of the corpus and the demo's tall picture: the list, the picture entered with Down held
-// through its window steps, back, and Escape with the fade.
+// through its window steps, back, and Escape with the fade. In a terminal whose fit is a whole
+// factor (1440 × 1080: 2), and in one without (1000 × 800), where each changed frame goes out
+// drawn at the size it shows.
 #include "host/headless/headless_frontend.h"
 #include "host/render/vga_font.h"
 #include "host/terminal/pixels/pixel_screen.h"
@@ -45,7 +47,8 @@ struct Figures {
 };
 
 // One session over a directory holding only the picture.
-void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
+void session(const fs::path& picture, const VgaFont& font, const PixelGeometry& geometry,
+             Figures& fig) {
     std::string tmpl = (fs::temp_directory_path() / "lrbpXXXXXX").string();
     if (!mkdtemp(tmpl.data())) return;
     const fs::path dir = tmpl;
@@ -64,7 +67,7 @@ void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
     fe.tap(9500 * kMs, pc_key(Key::Escape));
 
     auto view = std::make_unique<PixelView>();
-    view->geometry = {100, 40, 10, 20};
+    view->geometry = geometry;
     auto r = std::make_unique<ScreenReadout>(), last_r = std::make_unique<ScreenReadout>();
     auto last = std::make_unique<Frame>();
     bool first = true;
@@ -123,32 +126,30 @@ void session(const fs::path& picture, const VgaFont& font, Figures& fig) {
     ++fig.pictures;
 }
 
-const Figures& figures() {
-    static const Figures fig = [] {
-        Figures f;
-        VgaFont font;
-        vga_font_baked(font);
-        std::vector<fs::path> pictures{fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS"};
-        const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
-        if (fs::is_directory(corpus))
-            for (const auto& e : fs::directory_iterator(corpus))
-                if (e.path().extension() == ".ans") pictures.push_back(e.path());
-        std::sort(pictures.begin() + 1, pictures.end());
-        for (const fs::path& p : pictures) session(p, font, f);
-        return f;
-    }();
-    return fig;
+Figures figures(const PixelGeometry& geometry) {
+    Figures f;
+    VgaFont font;
+    vga_font_baked(font);
+    std::vector<fs::path> pictures{fs::path(LUMAROCK_SOURCE_DIR) / "demo" / "TALL.ANS"};
+    const fs::path corpus = fs::path(LUMAROCK_SOURCE_DIR) / ".." / "shared" / "corpus";
+    if (fs::is_directory(corpus))
+        for (const auto& e : fs::directory_iterator(corpus))
+            if (e.path().extension() == ".ans") pictures.push_back(e.path());
+    std::sort(pictures.begin() + 1, pictures.end());
+    for (const fs::path& p : pictures) session(p, font, geometry, f);
+    return f;
 }
 
-void BM_PixelSessions(benchmark::State& state) {
-    const Figures& f = figures();
+void report(benchmark::State& state, const PixelGeometry& geometry) {
+    const Figures f = figures(geometry);
     for (auto _ : state) benchmark::DoNotOptimize(f.pictures);
     if (f.pictures == 0) {
         state.SkipWithError("no session ran");
         return;
     }
     state.counters["pictures"] = f.pictures;
-    std::printf("pixels over %d pictures:\n", f.pictures);
+    std::printf("pixels over %d pictures, %dx%d pixels:\n", f.pictures,
+                geometry.cols * geometry.cell_width, geometry.rows * geometry.cell_height);
     std::printf("  scrolling within a window, bytes a frame: max %zu, mean %.1f over %zu frames\n",
                 f.scroll_max,
                 f.scroll_frames ? double(f.scroll_total) / double(f.scroll_frames) : 0.0,
@@ -165,7 +166,16 @@ void BM_PixelSessions(benchmark::State& state) {
                 double(f.fade_max) / 1000);
 }
 
+void BM_PixelSessions(benchmark::State& state) {
+    report(state, {160, 60, 9, 18});
+}
+
+void BM_PixelSessionsWithoutAWholeFactor(benchmark::State& state) {
+    report(state, {100, 40, 10, 20});
+}
+
 } // namespace
 
 BENCHMARK(BM_PixelSessions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelSessionsWithoutAWholeFactor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Arbitrary bytes as the host names of one directory, listed twice: every DOS name given must be
 // a valid upper-case 8.3 name of printable code page 437, unique in the directory, lead back to
-// its host name, and stay with it in the later listing.
+// its host name, and stay with it in the later listing. Each host name's long name in code page
+// 437 is at most 255 bytes, found by "*", and, without wildcards of its own, by itself.
+#include "pc/dos/dos_long_names.h"
 #include "pc/dos/dos_path.h"
 #include "pc/dos/host/host_names.h"
 
@@ -65,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (!back || *back != e.host) std::abort();
             auto [it, fresh] = first.emplace(e.host, e.dos);
             if (!fresh && it->second != e.dos) std::abort();
+            bool lossy = false;
+            const std::string long_name = long_name_cp437(e.host, lossy);
+            if (long_name.empty() || long_name.size() > 255) std::abort();
+            if (!long_pattern_matches("*", long_name, e.dos)) std::abort();
+            if (long_name.find_first_of("*?") == std::string::npos &&
+                !long_pattern_matches(long_name, long_name, {}))
+                std::abort();
         }
     }
     return 0;

@@ -3,6 +3,7 @@
 // frontend gives it: what happened at the keyboard.
 #pragma once
 
+#include "pc/devices/clipboard_cells.h"
 #include "pc/devices/pc_keys.h"
 
 #include <cstdint>
@@ -42,4 +43,11 @@ class Frontend {
     // Sleeps until input arrives or the clock reaches the deadline. It gives no input itself
     // (pump does): after a sleep at rest the Machine first runs the frames that went by.
     virtual void wait(Machine& m, int64_t deadline_ns) = 0;
+    // Puts the cells on the host's clipboard as text; `bytes` the text's size. A frontend
+    // without a clipboard has none.
+    virtual ClipboardResult copy_cells(const ClipboardCells& cells, std::size_t& bytes) {
+        (void)cells;
+        bytes = 0;
+        return ClipboardResult::NotHere;
+    }
 };

@@ -117,8 +117,38 @@ void interrupt_21h(Machine& m, Regs& r) {
     }
 }
 
+// The clipboard of Windows' DOS boxes (WinOldAp, interrupt 2Fh AX=17xxh) as far as a viewer
+// needs it: the installation check (AX=1700h: version 2.0 where the frontend has a clipboard),
+// open and close, and setting data (AX=1703h) in this PC's cells format: AX=1 when copied (DX:CX
+// the bytes of text), else AX=0 with BX=1 (no clipboard here), 2 (too large) or 3 (refused).
+void clipboard_call(Machine& m, Regs& r) {
+    switch (r.ax) {
+        case 0x1700: r.ax = m.frontend ? 0x0200 : 0x1700; break;
+        case 0x1701:
+        case 0x1708: r.ax = 1; break;
+        case 0x1703: {
+            std::size_t bytes = 0;
+            const ClipboardResult result =
+                m.frontend && r.dx == kClipboardCellsFormat && r.clipboard
+                    ? m.frontend->copy_cells(*r.clipboard, bytes)
+                    : ClipboardResult::NotHere;
+            r.ax = result == ClipboardResult::Copied ? 1 : 0;
+            r.bx = result == ClipboardResult::TooLarge  ? 2
+                   : result == ClipboardResult::Refused ? 3
+                                                        : 1;
+            const uint32_t n = static_cast<uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
+            r.dx = static_cast<uint16_t>(n >> 16);
+            r.cx = static_cast<uint16_t>(n & 0xFFFF);
+            break;
+        }
+        default: break;
+    }
+}
+
 void interrupt_2fh(Machine& m, Regs& r) {
-    if (r.ax == 0x1500) {
+    if (r.ah() == 0x17) {
+        clipboard_call(m, r);
+    } else if (r.ax == 0x1500) {
         r.bx = m.dos.cdrom_installation_check();
     } else if (r.ax == 0x150B) {
         r.ax = m.dos.cdrom_drive_check(r.cx);

@@ -14,6 +14,9 @@ struct Regs {
     // the frontends that show characters rather than dots (this PC's own addition to the call);
     // null: code page 437.
     const char32_t* font_characters = nullptr;
+    // With interrupt 2Fh AX=1703h and the cells format: the cells to put on the clipboard (this
+    // PC's own form of the data ES:BX points to).
+    const struct ClipboardCells* clipboard = nullptr;
 
     uint8_t ah() const { return ax >> 8; }
     uint8_t al() const { return ax & 0xFF; }

@@ -27,7 +27,7 @@ struct Case {
 
 TEST(LauncherE2e, CommandLinesOutsideTheProgramLeaveTheTerminalAsItWas) {
     const Case cases[] = {
-        {"--help", 0, "Usage: NAME [DIR]"},
+        {"--help", 0, "More in man NAME."}, // its last line: the keys make it longer than the pane
         {"--version", 0, "NAME 2.0"},
         {"--bogus", 2, "NAME: unknown option --bogus"},
         {"NOWHERE", 2, "NAME: cannot open NOWHERE: No such file or directory"},

@@ -1,14 +1,15 @@
 // The mouse and long names in a real terminal (tmux), the pointer's reports sent to the pane as
 // a terminal sends them (SGR): the list shows long names; a double click opens the picture it is
 // on, the wheel scrolls it, the right button goes back and then ends the program. The reports
-// are asked for only while the extended view runs, and stopped on every way out (Ctrl-Z and
-// the end); the DOS program's view never asks for them. A report cut short changes nothing.
+// are asked for only while the extended view runs, and stopped on every way out (Ctrl-Z, a
+// signal, the end); the DOS program's view never asks for them. A report cut short changes nothing.
 #include "e2e/tall_picture.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -113,6 +114,23 @@ TEST(MouseE2e, TheDosViewAsksForNoReports) {
     ASSERT_TRUE(t.wait_for_text("A.ANS")) << t.capture();
     t.send_keys("Escape");
     EXPECT_EQ(t.wait_exit(), 0);
+}
+
+// Ended by a signal, the program stops the reports with the rest of what it set up.
+TEST(MouseE2e, ASignalStopsTheReports) {
+    TempTree dir;
+    ASSERT_FALSE(dir.path.empty());
+    std::ofstream(dir.path / "A.ANS", std::ios::binary) << "a";
+    TmuxSession t(lumarock_in_terminal() + " --extended", dir.path, 80, 25,
+                  TmuxSession::Shell::Interactive);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for_text("A.ANS")) << t.capture();
+    ASSERT_TRUE(TmuxSession::wait_until([&] { return reports_asked(t); }));
+    ASSERT_GT(t.pid(), 0);
+    kill(t.pid(), SIGTERM);
+    EXPECT_TRUE(TmuxSession::wait_until([&] { return reports_stopped(t); })) << t.capture();
+    EXPECT_TRUE(t.wait_exit().has_value());
+    EXPECT_TRUE(t.restored());
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // tall picture after a held Down, shown as the renderer draws them, at the size and place of the
 // 4:3 fit; Escape ends with 0. In tmux, which does not answer the graphics query: the question
 // asked leaves the pane exactly as with pixels turned off. In a terminal whose answer comes
-// late: the list in cells first, then pixels.
+// late: the list in cells first, then pixels. In a kitty window that no whole factor fits: the
+// list exactly as the window would draw it, pixel for pixel, the terminal scaling nothing.
 #include "e2e/headless_reference.h"
 #include "e2e/kitty_process.h"
 #include "e2e/pty_run.h"
@@ -11,7 +12,9 @@
 #include "support/binaries.h"
 
 #include "host/render/rgb_renderer.h"
+#include "host/render/screen_scale.h"
 #include "host/render/vga_font.h"
+#include "host/terminal/pixels/pixel_fit.h"
 
 #include "support/child_processes.h"
 #include "support/wall_clock.h"
@@ -270,6 +273,69 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
                       << shown(picture_lines, 1);
     tap("Escape");
     EXPECT_EQ(kitty.wait_exit(15), 0);
+}
+
+// kitty at 721 × 451 pixels: the picture's 4:3 fit has no whole factor, so the program draws it
+// sharp at factor 1 and reduces it smoothly to the fit, as the window does; the screenshot holds
+// that image pixel for pixel, where the terminal's own scaling of the 720 × 400 image would drop
+// columns of the font ("local" reading "]ocal").
+TEST(PixelsE2e, KittyWithoutAWholeFactorShowsTheListAsTheWindowDrawsIt) {
+    Xvfb x(1280, 1024);
+    REQUIRE_XVFB(x);
+    if (!tool_exists("kitty")) GTEST_SKIP() << "kitty is not installed";
+    if (!tool_exists("python3")) GTEST_SKIP() << "python3 is not installed";
+    VgaFont font;
+    vga_font_baked(font);
+    TempTree art, home;
+    if (!add_demos(art.path)) GTEST_SKIP() << "the demo pictures are missing";
+    std::vector<uint32_t> list(kScreenWidth * kScreenHeight);
+    render_frame(headless_list_frame(art.path), font, list.data());
+
+    // The terminal's size in cells and pixels as the program finds it, then the program.
+    const fs::path size_file = home.path / "size";
+    KittyLaunch k;
+    k.title = "LumarockUnwhole";
+    k.options = {"initial_window_width=721", "initial_window_height=451"};
+    k.drop = {"LUMAROCK_PIXELS="};
+    k.command = {"sh", "-c",
+                 "python3 -c 'import fcntl,struct,termios; print(*struct.unpack(\"4H\", "
+                 "fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))))' > '" +
+                     size_file.string() + "'; cd '" + art.path.string() + "' && '" +
+                     built_binary("lumarock-tty") + "'; exec sleep 60"};
+    KittyProcess kitty(x, home.path, k);
+    int rows = 0, cols = 0, width = 0, height = 0;
+    for (const auto t0 = WallClock::now(); height == 0 && seconds_since(t0) < 20; sleep_ms(100)) {
+        std::ifstream in(size_file);
+        if (!(in >> rows >> cols >> width >> height)) height = 0;
+    }
+    ASSERT_GT(height, 0) << "the terminal's size was not told";
+    const PixelFit fit = pixel_fit({cols, rows, width / cols, height / rows});
+    ASSERT_TRUE(fit.screen.reduced())
+        << cols << "x" << rows << " cells of " << width / cols << "x" << height / rows;
+    std::vector<uint32_t> want;
+    scale_screen(list.data(), kScreenWidth, fit.screen, want);
+
+    std::string id;
+    for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
+        if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid, "", k.title);
+    ASSERT_FALSE(id.empty()) << "kitty did not open its window";
+    // The share of the fit's pixels that the screenshot holds as drawn, at the fit's place.
+    double best = 0;
+    for (const auto t0 = WallClock::now(); best < 1 && seconds_since(t0) < 30; sleep_ms(200)) {
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        if (!x.screenshot(id, shot, w, h) || w < width || h < height) continue;
+        // kitty centres its cells in the window.
+        const int x0 = (w - width) / 2 + fit.x, y0 = (h - height) / 2 + fit.y;
+        long same = 0;
+        for (int y = 0; y < fit.height; ++y)
+            for (int xx = 0; xx < fit.width; ++xx)
+                same += (shot[static_cast<size_t>(y0 + y) * w + x0 + xx] & 0xFFFFFF) ==
+                        want[static_cast<size_t>(y) * fit.width + xx];
+        best = std::max(best, static_cast<double>(same) / (fit.width * fit.height));
+    }
+    EXPECT_EQ(best, 1.0) << "of the " << fit.width << "x" << fit.height << " picture at " << fit.x
+                         << "," << fit.y << ", this share shows as drawn";
 }
 
 // A terminal that answers only after the list has come: the list shows in cells meanwhile, and

@@ -132,9 +132,9 @@ TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
     write("A.ANS", "\x1b[?33hx" + sauce_layout(44, 0x02, "IBM VGA50"));
     write("B.ANS", numbered_rows(300));
     const std::string a = "\"profile\":{\"extended\":true,\"width\":44,\"rows\":1,\"ice\":true,"
-                          "\"font\":\"IBM VGA50\",\"spacing\":8}}";
+                          "\"font\":\"IBM VGA50\",\"in_place_of\":null,\"spacing\":8}}";
     const std::string b = "\"profile\":{\"extended\":true,\"width\":80,\"rows\":300,\"ice\":false,"
-                          "\"font\":\"IBM VGA\",\"spacing\":9}}";
+                          "\"font\":\"IBM VGA\",\"in_place_of\":null,\"spacing\":9}}";
     for (const auto& [args, env] : {std::pair<std::vector<std::string>, std::vector<std::string>>{
                                         {"--extended", "--info", "A.ANS", "B.ANS"}, {}},
                                     {{"--info", "A.ANS", "B.ANS"}, {"LUMAROCK_EXTENDED=1"}}}) {
@@ -144,6 +144,23 @@ TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {
         EXPECT_NE(r.out.substr(0, newline).find(a), std::string::npos) << r.out;
         EXPECT_NE(r.out.substr(newline + 1).find(b), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("\"rendered_rows\":300,\"image_rows\":300"), std::string::npos);
+    }
+    // A font without a faithful source is drawn in another, which --info names beside it.
+    struct Case {
+        const char* font;
+        const char* drawn;
+        const char* in_place_of;
+    };
+    for (const Case& c :
+         {Case{"MicroKnight", "IBM VGA", "\"MicroKnight\""},
+          Case{"P0T-NOoDLE", "IBM VGA", "\"P0T-NOoDLE\""}, Case{"IBM EGA", "IBM EGA", "null"}}) {
+        SCOPED_TRACE(c.font);
+        write("F.ANS", "x" + sauce_layout(80, 0, c.font));
+        CommandResult r = run({"--extended", "--info", "F.ANS"});
+        EXPECT_NE(r.out.find(std::string("\"font\":\"") + c.drawn +
+                             "\",\"in_place_of\":" + c.in_place_of),
+                  std::string::npos)
+            << r.out;
     }
     // Without the switch the same pictures are the DOS program's: no profile, row 255 the last.
     CommandResult dos = run({"--info", "B.ANS"});

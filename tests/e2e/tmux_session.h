@@ -142,6 +142,15 @@ class TmuxSession {
         tmux({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
     }
 
+    // A server option (set-clipboard, ...), and the newest paste buffer's text.
+    void set_server_option(const std::string& name, const std::string& value) {
+        tmux({"set-option", "-s", name, value});
+    }
+    std::string show_buffer() {
+        std::vector<std::string> argv{"tmux", "-L", socket_, "show-buffer"};
+        return run_command(argv).out; // none yet: empty
+    }
+
     // The pane's text, with colour sequences when asked.
     std::string capture(bool colours = false) {
         std::vector<std::string> args{"capture-pane", "-p", "-t", "0"};

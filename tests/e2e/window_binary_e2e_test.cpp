@@ -239,6 +239,29 @@ class WindowBinaryE2e : public testing::Test {
         x_.xdotool("key --window " + id + " Return");
         return true;
     }
+    // The extended view's window on the art, its last entry opened and its top shown: the
+    // window's id, or "" with the failure recorded.
+    std::string open_last_extended(Lumarock& app) {
+        const Profile extended = extended_profile();
+        // The view at its top at 2.5 s; its Escape at 2.52 s goes back to the list, which the
+        // one at 3 s ends.
+        const Frame top = headless_frame(
+            dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
+            2500 * kMs, extended);
+        const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+        if (id.empty()) return "";
+        std::vector<uint32_t> shot;
+        int w = 0, h = 0;
+        if (!end_then_return(id, list_at_end(extended))) {
+            ADD_FAILURE() << "End did not select";
+            return "";
+        }
+        if (!wait_for_picture(id, top, 10, shot, w, h)) {
+            ADD_FAILURE() << "the picture's top is not shown";
+            return "";
+        }
+        return id;
+    }
     // Escape from the view, and once the list is back with the bar on the picture (the last
     // entry), Escape again: the program ends with 0.
     void leave_view_and_end(Lumarock& app, const std::string& id, const Profile& profile = {}) {
@@ -438,23 +461,45 @@ TEST_F(WindowBinaryE2e, ExtendedViewScrollsATallPictureToItsLastRow) {
     const Frame bottom = ref.fe.frames.at(ref.fe.frames.size() - 3);
 
     const Profile extended = extended_profile();
-    // The view at its top at 2.5 s; its Escape at 2.52 s goes back to the list, which the one at
-    // 3 s ends.
-    const Frame top = headless_frame(
-        dir_.art, {{1500 * kMs, Key::End}, {1700 * kMs, Key::Enter}, {3000 * kMs, Key::Escape}},
-        2500 * kMs, extended);
     Lumarock app(dir_, x_.display(), true);
-    const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+    const std::string id = open_last_extended(app);
     ASSERT_FALSE(id.empty());
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    ASSERT_TRUE(end_then_return(id, list_at_end(extended))) << "End did not select";
-    ASSERT_TRUE(wait_for_picture(id, top, 10, shot, w, h)) << "the picture's top is not shown";
     x_.xdotool("keydown --window " + id + " Down");
     sleep_ms(9000);
     x_.xdotool("keyup --window " + id + " Down");
     EXPECT_TRUE(wait_for_picture(id, bottom, 10, shot, w, h))
         << "the view did not rest with the last row at its foot " << x_.screenshot_error();
+    leave_view_and_end(app, id, extended);
+}
+
+// c in the extended view's viewer puts the picture on the window's clipboard as the render
+// tool's UTF-8 text of it, which another program (xclip) reads from the X selection.
+TEST_F(WindowBinaryE2e, ExtendedViewCopiesThePictureToTheClipboard) {
+    if (!tool_exists("xclip")) GTEST_SKIP() << "xclip is not installed";
+    const std::string picture = "\x1b[1;33mCOPY ME\x1b[0m \x1b[5;44mblinking\x1b[0m\r\n\xdb\xb2";
+    std::ofstream(dir_.art / "PIC.ANS", std::ios::binary) << picture;
+    Command render({built_binary("lumarock-render"), "--extended", "--to", "utf8",
+                    (dir_.art / "PIC.ANS").string(), "-o", "-"});
+    const CommandResult text = run_command(render);
+    ASSERT_EQ(text.status, 0) << text.err;
+
+    const Profile extended = extended_profile();
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = open_last_extended(app);
+    ASSERT_FALSE(id.empty());
+    x_.xdotool("key --window " + id + " c");
+    Command paste({"xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    paste.env = {"DISPLAY=" + x_.display()};
+    paste.seconds = 5;
+    std::string pasted;
+    for (const auto t0 = WallClock::now(); pasted != text.out && seconds_since(t0) < 10;
+         sleep_ms(100))
+        pasted = run_command(paste).out;
+    EXPECT_EQ(pasted, text.out);
+    // The copy's notice leaves the view as it was under it: Escape still leaves it.
+    x_.xdotool("key --window " + id + " Tab");
     leave_view_and_end(app, id, extended);
 }
 

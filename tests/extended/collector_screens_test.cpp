@@ -5,6 +5,9 @@
 #include "pc/place_service.h"
 #include "program/browser/file_list.h"
 #include "program/extended/collector_list.h"
+#include "program/extended/help_screen.h"
+#include "program/extended/sauce_screen.h"
+#include "program/fonts/font_catalogue.h"
 #include "program/records/program.h"
 #include "support/layout_fixtures.h"
 #include "support/test_program.h"
@@ -43,6 +46,30 @@ struct Screens : CollectorRun {
         key(Key::Enter, 1000);
     }
 };
+
+// F3 names the font drawn in place of one the catalogue does not hold, the same one the view
+// draws.
+TEST(SauceScreen, NamesTheFontDrawnInPlaceOfOneNotHeld) {
+    struct Case {
+        const char* font;
+        std::string drawn_in;
+    };
+    const std::string topaz = font_catalogue_drawn_for("Amiga Topaz 2").name;
+    for (const Case& c : {Case{"MicroKnight", "not known here: IBM VGA in its place"},
+                          Case{"Amiga Topaz 2+", "not known here: " + topaz + " in its place"},
+                          Case{"IBM EGA", "IBM EGA, 8x14"}}) {
+        SCOPED_TRACE(c.font);
+        const std::string bytes = "x" + sauce_layout(80, 0, c.font);
+        const SauceBlock block =
+            find_sauce_block(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(block.found);
+        std::string drawn_in;
+        for (const ScreenLine& line : sauce_lines(block, static_cast<uint32_t>(bytes.size())))
+            if (line.label == "drawn in") drawn_in = line.text;
+        if (std::string(c.font) == "IBM EGA" && !font_catalogue_has("IBM EGA")) continue;
+        EXPECT_EQ(drawn_in, c.drawn_in);
+    }
+}
 
 TEST_F(Screens, ViewerPagesGlideAScreenHomeGoesToTheTopAndQLeaves) {
     open_picture();
@@ -119,6 +146,18 @@ TEST_F(Screens, F1AndF3ShowTheirScreensOverTheListAndTheViewAndAnyKeyReturns) {
     EXPECT_EQ(top_row(screen(view_back)), 25); // the view goes on where it stood
     EXPECT_NE(row(view_help, 1).find("the keys of the viewer"), std::string::npos);
     EXPECT_EQ(top_row(screen(view_back2)), 25);
+}
+
+TEST(CollectorHelp, EveryLineFitsBesideItsKeyOnTheScreen) {
+    for (HelpFor screen : {HelpFor::List, HelpFor::Viewer}) {
+        const std::vector<ScreenLine>& lines = help_lines(screen);
+        const std::vector<std::string> rows = text_screen_rows("keys", lines, 0);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& shown = rows.at(i + 1);
+            EXPECT_NE(shown.find(lines[i].text), std::string::npos) << "cut: " << lines[i].text;
+            EXPECT_NE(shown.find(lines[i].label), std::string::npos) << lines[i].label;
+        }
+    }
 }
 
 TEST_F(CollectorRun, FilesItCannotShowAreListedDimAndRow25SaysWhy) {

@@ -7,6 +7,7 @@
 
 #include "host/headless/headless_frontend.h"
 #include "host/render/rgb_renderer.h"
+#include "host/render/screen_scale.h"
 #include "host/terminal/pixels/pixel_fit.h"
 #include "host/terminal/pixels/pixel_screen.h"
 #include "pc/devices/dac.h"
@@ -56,7 +57,7 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     fe.tap(10500 * kMs, pc_key(Key::Escape));
 
     auto view = std::make_unique<PixelView>();
-    view->geometry = {100, 40, 10, 20}; // 1000 × 800 pixels: the picture at 720 × 540
+    view->geometry = {100, 36, 8, 15}; // 800 × 540 pixels: the picture at 720 × 540
     KittyDecoder terminal;
     auto readout = std::make_unique<ScreenReadout>();
     auto last = std::make_unique<Frame>();
@@ -131,6 +132,59 @@ TEST(TerminalPixels, EveryFrameOfASessionDecodesToTheRenderersFrame) {
     EXPECT_EQ(whole_windows_at_steps, 0);
     EXPECT_GT(unchanged, 50);
     EXPECT_EQ(unchanged_written, 0);
+}
+
+// A terminal of 720 × 442 pixels (a kitty window of 721 × 451) holds the picture at 589 × 442,
+// which no whole factor gives: every frame goes out drawn at that size as the window draws it,
+// placed over exactly that many pixels, so the terminal scales nothing.
+TEST(TerminalPixels, AFitWithoutAWholeFactorIsSentAtTheSizeItShows) {
+    VgaFont font;
+    vga_font_baked(font);
+    TempTree dir;
+    if (!dir.add_demo("TALL.ANS")) GTEST_SKIP() << "demo/TALL.ANS is missing";
+    auto m = std::make_unique<Machine>();
+    HeadlessFrontend fe;
+    fe.keep_text = false;
+    fe.tap(1500 * kMs, pc_key(Key::End));
+    fe.tap(1700 * kMs, pc_key(Key::Enter));
+    fe.press(2500 * kMs, pc_key(Key::Down));
+    fe.release(3500 * kMs, pc_key(Key::Down));
+    fe.tap(5000 * kMs, pc_key(Key::Escape));
+    fe.tap(5500 * kMs, pc_key(Key::Escape));
+
+    auto view = std::make_unique<PixelView>();
+    view->geometry = {90, 26, 8, 17};
+    const PixelFit fit = pixel_fit(view->geometry);
+    ASSERT_TRUE(fit.screen.reduced());
+    ASSERT_EQ(fit.width, 589);
+    ASSERT_EQ(fit.height, 442);
+    // The placement covers the picture's pixels exactly: from its offset in the first cell to
+    // the far edges of the last.
+    EXPECT_EQ(fit.place.cols * 8 - fit.place.offset_x, fit.width);
+    EXPECT_EQ(fit.place.rows * 17 - fit.place.offset_y, fit.height);
+    KittyDecoder terminal;
+    auto readout = std::make_unique<ScreenReadout>();
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight), want;
+    std::string out;
+    int frames = 0, mismatched = 0;
+    fe.on_frame = [&](Machine&, const Frame& f) {
+        out.clear();
+        screen_readout(f, *readout);
+        encode_pixels(*view, f, *readout, font, out);
+        terminal.feed(out);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shown = terminal.shown(w, h);
+        render_frame(f, font, frame.data());
+        scale_screen(frame.data(), kScreenWidth, fit.screen, want);
+        if ((w != fit.width || h != fit.height || shown != want) && mismatched++ == 0)
+            ADD_FAILURE() << "frame " << f.number << " shows " << w << "x" << h;
+        ++frames;
+    };
+    HostDos dos(HostDosOptions{.cwd = dir.path.string()});
+    machine_start(*m, &fe, &dos, true);
+    EXPECT_EQ(run_lumarock(*m).exit_code, 0);
+    EXPECT_EQ(mismatched, 0) << "of " << frames << " frames";
+    EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 
 TEST(TerminalPixels, TheCursorAndAPresetPastTheFontShowTheRenderersPicture) {

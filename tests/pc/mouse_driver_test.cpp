@@ -46,6 +46,7 @@ TEST_F(MouseDriverTest, ResetShowHideAndThePointersLevel) {
     m.mouse.installed = false; // no driver: the registers come back as they went
     r = call(0x0000);
     EXPECT_EQ(r.ax, 0);
+    EXPECT_EQ(m.mouse.resets, 2);
 }
 
 TEST_F(MouseDriverTest, PositionButtonsAndTheirCountsBetweenCalls) {

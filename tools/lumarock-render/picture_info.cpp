@@ -4,6 +4,11 @@
 #include "json_text.h"
 #include "sauce_fields.h"
 
+#include "program/fonts/font_catalogue.h"
+
+#include <optional>
+#include <string_view>
+
 namespace {
 
 std::string json_list(const std::vector<std::string>& lines) {
@@ -29,13 +34,25 @@ std::string sauce_json(const SauceFields& s) {
     return out;
 }
 
+// The SAUCE font name that the drawn font stands in for: a name of a text picture's record that
+// the catalogue does not hold, when the font drawn is the one put in its place (not one asked
+// for by --font); null otherwise.
+std::string stand_in_json(const std::optional<SauceFields>& sauce, const char* drawn) {
+    if (!sauce || sauce->data_type != 1 || sauce->file_type > 2 || sauce->tinfos.empty() ||
+        font_catalogue_has(sauce->tinfos))
+        return "null";
+    if (std::string_view(font_catalogue_drawn_for(sauce->tinfos).name) != drawn) return "null";
+    return json_cp437(sauce->tinfos);
+}
+
 // The extended view's values that applied to the picture.
-std::string profile_json(const PreparedPicture& pic) {
+std::string profile_json(const PreparedPicture& pic, const std::optional<SauceFields>& sauce) {
     const PictureLayout& l = pic.layout;
+    const char* font = l.font ? l.font->name : "IBM VGA";
     return ",\"profile\":{\"extended\":true,\"width\":" + std::to_string(l.columns) +
            ",\"rows\":" + std::to_string(picture_rows(pic)) +
-           ",\"ice\":" + (l.ice ? "true" : "false") +
-           ",\"font\":" + json_cp437(l.font ? l.font->name : "IBM VGA") +
+           ",\"ice\":" + (l.ice ? "true" : "false") + ",\"font\":" + json_cp437(font) +
+           ",\"in_place_of\":" + stand_in_json(sauce, font) +
            ",\"spacing\":" + std::to_string(l.letter_spacing) + "}";
 }
 
@@ -53,7 +70,8 @@ std::string picture_info_json(const std::string& name, const std::string& bytes,
            ",\"size\":" + std::to_string(bytes.size()) + ",\"sauce\":" + sauce_info_json(bytes) +
            ",\"rendered_rows\":" + std::to_string(pic.rendered_rows) +
            ",\"image_rows\":" + std::to_string(picture_rows(pic)) +
-           ",\"reports\":" + json_list(reports) + (pic.extended ? profile_json(pic) : "") + "}";
+           ",\"reports\":" + json_list(reports) +
+           (pic.extended ? profile_json(pic, parse_sauce(bytes)) : "") + "}";
 }
 
 std::string sauce_info_json(const std::string& bytes) {

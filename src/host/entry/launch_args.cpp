@@ -1,6 +1,7 @@
 // Reading the launchers' arguments and entering the start directory.
 #include "launch_args.h"
 
+#include "program/extended/help_screen.h"
 #include "program/records/profile.h"
 
 #include <cerrno>
@@ -21,6 +22,19 @@ bool read_baud(const std::string& text, uint32_t& baud) {
     if (n < kSlowestBaud || n > kFastestBaud) return false;
     baud = n;
     return true;
+}
+
+// The keys of a screen of the extended view, as its F1 lists them: a line each, the key in a
+// column of its own.
+std::string key_lines(HelpFor screen) {
+    std::string out;
+    for (const ScreenLine& l : help_lines(screen)) {
+        if (l.label.empty() && l.text.empty()) break; // what follows is not about keys
+        std::string label = l.label;
+        label.resize(16, ' ');
+        out += "  " + label + "  " + l.text + "\n";
+    }
+    return out;
 }
 
 LaunchArgs usage_error(LaunchArgs a, std::string message) {
@@ -107,11 +121,21 @@ std::string launch_usage(const std::string& name) {
            "                  at once, Escape or End leaves the picture\n"
            "  -h, --help      show this text\n"
            "      --version   show the version\n\n"
+           "Keys in the list: Up, Down, PgUp, PgDn, Home, End move the selection; Enter\n"
+           "opens the drive or directory or shows the picture; Escape fades out and ends.\n"
+           "In the viewer: Down and Up accelerate the view, which glides on when they are\n"
+           "released; Space stops it; Escape or End returns to the list.\n\n"
+           "The extended view's list:\n" +
+           key_lines(HelpFor::List) + "\nand its viewer:\n" + key_lines(HelpFor::Viewer) +
+           "\nWith --extended, DIR may also be a picture (shown at once), a pack or a path\n"
+           "through a pack (PACK.ZIP/SUB/A.ANS); without DIR it starts where the last\n"
+           "extended run ended, kept in $XDG_STATE_HOME/lumarock/place.\n\n"
            "Exit status: 0 after Escape in the list; 255 after Ctrl-Break (Ctrl-C);\n"
            "the number of a run-time error; 1 when it has no " +
            (tty ? "terminal" : "window or terminal") +
            " to run in;\n2 on a usage error (an unknown option, a line speed out of range, a\n"
-           "directory that is not there).\n";
+           "directory that is not there).\n\nMore in man " +
+           name + ".\n";
 }
 
 bool enter_start_directory(const std::string& start, std::string& error) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +69,19 @@ void append_html_text(std::string& out, const std::string& text) {
 }
 
 } // namespace
+
+TextPicture clipboard_text_picture(const ClipboardCells& c) {
+    TextPicture t;
+    t.cells = c.cells;
+    t.width = c.width;
+    t.height = c.height;
+    t.stride = c.stride;
+    std::copy(std::begin(c.palette), std::end(c.palette), t.palette);
+    t.ice = c.ice;
+    t.wide_font = c.wide_font;
+    t.unicode = c.unicode;
+    return t;
+}
 
 void append_glyph(std::string& out, const TextPicture& pic, uint8_t ch) {
     char32_t c = pic.unicode ? pic.unicode[ch] : kCp437ToUnicode[ch];

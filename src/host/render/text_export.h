@@ -3,6 +3,8 @@
 // viewer's copy.
 #pragma once
 
+#include "pc/devices/clipboard_cells.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,9 @@ struct TextPicture {
     // The Unicode character of each byte in the picture's font; null for code page 437.
     const char32_t* unicode = nullptr;
 };
+
+// The cells a program put on the clipboard, as a picture of text.
+TextPicture clipboard_text_picture(const ClipboardCells& c);
 
 // Appends the SGR parameters of a colour (no CSI, no final), foreground or background. Null
 // stands for 24-bit colour ("38;2;R;G;B").

@@ -1,8 +1,11 @@
 // The terminal frontend: frames out, keys in, and waiting in poll() for either.
 #include "host/terminal/terminal_frontend.h"
 
+#include "host/render/text_export.h"
+#include "host/terminal/cells/colour_depth.h"
 #include "host/terminal/cells/cell_painter.h"
 #include "host/terminal/cells/terminal_palette.h"
+#include "host/terminal/pixels/kitty_graphics.h"
 #include "host/terminal/pixels/pixel_painter.h"
 #include "host/terminal/pixels/sixel_painter.h"
 #include "host/terminal/tty/terminal_probe.h"
@@ -218,6 +221,20 @@ void TerminalFrontend::add_waiting_title() {
 
 // Sends the rest of the frame on its way; once the terminal has taken it, the newest frame (the
 // ones between are never drawn, so a slow terminal gets no backlog).
+ClipboardResult TerminalFrontend::copy_cells(const ClipboardCells& cells, std::size_t& bytes) {
+    const std::string text = picture_ansi_text(clipboard_text_picture(cells));
+    bytes = text.size();
+    const char* term = std::getenv("TERM");
+    if (!caps_.clipboard || inside_gnu_screen(term, std::getenv("TMUX"), std::getenv("STY")))
+        return ClipboardResult::NotHere;
+    if (text.size() > kClipboardLargest) return ClipboardResult::TooLarge;
+    out_.bytes += "\x1b]52;c;";
+    append_base64(out_.bytes, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    out_.bytes += "\x1b\\";
+    if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
+    return ClipboardResult::Copied;
+}
+
 void TerminalFrontend::send_newest() {
     OutputState state = output_flush(out_);
     if (state == OutputState::Done && !awaiting_answers()) {

@@ -32,6 +32,10 @@ class TerminalFrontend : public Frontend {
     void present(Machine& m, const Frame& f) override;
     void pump(Machine& m) override;
     void wait(Machine& m, int64_t deadline_ns) override;
+    // The cells as UTF-8 text with 24-bit colours, to the terminal's clipboard through OSC 52
+    // where it takes it (the xterm family, tmux with set-clipboard, or terminfo's Ms; not GNU
+    // screen, which would need it wrapped).
+    ClipboardResult copy_cells(const ClipboardCells& cells, std::size_t& bytes) override;
 
   private:
     void use_painter();

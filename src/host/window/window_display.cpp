@@ -140,6 +140,12 @@ void WindowDisplay::run() {
         {
             std::lock_guard<std::mutex> g(box_.lock);
             if (box_.quit) return;
+            if (box_.clipboard_new) {
+                box_.clipboard_set = SDL_SetClipboardText(box_.clipboard.c_str()) == 0;
+                box_.clipboard_new = false;
+                box_.clipboard.clear();
+                box_.clipboard_done.notify_all();
+            }
             if (box_.title_new) title.swap(box_.title);
             box_.title_new = false;
             if (box_.frame_new) {

@@ -8,6 +8,7 @@
 // the frontend and taken by a thread of its own (window_interrupts).
 #include "host/window/window_frontend.h"
 
+#include "host/render/text_export.h"
 #include "host/render/vga_font.h"
 #include "host/title/place_title.h"
 #include "host/window/window_display.h"
@@ -79,6 +80,24 @@ class WindowFrontend : public Frontend {
             box_.frame_new = true;
         }
         window_display_wake(box_);
+    }
+
+    // The cells as UTF-8 text with 24-bit colours, through SDL's clipboard on the display
+    // thread; waited for a moment at most.
+    ClipboardResult copy_cells(const ClipboardCells& cells, std::size_t& bytes) override {
+        std::string text = picture_ansi_text(clipboard_text_picture(cells));
+        bytes = text.size();
+        if (text.size() > kClipboardLargest) return ClipboardResult::TooLarge;
+        std::unique_lock<std::mutex> g(box_.lock);
+        box_.clipboard = std::move(text);
+        box_.clipboard_new = true;
+        box_.clipboard_set = false;
+        g.unlock();
+        window_display_wake(box_);
+        g.lock();
+        const bool answered = box_.clipboard_done.wait_for(
+            g, std::chrono::seconds(2), [&] { return !box_.clipboard_new || box_.quit; });
+        return answered && box_.clipboard_set ? ClipboardResult::Copied : ClipboardResult::Refused;
     }
 
     void pump(Machine& m) override {

@@ -36,6 +36,11 @@ struct WindowMailbox {
     std::string title; // the window's new title, where the directory changed
     bool title_new = false;
     bool quit = false; // the frontend is being destroyed
+    // Text for the clipboard from the Machine's thread, and whether the display thread put it
+    // there (copied, under the mutex, then clipboard_done told).
+    std::string clipboard;
+    bool clipboard_new = false, clipboard_set = false;
+    std::condition_variable clipboard_done;
     // The SDL event that wakes the display thread; 0 while SDL is not running.
     std::atomic<uint32_t> wake_event{0};
 };

@@ -13,14 +13,10 @@ constexpr uint16_t kWheelSignature = 0x574D; // "WM"
 constexpr uint16_t kHasWheel = 0x0001;
 
 void reset(MouseDriver& d, Regs& r) {
-    ++d.resets;
-    if (!d.installed) return;
     const int resets = d.resets, hides = d.hides;
-    const uint64_t inputs = d.inputs;
     d = MouseDriver{};
     d.resets = resets;
     d.hides = hides;
-    d.inputs = inputs;
     r.ax = kInstalled;
     r.bx = kButtons;
 }
@@ -44,6 +40,7 @@ void button_count(MouseDriver& d, std::array<MouseDriver::Count, 3>& counts, Reg
 
 void mouse_driver(Machine& m, Regs& r) {
     MouseDriver& d = m.mouse;
+    if (r.ax == 0x0000) ++d.resets; // asked for, installed or not
     if (!d.installed) return;
     switch (r.ax) {
         case 0x0000: reset(d, r); break;
@@ -78,7 +75,6 @@ void mouse_driver(Machine& m, Regs& r) {
 }
 
 void mouse_driver_input(MouseDriver& d, const MouseInput& in) {
-    ++d.inputs;
     d.x = static_cast<int16_t>(std::clamp(in.x, 0, kMouseScreenWidth - 1));
     d.y = static_cast<int16_t>(std::clamp(in.y, 0, kMouseScreenHeight - 1));
     const uint8_t bit = static_cast<uint8_t>(1u << std::min<uint8_t>(in.button, 2));

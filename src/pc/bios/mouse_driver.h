@@ -51,7 +51,6 @@ struct MouseDriver {
         int16_t x = 0, y = 0;
     };
     std::array<Count, 3> presses{}, releases{};
-    uint64_t inputs = 0; // what the frontends gave, for the Machine's activity
 };
 
 // The virtual screen of the text modes.

@@ -87,24 +87,24 @@ void select_index(Program& p, int index) {
     }
 }
 
-void arrange_list(Program& p, const FileEntry* keep) {
+namespace {
+
+// The slots as `all` and each entry's `shown` say: the entries shown first, the others behind
+// them; the selection on `keep` (at its row where the window allows), else on the first entry.
+void lay_slots(Program& p, const FileEntry* keep, int row) {
     CollectorState& c = p.collector;
     FileList& list = p.list;
-    const int row = list.cursor;
-    c.all = order_entries(c, c.all, c.order);
-    const std::string folded = fold_cp437(c.filter);
-    std::vector<FileEntry*> shown, hidden;
-    for (FileEntry* e : c.all)
-        (entry_matches(*e, facts_of(p, e), folded) ? shown : hidden).push_back(e);
     std::size_t slot = 0;
-    for (FileEntry* e : shown) list.entries[slot++] = e;
-    for (FileEntry* e : hidden) list.entries[slot++] = e;
-    list.count = static_cast<int16_t>(shown.size());
-
-    const auto at = std::find(shown.begin(), shown.end(), keep);
-    if (keep && at != shown.end()) {
-        // The selected entry stays on its row where the window allows.
-        const int index = static_cast<int>(at - shown.begin());
+    int index = -1;
+    for (FileEntry* e : c.all) {
+        if (!facts_of(p, e).shown) continue;
+        if (e == keep) index = static_cast<int>(slot);
+        list.entries[slot++] = e;
+    }
+    list.count = static_cast<int16_t>(slot);
+    for (FileEntry* e : c.all)
+        if (!facts_of(p, e).shown) list.entries[slot++] = e;
+    if (index >= 0) {
         list.top = static_cast<int16_t>(std::max(0, index - row));
         list.cursor = static_cast<int16_t>(index - list.top);
     } else {
@@ -114,6 +114,15 @@ void arrange_list(Program& p, const FileEntry* keep) {
     keep_window(list);
     list.fill_done = c.next_to_describe >= c.to_describe.size();
     list.fill_next = static_cast<uint16_t>(list.fill_done ? list.count : 0);
+}
+
+} // namespace
+
+void arrange_list(Program& p, const FileEntry* keep) {
+    CollectorState& c = p.collector;
+    c.all = order_entries(c, c.all, c.order);
+    mark_shown(c, c.all);
+    lay_slots(p, keep, p.list.cursor);
 }
 
 void collector_list_built(Program& p) {
@@ -144,7 +153,11 @@ void collector_fill_pass(Program& p) {
     const std::vector<FileEntry*> before = rows_in_view(p.list);
     describe(p, e);
     if (reads_sauce(c) || e->kind == kUnshowableEntry) {
-        arrange_list(p, selected_entry(p));
+        // The entry alone takes its new place; the others stay.
+        place_entry(c, c.all, e, c.order);
+        EntryFacts& f = facts_for(p, e);
+        f.shown = entry_matches(*e, f, fold_cp437(c.filter));
+        lay_slots(p, selected_entry(p), p.list.cursor);
     } else {
         p.list.fill_done = c.next_to_describe >= c.to_describe.size();
         if (p.list.fill_done) p.list.fill_next = static_cast<uint16_t>(p.list.count);

@@ -77,6 +77,7 @@ void gather_facts(Program& p) {
         FileEntry* entry = append_entry(p, name, kUnshowableEntry);
         if (!entry) break;
         c.facts[entry].unshowable = Unshowable::TooLarge;
+        if (!f.long_name.empty()) p.long_names.of.emplace(name, f.long_name); // shown so too
     }
 
     c.to_describe.clear();
@@ -149,7 +150,6 @@ const char* unshowable_reason(Unshowable why) {
     switch (why) {
         case Unshowable::TooLarge: return "over the 8 MiB the view shows";
         case Unshowable::Unreadable: return "cannot be read";
-        case Unshowable::NestedTooDeep: return "in an archive nested too deep";
         default: return "";
     }
 }

@@ -106,7 +106,9 @@ WaitingKey collector_waiting_key(Program& p) {
     p.m.intr(0x16, r);
     if (r.zero) return WaitingKey::None;
     p.collector.notice.clear(); // a notice stands until the next key
-    return takes(p, r.al(), r.ah()) ? WaitingKey::Collector : WaitingKey::List;
+    if (takes(p, r.al(), r.ah())) return WaitingKey::Collector;
+    p.collector.typed.clear(); // another key ends the typed text
+    return WaitingKey::List;
 }
 
 uint8_t collector_list_key(Program& p) {
@@ -135,6 +137,7 @@ uint8_t collector_list_key(Program& p) {
     } else {
         type_ahead(p, ch);
     }
+    if (c.editing_filter || ch == 0 || !types_ahead(ch)) c.typed.clear();
     show_collector_list(p);
     return 0;
 }

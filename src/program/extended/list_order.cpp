@@ -115,6 +115,26 @@ std::vector<FileEntry*> order_entries(const CollectorState& c, std::vector<FileE
     return entries;
 }
 
+void place_entry(const CollectorState& c, std::vector<FileEntry*>& entries, FileEntry* entry,
+                 ListOrder order) {
+    const auto at = std::find(entries.begin(), entries.end(), entry);
+    if (at == entries.end()) return;
+    entries.erase(at);
+    const Keyed k = key_of(c, entry, order);
+    const auto to = std::partition_point(entries.begin(), entries.end(), [&](FileEntry* other) {
+        return keyed_less(key_of(c, other, order), k);
+    });
+    entries.insert(to, entry);
+}
+
+void mark_shown(CollectorState& c, const std::vector<FileEntry*>& entries) {
+    const std::string folded = fold_cp437(c.filter);
+    for (FileEntry* e : entries) {
+        EntryFacts& f = c.facts[e];
+        f.shown = entry_matches(*e, f, folded);
+    }
+}
+
 bool entry_matches(const FileEntry& entry, const EntryFacts& facts, std::string_view folded) {
     return holds(whole_name_in(entry, facts), folded) || holds(sauce_title(facts), folded) ||
            holds(sauce_author(facts), folded) || holds(sauce_group(facts), folded);

@@ -22,5 +22,12 @@ std::string fold_cp437(std::string_view text);
 std::vector<FileEntry*> order_entries(const CollectorState& c, std::vector<FileEntry*> entries,
                                       ListOrder order);
 
+// The entry taken out of the ordered entries and put back where the order puts it now (its
+// facts having changed), by a binary search through the others.
+void place_entry(const CollectorState& c, std::vector<FileEntry*>& entries, FileEntry* entry,
+                 ListOrder order);
+
 // Whether the entry's whole name, title, author or group holds the folded text.
 bool entry_matches(const FileEntry& entry, const EntryFacts& facts, std::string_view folded);
+// Each entry's `shown` by the filter's text (the filter line's, not yet folded).
+void mark_shown(CollectorState& c, const std::vector<FileEntry*>& entries);

@@ -100,8 +100,8 @@ std::string font_in_place(const std::string& font) {
         return std::string(f.name) + ", " + std::to_string(f.width) + "x" +
                std::to_string(f.height);
     }
-    const CatalogueFont& vga = font_catalogue_vga();
-    return std::string("not known here: ") + vga.name + " in its place";
+    const CatalogueFont& stand_in = font_catalogue_drawn_for(font);
+    return std::string("not known here: ") + stand_in.name + " in its place";
 }
 
 } // namespace

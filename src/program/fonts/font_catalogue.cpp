@@ -56,6 +56,14 @@ const CatalogueFont& font_catalogue_rom(int height) {
     return f ? *f : font_catalogue_vga();
 }
 
+const CatalogueFont& font_catalogue_drawn_for(std::string_view sauce_name) {
+    if (const CatalogueFont* f = find(sauce_name)) return *f;
+    // Topaz 1, 1+ and 2+ are drawn in the Topaz face the catalogue holds.
+    std::string_view start = sauce_name.substr(0, 11);
+    if (same_name(start, "Amiga Topaz")) return font_catalogue_find("Amiga Topaz 2");
+    return font_catalogue_vga();
+}
+
 const CatalogueFont& font_catalogue_vga_8_dots() {
     return kPlainVga;
 }

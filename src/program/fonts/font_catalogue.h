@@ -32,6 +32,10 @@ bool font_catalogue_has(std::string_view sauce_name);
 // The VGA's own fonts, as its ROM holds them: 8×16, 8×14 and 8×8.
 const CatalogueFont& font_catalogue_vga();
 const CatalogueFont& font_catalogue_rom(int height);
+// The font drawn for a picture that names this SAUCE font: the font itself where the catalogue
+// holds it; for a name it does not hold, the one drawn in its place (the Topaz face the
+// catalogue holds for another "Amiga Topaz", else the VGA's 8×16 font).
+const CatalogueFont& font_catalogue_drawn_for(std::string_view sauce_name);
 // The VGA's 8×16 font as 8-dot letters show it: mode 3's font holds the ROM's alternates of
 // some characters (m, w, M, W, T, 0, ...) for 9-dot letters; this one the plain shapes.
 const CatalogueFont& font_catalogue_vga_8_dots();

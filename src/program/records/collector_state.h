@@ -4,8 +4,8 @@
 // DOS program's view never fills any of it.
 #pragma once
 
-#include "program/records/file_entries.h"
 #include "program/formats/sauce_record.h"
+#include "program/records/file_entries.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@
 // An entry the extended view lists but cannot show: drawn dim, Enter says why.
 constexpr EntryKind kUnshowableEntry = 3;
 
-enum class Unshowable : uint8_t { None, TooLarge, Unreadable, NestedTooDeep };
+enum class Unshowable : uint8_t { None, TooLarge, Unreadable };
 
 // The orders F2 cycles through: the list's own (drives, "..", directories, then files, each by
 // DOS name), then by whole name, title, author, group, date and size; directories before
@@ -37,6 +37,7 @@ struct EntryFacts {
     bool has_sauce = false;
     SauceRecord sauce;
     Unshowable unshowable = Unshowable::None;
+    bool shown = true; // through the filter
 };
 
 struct CollectorState {

@@ -60,6 +60,8 @@ struct ViewerState {
     bool status_shown = false;
     int32_t status_row = -1;
     std::string name;
+    // What c (copy) did, shown on the status line in its text's place until the next key.
+    std::string notice;
 };
 
 // A picture played at a line speed: the retraces since it began, the bytes the line has

@@ -20,13 +20,11 @@ constexpr uint8_t kEndOfFile = 0x1A;
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kAsciiFile = 0, kAnsiFile = 1, kAnsiMationFile = 2;
 
-// The catalogue's font of that name; null for mode 3's own font and for a name the catalogue
-// does not hold (the picture is then drawn in the VGA font).
+// The catalogue's font drawn for that name; null for mode 3's own font, which also stands in for
+// a name the catalogue does not hold.
 const CatalogueFont* font_for_name(std::string_view name) {
-    // Topaz 1, 1+ and 2+ are drawn in the Topaz face the catalogue holds.
-    if (name.starts_with("Amiga Topaz") && !font_catalogue_has(name)) name = "Amiga Topaz 2";
-    if (name.empty() || !font_catalogue_has(name)) return nullptr;
-    const CatalogueFont& f = font_catalogue_find(name);
+    if (name.empty()) return nullptr;
+    const CatalogueFont& f = font_catalogue_drawn_for(name);
     return &f == &font_catalogue_vga() ? nullptr : &f;
 }
 

@@ -1,9 +1,10 @@
-// PgDn, PgUp, Home, q, Tab, F1 and F3 in the extended view's viewer.
+// PgDn, PgUp, Home, q, Tab, c, F1 and F3 in the extended view's viewer.
 #include "program/viewer/view_keys.h"
 
 #include "program/records/program.h"
 #include "program/records/scan_codes.h"
 #include "program/viewer/momentum_scroll.h"
+#include "program/viewer/view_copy.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,7 +61,11 @@ std::string loaded_title(const Program& p) {
 
 void view_key(Program& p, uint8_t ch, uint8_t scan_code) {
     ViewerState& v = p.viewer;
-    if (ch == 'q' || ch == 'Q') {
+    v.notice.clear();
+    if (ch == 'c' || ch == 'C') {
+        v.notice = copy_view_picture(p);
+        v.status_shown = true;
+    } else if (ch == 'q' || ch == 'Q') {
         v.leave = true;
     } else if (ch == kTab) {
         v.status_shown = !v.status_shown;
@@ -88,6 +93,7 @@ void end_page_glide(ViewerState& v) {
 
 std::string view_status_text(const Program& p) {
     const ViewerState& v = p.viewer;
+    if (!v.notice.empty()) return " " + v.notice;
     const int64_t rows = std::max<int64_t>(1, p.rendered_rows);
     const int64_t top = v.window_row + std::max(0, v.scan_line) / v.cell_height;
     const int64_t last = std::min<int64_t>(rows, top + v.screen_rows);

@@ -1,7 +1,8 @@
 // The extended view's keys in the viewer, taken from the BIOS buffer as they are typed: PgDn
 // and PgUp glide a screen on or back, Home goes to the top, q leaves as Escape does, Tab shows
 // a status line at the foot of the screen (name, rows shown, percent, SAUCE title) that goes
-// with the scroll; F1 and F3 end the frame loop for a screen shown in the view's place.
+// with the scroll, c copies the picture to the clipboard and says on that line how it went
+// until the next key; F1 and F3 end the frame loop for a screen shown in the view's place.
 #pragma once
 
 #include <cstdint>

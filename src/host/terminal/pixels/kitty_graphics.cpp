@@ -25,27 +25,6 @@ void append_key(std::string& out, char key, long long v) {
     append_number(out, v);
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        out += kBase64[v >> 18];
-        out += kBase64[v >> 12 & 63];
-        out += kBase64[v >> 6 & 63];
-        out += kBase64[v & 63];
-    }
-    if (i < n) {
-        uint32_t v = uint32_t(data[i]) << 16;
-        if (i + 1 < n) v |= uint32_t(data[i + 1]) << 8;
-        out += kBase64[v >> 18];
-        out += kBase64[v >> 12 & 63];
-        out += i + 1 < n ? kBase64[v >> 6 & 63] : '=';
-        out += '=';
-    }
-}
-
 // Packs XRGB as 24-bit RGB (ARGB as 32-bit RGBA) into dst.
 void pack_pixels(const uint32_t* xrgb, std::size_t pixels, bool alpha, std::vector<uint8_t>& dst) {
     const std::size_t depth = alpha ? 4 : 3;
@@ -93,6 +72,27 @@ void append_transmit(std::string& out, uint32_t image, const uint8_t* packed_dat
 }
 
 } // namespace
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void append_base64(std::string& out, const uint8_t* data, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        out += kBase64[v >> 18];
+        out += kBase64[v >> 12 & 63];
+        out += kBase64[v >> 6 & 63];
+        out += kBase64[v & 63];
+    }
+    if (i < n) {
+        uint32_t v = uint32_t(data[i]) << 16;
+        if (i + 1 < n) v |= uint32_t(data[i + 1]) << 8;
+        out += kBase64[v >> 18];
+        out += kBase64[v >> 12 & 63];
+        out += i + 1 < n ? kBase64[v >> 6 & 63] : '=';
+        out += '=';
+    }
+}
 
 void kitty_transmit(std::string& out, uint32_t image, const uint32_t* xrgb, int width, int height,
                     bool alpha, KittyScratch& scratch) {

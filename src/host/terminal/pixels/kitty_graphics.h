@@ -60,6 +60,10 @@ class KittyImageStream {
     std::unique_ptr<State> s_;
 };
 
+// Appends n bytes in base64 (with its padding), as the commands of this protocol and OSC 52
+// carry data.
+void append_base64(std::string& out, const uint8_t* data, std::size_t n);
+
 // Appends the cursor move and the command that shows (or moves) the placement; the cursor stays.
 void kitty_place(std::string& out, const KittyPlacement& p);
 // Appends the command that removes one placement, keeping the image for another.

@@ -18,3 +18,9 @@ void PixelPainter::paint(const Frame& f, std::string& out) {
     screen_readout(f, readout_);
     encode_pixels(view_, f, readout_, *font_, out);
 }
+
+bool PixelPainter::screen_cell(int term_col, int term_row, int& col, int& row) const {
+    const PixelFit f = pixel_fit(view_.geometry);
+    return pixel_screen_cell(view_.geometry, f.x, f.y, f.width, f.height, term_col, term_row, col,
+                             row);
+}

@@ -2,6 +2,7 @@
 #include "host/terminal/pixels/pixel_screen.h"
 
 #include "host/render/rgb_renderer.h"
+#include "host/render/screen_scale.h"
 #include "host/terminal/tty/terminal_sequences.h"
 #include "pc/frame.h"
 
@@ -101,6 +102,31 @@ void show_screen(PixelView& v, const Frame& f, const ScreenReadout& r, const Vga
         v.text = f.text;
     }
     place(v, fitted(v, kPixelImage, 0, v.screen.pixel_width()), out);
+    place_cover(v, false, out);
+}
+
+// The frame's picture at the size it shows, as one image the terminal places as it is.
+void show_scaled(PixelView& v, const Frame& f, const ScreenReadout& r, const VgaFont& font,
+                 const PixelFit& fit, std::string& out) {
+    if (v.kind != PixelView::Scaled || !(v.screen == r)) {
+        v.pixels.resize(static_cast<size_t>(r.pixel_width()) * kScreenHeight);
+        render_readout(r, font, v.pixels.data());
+        scale_screen(v.pixels.data(), r.pixel_width(), fit.screen, v.scaled);
+        kitty_transmit(out, kPixelImage, v.scaled.data(), fit.width, fit.height, false, v.scratch);
+        v.placed = false;
+        drop_blink_image(v, out);
+        v.kind = PixelView::Scaled;
+        v.build.active = false;
+        v.screen = r;
+        v.text = f.text;
+    }
+    KittyPlacement p = fit.place;
+    p.image = kPixelImage;
+    p.placement = 1;
+    p.src_x = p.src_y = 0;
+    p.src_w = fit.width;
+    p.src_h = fit.height;
+    place(v, p, out);
     place_cover(v, false, out);
 }
 
@@ -281,8 +307,10 @@ void encode_pixels(PixelView& v, const Frame& f, const ScreenReadout& r, const V
     const int grid_rows = static_cast<int>((kTextCells - base) / kScreenColumns);
     const int top = static_cast<int>(start / kScreenColumns);
     const int need = r.first_line > 0 ? kScanRows : kScreenRows;
-    if (!render_mode3(r) || r.first_line >= kRowScanLines || r.cursor_row >= 0 ||
-        top + need > grid_rows) {
+    if (const PixelFit fit = pixel_fit(v.geometry); fit.screen.reduced()) {
+        show_scaled(v, f, r, font, fit, out);
+    } else if (!render_mode3(r) || r.first_line >= kRowScanLines || r.cursor_row >= 0 ||
+               top + need > grid_rows) {
         show_screen(v, f, r, font, out);
     } else {
         if (v.build.active && !build_current(v, f, r, base)) v.build.active = false;

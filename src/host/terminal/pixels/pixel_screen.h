@@ -6,6 +6,9 @@
 // does anything the tall image cannot show (the cursor, a preset row scan past the font, a view
 // that wraps past the end of text memory, a screen not in mode 3's shape: iCE, a logical line
 // wider than 80, pixel panning, 8-dot or loaded fonts), drawn by the renderer from the read-out.
+// A terminal whose fit has no whole factor gets each frame's picture drawn at the size it shows
+// (sharp at the next whole factor, then reduced smoothly, as the window draws it), so that it
+// scales nothing itself (a terminal's nearest-neighbour scaling drops columns of the font).
 // Rows of text memory go out as PNGs of 4-bit palette indices (a sixth of RGB's bytes to
 // compress). A tall image is drawn and compressed a band of rows a frame, so that no frame waits
 // for a whole one: until it is in, the view shows from the image before where text memory only
@@ -51,14 +54,16 @@ struct PixelView {
     bool sync = true;   // each frame a synchronized update
     bool valid = false; // false: the terminal shows something else; clear it and send anew
 
-    enum Kind : uint8_t { None, Rows, Screen };
-    Kind kind = None;                   // Rows: rows of text memory; Screen: one frame's picture
+    enum Kind : uint8_t { None, Rows, Screen, Scaled };
+    // Rows: rows of text memory; Screen: one frame's picture; Scaled: one frame's picture at the
+    // size it shows, where the fit has no whole factor
+    Kind kind = None;
     uint32_t first_cell = 0;            // Rows: the cell address of the first row it shows
     int rows = 0;                       // Rows: the rows of the grid the image shows
     int image_row0 = 0;                 // Rows: the image's row that shows the first of them
     std::array<uint32_t, 16> palette{}; // Rows: the colours it was drawn in
     bool blink_image = false;           // Rows: the cover of the blinking cells is held
-    ScreenReadout screen;               // Screen: the read-out it shows
+    ScreenReadout screen;               // Screen, Scaled: the read-out it shows
     std::array<uint8_t, 32768> text{};  // text memory when the image was drawn
 
     bool placed = false, cover_placed = false;
@@ -66,7 +71,7 @@ struct PixelView {
 
     PixelBuild build; // Rows: the image on its way, if any
 
-    std::vector<uint32_t> pixels; // scratch
+    std::vector<uint32_t> pixels, scaled; // scratch
     KittyScratch scratch;
     KittyImageStream stream;
 };

@@ -54,3 +54,10 @@ void SixelPainter::paint(const Frame& f, std::string& out) {
     std::swap(image_, shown_);
     valid_ = true;
 }
+
+bool SixelPainter::screen_cell(int term_col, int term_row, int& col, int& row) const {
+    const SixelFit f = sixel_fit(geometry_);
+    return pixel_screen_cell(geometry_, f.col * geometry_.cell_width + f.x,
+                             f.row * geometry_.cell_height + f.y, f.width, f.height, term_col,
+                             term_row, col, row);
+}

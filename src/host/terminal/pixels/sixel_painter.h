@@ -21,6 +21,7 @@ class SixelPainter : public Painter {
     void invalidate() override;
     bool can_show() const override { return true; }
     void paint(const Frame& f, std::string& out) override;
+    bool screen_cell(int term_col, int term_row, int& col, int& row) const override;
 
   private:
     std::unique_ptr<VgaFont> font_;

@@ -64,6 +64,7 @@ TerminalCaps decide_terminal_caps(const char* term, const TerminfoFacts& facts, 
     c.sync = family || facts.sync;
     c.keyboard_query = family;
     c.palette = family;
+    c.clipboard = family || facts.clipboard;
     c.title_stack = family && title_stack(term);
     return c;
 }

@@ -13,6 +13,7 @@ struct TerminalCaps {
     bool keyboard_query = false; // the kitty keyboard protocol may be asked for
     bool title_stack = false;    // the title can be pushed and popped back (XTWINOPS 22/23)
     bool palette = false;        // its colours can be told (OSC 4) and given back (OSC 104)
+    bool clipboard = false;      // it takes text for the clipboard (OSC 52)
     bool utf8 = true;            // glyphs in UTF-8; otherwise plain ASCII
     int colours = -1;            // from terminfo, -1 when unknown
 };

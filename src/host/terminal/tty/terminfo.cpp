@@ -30,6 +30,7 @@ TerminfoFacts read_terminfo(const char* term) {
     const int n = tigetnum(const_cast<char*>("colors"));
     f.colours = n >= 0 ? n : -1;
     f.sync = !string_capability("Sync").empty();
+    f.clipboard = !string_capability("Ms").empty();
     del_curterm(cur_term);
     return f;
 }

@@ -10,6 +10,7 @@ struct TerminfoFacts {
     std::string smcup, rmcup; // its own way into and out of the alternate screen
     int colours = -1;         // colors; -1 when it does not say
     bool sync = false;        // the extended capability Sync (synchronized update)
+    bool clipboard = false;   // the extended capability Ms (the selection set by OSC 52)
 };
 
 // The entry of a terminal type; nothing found for null or an empty name.
