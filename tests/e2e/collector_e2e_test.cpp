@@ -197,9 +197,12 @@ TEST_F(CollectorE2e, FilesItCannotShowAreDimAndNamesWithControlBytesStayGlyphs) 
         big << "x";
     }
     write(dir.path / "odd\x1b[31m\x07name.ans", "odd");
+    write(dir.path / "bad\xffutf8.ans", "bad");
     TmuxSession t(kCommand, dir.path, 80, 25);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("huge.ans")) << t.capture();
+    // A name that is not UTF-8 is listed, its bad byte as an underscore.
+    EXPECT_NE(t.capture().find("bad_utf8.ans"), std::string::npos) << t.capture();
     t.send_text("hu");
     ASSERT_TRUE(status_holds(t, "over the 8 MiB")) << t.capture();
     t.send_keys("Enter");

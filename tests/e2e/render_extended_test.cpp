@@ -3,12 +3,15 @@
 #include "e2e/png_pixels.h"
 #include "support/bounded_command.h"
 #include "support/layout_fixtures.h"
+#include "support/shared_art.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +129,59 @@ TEST_F(RenderExtended, EightDotLettersAreThePlainShapes) {
     ASSERT_GE(ph, h);
     px.resize(eight.size());
     EXPECT_TRUE(px == eight);
+}
+
+// The corpus at 8 dots a letter is ansilove's image pixel for pixel in every cell whose glyph
+// both fonts draw alike. By design they differ in 33 glyphs, where ansilove's own 8x16 font is
+// not fonts-pc's VGA8 face (` f v | ~ and 28 beyond 7Fh). yop-ANSilove.ans is left out: ansilove
+// drops the intensity of ESC[35;1m after ESC[0;1m, where the DOS console keeps it bright.
+TEST_F(RenderExtended, CorpusAtEightDotsIsAnsilovesImageWhereTheFontsAgree) {
+    const fs::path corpus = shared_art("corpus");
+    REQUIRE_SHARED_ART(corpus);
+    if (!fs::exists("/usr/bin/ansilove")) GTEST_SKIP() << "ansilove (Debian package) not installed";
+    const std::set<int> differ = {0x60, 0x66, 0x76, 0x7C, 0x7E, 0x80, 0x87, 0x8F, 0x90, 0x91, 0x9B,
+                                  0x9F, 0xA6, 0xA7, 0xAB, 0xAC, 0xE0, 0xE2, 0xE4, 0xE5, 0xE6, 0xE7,
+                                  0xE8, 0xEA, 0xED, 0xEE, 0xF1, 0xF5, 0xF6, 0xFA, 0xFC, 0xFD, 0xFE};
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".ans" || name == "yop-ANSilove.ans") continue;
+        SCOPED_TRACE(name);
+        const std::string file = entry.path().string();
+        const CommandResult dump = run({"--extended", "--letter-width", "8", "--dump", file});
+        ASSERT_EQ(run({"--extended", "--letter-width", "8", file, "-o", "ours.png"}).status, 0);
+        Command peer({"/usr/bin/ansilove", "-o", "peer.png", file});
+        peer.cwd = dir.string();
+        peer.seconds = 60;
+        ASSERT_EQ(run_command(peer).status, 0);
+        ASSERT_EQ(dump.status, 0);
+        ASSERT_GE(dump.out.size(), 8u);
+        uint32_t columns = 0;
+        std::memcpy(&columns, dump.out.data() + dump.out.size() - 8, 4);
+        std::vector<uint32_t> ours, theirs;
+        int w = 0, h = 0, pw = 0, ph = 0;
+        ASSERT_TRUE(decode_png(slurp("ours.png"), ours, w, h));
+        ASSERT_TRUE(decode_png(slurp("peer.png"), theirs, pw, ph));
+        ASSERT_EQ(w, pw);
+        ASSERT_EQ(h, ph);
+        int cells_differing = 0;
+        for (int row = 0; row < h / 16; ++row)
+            for (int col = 0; col < w / 8; ++col) {
+                const size_t at = (static_cast<size_t>(row) * columns + col) * 2;
+                if (at < dump.out.size() - 8 && differ.count(static_cast<uint8_t>(dump.out[at])))
+                    continue;
+                bool same = true;
+                for (int y = 0; y < 16 && same; ++y)
+                    for (int x = 0; x < 8 && same; ++x) {
+                        const size_t px = static_cast<size_t>(row * 16 + y) * w + col * 8 + x;
+                        same = ours[px] == theirs[px];
+                    }
+                cells_differing += !same;
+            }
+        EXPECT_EQ(cells_differing, 0);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 20);
 }
 
 TEST_F(RenderExtended, InfoReportsTheProfileThatApplied) {

@@ -4,6 +4,7 @@
 #include "e2e/png_pixels.h"
 #include "e2e/render_tool.h"
 #include "e2e/tmux_session.h"
+#include "support/archive_maker.h"
 
 #include "host/render/rgb_renderer.h"
 #include "pc/runtime/cp437.h"
@@ -167,6 +168,23 @@ TEST_F(RenderTool, TextOfTheDrawingProgramsFormatsIsInTheirWidth) {
             expected += line + "\n";
         }
         EXPECT_EQ(text.out, expected);
+    }
+}
+
+// The members of packs (a ZIP and a solid tar.gz, read in one pass) are written out as the
+// files are, named under -d by their path through the pack and their kind.
+TEST_F(RenderTool, MembersOfPacksAreWrittenOutAsFilesAre) {
+    write("A.ANS", kSample);
+    const CommandResult file = run("--to utf8 A.ANS -o -");
+    ASSERT_EQ(file.status, 0) << file.err;
+    for (auto [kind, name] :
+         {std::pair{ArchiveKind::Zip, "PACK.ZIP"}, std::pair{ArchiveKind::TarGz, "PACK.TGZ"}}) {
+        SCOPED_TRACE(name);
+        write(name, make_archive(kind, {{"ART/A.ANS", kSample}, {"B.ANS", "b"}}));
+        const CommandResult r = run_args({"--to", "utf8", "-d", "out", name});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_file(dir / "out" / name / "ART" / "A.ANS.utf8.ans"), file.out);
+        EXPECT_TRUE(fs::is_regular_file(dir / "out" / name / "B.ANS.utf8.ans"));
     }
 }
 

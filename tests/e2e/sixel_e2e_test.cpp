@@ -3,6 +3,7 @@
 // a picture show as the renderer draws them, at the 4:3 size and place of the fit (to within the
 // percent steps in which sixel states colours); Escape ends with 0.
 #include "e2e/headless_reference.h"
+#include "e2e/pty_run.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
 #include "support/child_processes.h"
@@ -204,6 +205,26 @@ TEST(SixelE2e, AVt340XtermShowsTheListAndAPictureAsTheRendererDrawsThem) {
          sleep_ms(100)) {
     }
     EXPECT_EQ(xterm.exit_code(), 0);
+}
+
+// A terminal that claims sixel, tells no sizes, and then draws nothing and reads slowly: the
+// images go out (fitted to the cells it is assumed to have), never queued behind the keys, and
+// Escape still ends the program at once with the terminal given back.
+TEST(SixelE2e, ATerminalThatClaimsSixelAndDrawsNothingStillEndsAtOnce) {
+    TempTree dir;
+    dir.write("ALPHA.ANS", "alpha\x1a");
+    PtyRun pty(built_binary("lumarock-tty"), dir.path, "xterm", true);
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.read_until_text("\x1b[c", 10000)) << "the attributes were not asked for";
+    pty.send("\x1b[?63;1;4c");
+    ASSERT_TRUE(pty.read_until_text("\x1bP0;1;0q", 10000)) << "no sixel image";
+    pty.send("\x1b");
+    // At 20 KB a second, a few frames' worth: the program must not wait for its images to go.
+    const std::optional<int> status = pty.wait_exit(10000, 20000);
+    ASSERT_TRUE(status.has_value()) << "it did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const std::string& seen = pty.seen();
+    EXPECT_NE(seen.rfind("\x1b[?25h"), std::string::npos) << "the cursor was not shown again";
 }
 
 } // namespace

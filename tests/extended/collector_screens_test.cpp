@@ -300,3 +300,130 @@ TEST_F(CollectorRun, TheDosProgramsViewNeitherAsksNorKeepsAPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// A SAUCE record of the given data and file type, TInfo1-2, flags and font name, with comments.
+std::string typed_record(uint8_t data, uint8_t file, uint16_t t1, uint16_t t2, uint8_t flags,
+                         const std::string& font, const std::vector<std::string>& comments) {
+    std::string block;
+    if (!comments.empty()) {
+        block = "COMNT";
+        for (const std::string& c : comments) block += c + std::string(64 - c.size(), ' ');
+    }
+    std::string r = sauce_of("Typed").substr(1);
+    r[94] = static_cast<char>(data);
+    r[95] = static_cast<char>(file);
+    r[96] = static_cast<char>(t1 & 0xFF);
+    r[97] = static_cast<char>(t1 >> 8);
+    r[98] = static_cast<char>(t2 & 0xFF);
+    r[99] = static_cast<char>(t2 >> 8);
+    r[104] = static_cast<char>(comments.size());
+    r[105] = static_cast<char>(flags);
+    r.replace(106, font.size(), font);
+    return "art\x1A" + block + r;
+}
+
+std::string lines_text(const std::string& bytes) {
+    const SauceBlock b =
+        find_sauce_block(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    std::string out;
+    for (const ScreenLine& l : sauce_lines(b, static_cast<uint32_t>(bytes.size())))
+        out += l.label + ": " + l.text + "\n";
+    return out;
+}
+
+TEST(SauceScreen, EachFieldAsWhatItMeansForTheType) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> shows;
+        std::vector<std::string> not_shown;
+    } cases[] = {
+        {"ANSi, iCE, 9 dots, square, a known font",
+         typed_record(1, 1, 80, 37, 0x01 | 0x04 | 0x10, "IBM VGA", {}),
+         {"file type: ANSi", "TInfo1: width: 80", "TInfo2: lines: 37",
+          "flags: iCE colours, 9-pixel letters, square pixels", "font: IBM VGA",
+          "drawn in: IBM VGA", "comments: none"},
+         {}},
+        {"BinaryText: the width in the file type, a font not known",
+         typed_record(5, 80, 0, 0, 0x02, "Nowhere Font", {}),
+         {"data type: BinaryText", "file type: 160 characters wide",
+          "flags: blink, 8-pixel letters, no aspect given", "font: Nowhere Font",
+          "drawn in: not known here"},
+         {"TInfo1"}},
+        {"a bitmap: pixels, no flags",
+         typed_record(2, 10, 640, 480, 0, "", {}),
+         {"file type: PNG", "TInfo1: pixel width: 640", "TInfo2: pixel height: 480"},
+         {"flags", "drawn in"}},
+        {"comments, each line",
+         typed_record(1, 1, 80, 1, 0, "", {"first comment", "second \x01 comment"}),
+         {"comments: 2 lines", ": first comment", ": second \x01 comment"},
+         {}},
+        {"a comment count with no block",
+         typed_record(1, 1, 80, 1, 0, "", {}).replace(3 + 1 + 104, 1, "\x03"),
+         {"3 lines said, no comment block found"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = lines_text(c.bytes);
+        for (const std::string& s : c.shows)
+            EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        for (const std::string& s : c.not_shown)
+            EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+    }
+    EXPECT_NE(lines_text("no record here").find("no SAUCE record"), std::string::npos);
+}
+
+TEST_F(CollectorRun, ALongRecordScrollsAndAnyOtherKeyReturns) {
+    std::vector<std::string> comments;
+    for (int i = 0; i < 40; ++i) comments.push_back("comment line " + std::to_string(i));
+    dos.add_file("C:\\ART\\LONG.ANS", typed_record(1, 1, 80, 1, 0, "", comments));
+    type("l");
+    key(Key::F3);
+    const int top = mark();
+    key(Key::Down);
+    key(Key::Down);
+    const int two_down = mark();
+    key(Key::End);
+    const int at_end = mark();
+    type("x");
+    const int back = mark();
+    run();
+    EXPECT_NE(row(top, 2).find("title"), std::string::npos) << row(top, 2);
+    EXPECT_NE(row(top, 25).find("lines 1-23 of"), std::string::npos) << row(top, 25);
+    EXPECT_NE(row(two_down, 25).find("lines 3-25 of"), std::string::npos) << row(two_down, 25);
+    EXPECT_NE(row(at_end, 24).find("comment line 39"), std::string::npos) << row(at_end, 24);
+    EXPECT_NE(row(back, 25).find(" LONG.ANS "), std::string::npos) << row(back, 25);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CollectorRun, TheViewersStatusLineStandsWhereThePanShowsAWidePicture) {
+    std::string rows;
+    for (int r = 0; r < 60; ++r) rows += "R" + std::string(159, static_cast<char>('a' + r % 26));
+    dos.add_file("C:\\ART\\WIDE.ANS", rows + sauce_layout(160));
+    type("w");
+    key(Key::Enter, 1000);
+    fe.press(t, pc_key(Key::Right));
+    t += 6000 * kMs;
+    fe.release(t, pc_key(Key::Right));
+    t += 1000 * kMs;
+    key(Key::Tab, 500);
+    const int shown = mark();
+    run();
+    const Frame& f = screen(shown);
+    ASSERT_EQ(f.crtc[0x13], 160 / 2); // a logical line of 160 cells
+    // The screen's first cell and, 24 lines of 160 cells below it, the status line.
+    const uint32_t first = f.start_address;
+    ASSERT_GT(first % 160, 0u); // panned
+    std::string foot;
+    for (int c = 0; c < 20; ++c)
+        foot += static_cast<char>(f.text[((first + 24 * 160 + c) * 2) % f.text.size()]);
+    EXPECT_EQ(foot.substr(0, 16), " WIDE.ANS  rows ") << foot;
+}
+
+} // namespace

@@ -134,7 +134,7 @@ void plan_remembered_start(const std::string& state_path, StartPlace& place) {
     std::string header, dir, entry;
     if (!in || !std::getline(in, header) || header != kHeader || !std::getline(in, dir) ||
         !std::getline(in, entry) || dir.rfind("dir /", 0) != 0 || entry.rfind("entry ", 0) != 0 ||
-        dir.size() + entry.size() > kLongestState || !utf8_valid(dir) || !utf8_valid(entry))
+        dir.size() + entry.size() > kLongestState || !utf8_valid(entry))
         return;
     const std::vector<std::string> parts = components(dir.substr(4));
     // The longest part of the path that is a host directory; the rest leads through packs.
