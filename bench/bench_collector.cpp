@@ -2,8 +2,12 @@
 // changes the filter (every entry's whole name, title, author and group looked through) or the
 // order (every entry keyed and sorted), and what a description arriving in a title order costs
 // (the one entry put in its place). Target: a keystroke within 50 ms.
+#include "pc/dos/memory/memory_dos.h"
+#include "program/browser/file_list.h"
+#include "program/extended/collector_list.h"
 #include "program/extended/list_order.h"
 #include "program/records/collector_state.h"
+#include "support/test_program.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +100,33 @@ void BM_DescriptionArrivesInTitleOrder(benchmark::State& state) {
     state.SetLabel("one entry put in its place, 10000 entries");
 }
 BENCHMARK(BM_DescriptionArrivesInTitleOrder)->Unit(benchmark::kMicrosecond);
+
+// The whole keystroke in the program: a directory of 10 000 pictures listed in the extended
+// view, the filter changed, the list arranged and drawn with its status line.
+void BM_FilterKeystrokeInTheList(benchmark::State& state) {
+    MemoryDos dos;
+    dos.add_dir("C:\\ART");
+    dos.set_current("C:\\ART");
+    char name[24];
+    for (int i = 0; i < kEntries; ++i) {
+        std::snprintf(name, sizeof name, "C:\\ART\\P%05d.ANS", (i * 7919) % kEntries);
+        dos.add_file(name, "x");
+    }
+    TestProgram t(&dos, true);
+    Program& p = t.p();
+    update_file_list(p, 1);
+    collector_list_built(p);
+    const char* texts[] = {"p", "p0", "p01", "p012", "p0123"};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        p.collector.filter = texts[k++ % 5];
+        arrange_list(p, selected_entry(p));
+        show_collector_list(p);
+    }
+    state.SetLabel(std::to_string(p.collector.all.size()) +
+                   " entries listed; target: 50 ms a keystroke");
+}
+BENCHMARK(BM_FilterKeystrokeInTheList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,9 +39,11 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
              "bin/lumarock",
              "bin/lumarock-tty",
              "bin/lumarock-render",
+             "bin/lumarock-find",
              "share/man/man1/lumarock.1",
              "share/man/man1/lumarock-tty.1",
              "share/man/man1/lumarock-render.1",
+             "share/man/man1/lumarock-find.1",
              "share/applications/org.lumarock.Lumarock.desktop",
              "share/icons/hicolor/scalable/apps/org.lumarock.Lumarock.svg",
              "share/metainfo/org.lumarock.Lumarock.metainfo.xml",
@@ -65,7 +67,7 @@ TEST_F(Install, EveryFileLandsUnderThePrefixAndTheProgramsRun) {
         EXPECT_NE(shown.out.find("lumarock-tty [DIR"), std::string::npos) << shown.out;
         EXPECT_EQ(shown.err.find(".so"), std::string::npos) << shown.err;
     }
-    for (const char* program : {"lumarock", "lumarock-tty", "lumarock-render"}) {
+    for (const char* program : {"lumarock", "lumarock-tty", "lumarock-render", "lumarock-find"}) {
         SCOPED_TRACE(program);
         EXPECT_EQ(run_command({{(prefix / "bin" / program).string(), "--version"}}).status, 0);
     }

@@ -1,6 +1,11 @@
 // The extended view's list: the orders F2 cycles through, the filter line, type-ahead and the
 // status line on row 25, run whole over the in-memory DOS.
 #include "extended/collector_support.h"
+#include "program/browser/file_list.h"
+#include "program/extended/collector_list.h"
+#include "support/test_program.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,34 @@ TEST_F(CollectorList, TypedLettersJumpToTheNextEntryBeginningWithThem) {
     run();
     for (std::size_t i = 0; i < at.size(); ++i)
         EXPECT_EQ(selected(at[i]), steps[i].selected) << "after " << steps[i].typed;
+}
+
+} // namespace
+
+namespace {
+
+TEST(CollectorLargeList, TenThousandPicturesAreListedWholeAndFilteredInTheExtendedView) {
+    MemoryDos dos;
+    dos.add_dir("C:\\ART");
+    dos.set_current("C:\\ART");
+    char name[24];
+    for (int i = 0; i < 10000; ++i) {
+        std::snprintf(name, sizeof name, "C:\\ART\\P%05d.ANS", i);
+        dos.add_file(name, "x");
+    }
+    TestProgram t(&dos, true);
+    Program& p = t.p();
+    update_file_list(p, 1);
+    collector_list_built(p);
+    int pictures = 0;
+    for (int i = 0; i < p.list.count; ++i)
+        pictures += p.list.entries[i]->kind == entry_kind::kPicture;
+    EXPECT_EQ(pictures, 10000);
+    EXPECT_EQ(p.list.entries[p.list.count - 1]->name.str(), "P09999.ANS");
+
+    p.collector.filter = "p0999";
+    arrange_list(p, nullptr);
+    EXPECT_EQ(p.list.count, 10); // P09990 to P09999
 }
 
 } // namespace

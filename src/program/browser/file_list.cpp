@@ -143,7 +143,7 @@ void rebuild(Program& p) {
 
 FileEntry* append_entry(Program& p, std::string_view name, EntryKind kind) {
     FileList& list = p.list;
-    if (list.count >= kFileListSlots) return nullptr;
+    if (list.count >= p.profile.list_entries) return nullptr;
     FileEntry* entry = heap_new<FileEntry>(p.m.heap);
     if (!entry) return nullptr;
     entry->name.assign(name);

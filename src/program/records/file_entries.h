@@ -27,7 +27,11 @@ inline ShortString<124> empty_description() {
     return d;
 }
 
-constexpr int kFileListSlots = 4096;
+// The DOS program's list holds 4096 entries; the extended view's as many as its signed 16-bit
+// count can (the profile's list_entries says which). The slots are for the larger.
+constexpr int kDosListEntries = 4096;
+constexpr int kExtendedListEntries = 32767;
+constexpr int kFileListSlots = kExtendedListEntries;
 
 struct FileList {
     std::array<FileEntry*, kFileListSlots> entries{};

@@ -7,6 +7,7 @@
 
 #include "program/fonts/font_catalogue.h"
 #include "program/records/buffers.h"
+#include "program/records/file_entries.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 struct Profile {
     bool extended = false;
     uint32_t largest_picture = kLargestPicture;      // listed and loaded up to this size
+    int32_t list_entries = kDosListEntries;          // the file list holds this many
     uint32_t render_bytes_limit = kRenderBufferSize; // what it may grow to
     int32_t columns = 80;                            // the cursor's window and the rows' width
     int32_t widest_picture = 80;                     // the widest width SAUCE may set
@@ -54,6 +56,7 @@ inline Profile extended_profile() {
     Profile x;
     x.extended = true;
     x.largest_picture = kExtendedLargestPicture;
+    x.list_entries = kExtendedListEntries;
     x.render_bytes_limit = kExtendedRenderBytes;
     x.widest_picture = kExtendedWidestPicture;
     x.last_cursor_row = kExtendedLastRow;
