@@ -286,7 +286,10 @@ TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
     bool answered = false;
     for (int tries = 0; tries < 3000 && !answered; ++tries) {
         CommandResult r = find({"author:maker", "title:3"});
-        ASSERT_TRUE(r.status == 0 || r.status == 1 || !fs::exists(catalogue)) << r.err;
+        // Before the --add has made the file there is no catalogue; after, an answer.
+        ASSERT_TRUE(r.status == 0 || r.status == 1 ||
+                    r.err.find("there is no catalogue") != std::string::npos)
+            << r.err;
         answered = r.status == 0;
         if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
