@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -255,7 +256,8 @@ TEST_F(FindCatalogue, ASecondAddReadsOnlyWhatChanged) {
 }
 
 // Many packs, read by one worker so that the run lasts: a search answers while --add writes,
-// SIGKILL leaves the catalogue as its last commit left it, and the next --add completes it.
+// SIGKILL or SIGTERM leave the catalogue as its last commit left it, and the next --add
+// completes it.
 TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
     constexpr int kPacks = 400, kPictures = 40;
     for (int p = 0; p < kPacks; ++p) {
@@ -267,49 +269,61 @@ TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
         tree.write("many/PACK" + std::to_string(p) + ".ZIP",
                    make_archive(ArchiveKind::Zip, members));
     }
-    const std::vector<std::string> argv = {kFind, "--catalogue", catalogue.string(),      "--jobs",
-                                           "1",   "--add",       tree.at("many").string()};
-    pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(kFind.c_str(), args.data());
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    // Waits for the first commits, searching as they come.
-    bool answered = false;
-    for (int tries = 0; tries < 3000 && !answered; ++tries) {
-        CommandResult r = find({"author:maker", "title:3"});
-        // Before the --add has made the file there is no catalogue; after, an answer.
-        ASSERT_TRUE(r.status == 0 || r.status == 1 ||
-                    r.err.find("there is no catalogue") != std::string::npos)
-            << r.err;
-        answered = r.status == 0;
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(answered);
+    for (const int sig : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(catalogue.string() + suffix);
+        const std::vector<std::string> argv = {
+            kFind, "--catalogue", catalogue.string(),      "--jobs",
+            "1",   "--add",       tree.at("many").string()};
+        pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(kFind.c_str(), args.data());
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // Waits for the first commits, searching as they come.
+        bool answered = false;
+        for (int tries = 0; tries < 3000 && !answered; ++tries) {
+            CommandResult r = find({"author:maker", "title:3"});
+            // Before the --add has made the file there is no catalogue; after, an answer.
+            ASSERT_TRUE(r.status == 0 || r.status == 1 ||
+                        r.err.find("there is no catalogue") != std::string::npos)
+                << r.err;
+            answered = r.status == 0;
+            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(answered);
+        // SIGTERM ends it between two packs with the signal's status (or it had finished).
+        if (sig == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) &&
+                        (WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 0))
+                << status;
+        }
 
-    CommandResult stats = find({"--stats", "--json"});
-    ASSERT_EQ(stats.status, 0) << stats.err;
-    const std::size_t at = stats.out.find("\"pictures\":");
-    ASSERT_NE(at, std::string::npos);
-    const long kept = std::stol(stats.out.substr(at + 11));
-    EXPECT_EQ(kept % kPictures, 0) << "a pack kept in part: " << stats.out;
+        CommandResult stats = find({"--stats", "--json"});
+        ASSERT_EQ(stats.status, 0) << stats.err;
+        const std::size_t at = stats.out.find("\"pictures\":");
+        ASSERT_NE(at, std::string::npos);
+        const long kept = std::stol(stats.out.substr(at + 11));
+        EXPECT_EQ(kept % kPictures, 0) << "a pack kept in part: " << stats.out;
 
-    CommandResult rest = find({"--add", tree.at("many").string()}, 120);
-    ASSERT_EQ(rest.status, 0) << rest.err;
-    stats = find({"--stats", "--json"});
-    EXPECT_NE(stats.out.find("\"pictures\":" + std::to_string(kPacks * kPictures)),
-              std::string::npos)
-        << stats.out;
+        CommandResult rest = find({"--add", tree.at("many").string()}, 120);
+        ASSERT_EQ(rest.status, 0) << rest.err;
+        stats = find({"--stats", "--json"});
+        EXPECT_NE(stats.out.find("\"pictures\":" + std::to_string(kPacks * kPictures)),
+                  std::string::npos)
+            << stats.out;
+    }
 }
 
 TEST_F(FindCatalogue, AFileThatIsNoCatalogueIsNamedAndKept) {

@@ -218,11 +218,15 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
         sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
                text(words) + " UNION ALL SELECT id FROM pictures WHERE pack IN (SELECT rowid " +
                "FROM pack_words WHERE pack_words MATCH " + text(any_word) + "))";
+    // A word on the picture itself is looked for beside the fields' phrases, which keeps the
+    // set that the check builds as small as the fields make it.
     for (const std::string& word : q.words) {
-        const std::string m = text(prefix_phrase(word));
-        sql += " AND (p.pack IN (SELECT rowid FROM pack_words WHERE pack_words MATCH " + m +
-               ") OR p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " + m +
-               "))";
+        const std::string own = fields.empty() ? prefix_phrase(word)
+                                               : fields + " AND " + prefix_phrase(word);
+        sql += " AND (p.pack IN (SELECT rowid FROM pack_words WHERE pack_words MATCH " +
+               text(prefix_phrase(word)) +
+               ") OR p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
+               text(own) + "))";
     }
     // Each field given more than once takes any of its values.
     auto any_of = [&](const std::vector<std::string>& conditions) {
