@@ -409,15 +409,16 @@ TEST_F(FindCatalogue, AFullDiskKeepsTheLastCommit) {
         tree.write("big/B" + std::to_string(p) + ".ZIP", make_archive(ArchiveKind::Zip, members));
     }
     const std::string disk = tree.dir("disk").string(), cat = disk + "/catalogue.sqlite";
-    const std::string script = "mount -t tmpfs -o size=512k tmpfs " + disk + " || exit 77; " +
-                               kFind + " --catalogue " + cat + " --add " + tree.at("art").string() +
-                               " || exit 78; " + kFind + " --catalogue " + cat + " --add " +
-                               tree.at("big").string() + "; echo \"add=$?\"; " + kFind +
-                               " --catalogue " + cat + " author:jazz; echo \"search=$?\"";
+    const std::string script = "echo inside; mount -t tmpfs -o size=512k tmpfs " + disk +
+                               " || exit 77; " + kFind + " --catalogue " + cat + " --add " +
+                               tree.at("art").string() + " || exit 78; " + kFind + " --catalogue " +
+                               cat + " --add " + tree.at("big").string() + "; echo \"add=$?\"; " +
+                               kFind + " --catalogue " + cat + " author:jazz; echo \"search=$?\"";
     Command c({"unshare", "-m", "sh", "-c", script});
     c.seconds = 120;
     CommandResult r = run_command(c);
-    if (r.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
+    if (r.status == 77 || r.out.rfind("inside", 0) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("add=1"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
