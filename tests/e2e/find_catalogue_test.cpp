@@ -249,6 +249,13 @@ TEST_F(FindCatalogue, ASecondAddReadsOnlyWhatChanged) {
     EXPECT_EQ(found({"fantastic"}), std::set<std::string>{});
     EXPECT_EQ(found({"new"}), std::set<std::string>{"art/NEW.ZIP/NEW.ANS"});
 
+    // A pack gone since the last --add is still found, with the reason.
+    fs::remove(tree.at("art/NEW.ZIP"));
+    CommandResult gone = find({"new"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_NE(gone.out.find("NEW.ANS\t\t\t\t\tgone since it was catalogued\n"), std::string::npos)
+        << gone.out;
+
     // --forget takes a directory's pictures out.
     ASSERT_EQ(find({"--forget", tree.at("art/1997").string()}).status, 0);
     EXPECT_EQ(found({"author:jazz"}), std::set<std::string>{});
