@@ -1,8 +1,8 @@
 // The collector's extended view on the real binary in a real terminal (tmux): row 25, F1 and
 // F3, type-ahead, the filter line and F2 over a directory of real art; the viewer's PgDn, Home,
 // Tab and q; starting where named (a picture, a pack, a member path through a pack) and where
-// the last run ended; files it cannot show listed dim; names with control bytes and a state
-// file of garbage. The terminal is restored every time.
+// the last run ended; files it cannot show and packs nested too deep listed dim; names with
+// control bytes and a state file of garbage. The terminal is restored every time.
 #include "e2e/tmux_session.h"
 #include "support/archive_maker.h"
 #include "support/temp_tree.h"
@@ -165,6 +165,25 @@ TEST_F(CollectorE2e, StartsInAPackAtAMemberThroughItAndWhereTheLastRunEnded) {
         ASSERT_TRUE(status_holds(t, " .. ")) << t.capture();
         end_run(t);
     }
+}
+
+// Packs open four levels deep: a fifth inside them is listed dim, and says why.
+TEST_F(CollectorE2e, APackNestedTooDeepIsListedDimWithTheReason) {
+    std::string pack = make_archive(ArchiveKind::Zip, {{"in5.ans", "five"}});
+    pack = make_archive(ArchiveKind::Zip, {{"deep.zip", pack}, {"in4.ans", "four"}});
+    for (const char* name : {"l4.zip", "l3.zip", "l2.zip"})
+        pack = make_archive(ArchiveKind::Zip, {{name, pack}});
+    write(dir.path / "pack.zip", pack);
+    TmuxSession t(kCommand + " pack.zip/l2.zip/l3.zip/l4.zip", dir.path, 80, 25);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for_text("deep.zip")) << t.capture();
+    EXPECT_NE(t.capture().find("in4.ans"), std::string::npos) << t.capture();
+    t.send_text("de");
+    ASSERT_TRUE(status_holds(t, "nested too deep: packs open 4")) << t.capture();
+    t.send_keys("Enter");
+    ASSERT_TRUE(status_holds(t, "deep.zip: not shown, nested too deep: packs open 4 levels deep"))
+        << t.capture();
+    end_run(t);
 }
 
 TEST_F(CollectorE2e, AStateFileOfGarbageIsIgnoredAndTheDosViewWritesNone) {

@@ -290,6 +290,15 @@ TEST_F(ArchiveDosTest, ArchivesInsideArchivesOpenToTheDepthLimit) {
     uint16_t e = 0;
     EXPECT_EQ(read_all(dos, "IN4.ANS", e), "4");
     EXPECT_EQ(read_all(dos, "L5.ZIP", e), level5); // the fifth is a file
+    // The long-name search marks it offline, its contents out of reach; nothing else is.
+    std::vector<std::string> found;
+    FindData f;
+    uint16_t handle = 0;
+    for (e = dos.find_first_long("*", 0x3F, 0, 1, handle, f); e == 0;
+         e = dos.find_next_long(handle, 1, f))
+        found.push_back(f.long_name.str() + "|" + std::to_string(f.attributes));
+    EXPECT_EQ(found, (std::vector<std::string>{".|16", "..|16", "IN4.ANS|32", "L5.ZIP|4128"}));
+    EXPECT_EQ(dos.find_close_long(handle), 0);
     ASSERT_EQ(dos.change_dir(".."), 0);
     EXPECT_EQ(search(dos, "*.*"), (Names{"./10", "../10", "L4.ZIP/10"}));
     ASSERT_EQ(dos.change_dir("..\\..\\..\\.."), 0);

@@ -97,7 +97,7 @@ void keep_long_matches(DosSearch& s, std::string_view pattern, uint8_t required)
 
 void fill_find_data(const DosSearch::Found& f, uint16_t date_format, FindData& out) {
     out = FindData{};
-    out.attributes = f.attr;
+    out.attributes = f.attr | f.long_attr;
     // One time is kept for an entry: it stands for all three.
     out.write_time = file_time(f.mtime, f.date, f.time, date_format);
     out.creation_time = out.access_time = out.write_time;

@@ -21,6 +21,10 @@ constexpr uint16_t kDosDateTime = 1;
 // form and stands as an underscore.
 constexpr uint16_t kLongNameLossy = 0x0001;
 constexpr uint16_t kShortNameLossy = 0x0002;
+// A bit of the find data's attributes beyond the DOS byte (FILE_ATTRIBUTE_OFFLINE): the file's
+// contents are not at hand. An archive nested deeper than archives open as directories is
+// listed so, as a file: its bytes read, but nothing inside it is reached.
+constexpr uint32_t kOffline = 0x1000;
 } // namespace long_find
 
 // The find data record at ES:DI (WIN32_FIND_DATA): attributes, three times, the size in two

@@ -95,6 +95,7 @@ struct DosSearch {
         std::string long_name;
         int64_t mtime = 0;
         uint64_t full_size = 0;
+        uint32_t long_attr = 0; // attribute bits only the find data carries (long_find::kOffline)
     };
     int drive = 0;
     std::vector<Found> found;

@@ -1,7 +1,9 @@
 // Facts of the list's entries: a second search of the directory for attributes, dates and
-// sizes, the files too large to show added dim, and the SAUCE fields as texts.
+// sizes, the files too large to show and archives nested too deep added dim, and the SAUCE
+// fields as texts.
 #include "program/extended/entry_facts.h"
 
+#include "pc/dos/archive/archive_limits.h"
 #include "pc/dos/dos_backend.h"
 #include "program/browser/file_list.h"
 #include "program/records/listing_rule.h"
@@ -17,6 +19,7 @@ struct Found {
     uint16_t date = 0, time = 0;
     uint32_t size = 0;
     std::string long_name; // empty where it is the 8.3 name
+    bool offline = false;  // its contents out of reach (long_find::kOffline)
 };
 
 using Listing = std::map<std::string, Found, std::less<>>;
@@ -36,7 +39,8 @@ Listing list_directory(Program& p) {
                           Found{static_cast<uint8_t>(f.attributes),
                                 static_cast<uint16_t>(f.write_time >> 16),
                                 static_cast<uint16_t>(f.write_time), size,
-                                f.short_name.empty() ? std::string() : f.long_name.str()});
+                                f.short_name.empty() ? std::string() : f.long_name.str(),
+                                (f.attributes & long_find::kOffline) != 0});
         }
         if (handle) p.m.dos.find_close_long(handle);
         return found;
@@ -63,6 +67,14 @@ bool too_large(const Program& p, std::string_view name, const Found& f) {
            f.size > p.profile.largest_picture;
 }
 
+// Why a file the list's rule leaves out is listed dim all the same: too large to show, or an
+// archive nested too deep to be opened as a directory (the long-name search marks it offline).
+Unshowable left_out(const Program& p, std::string_view name, const Found& f) {
+    if (f.attr & 0x10) return Unshowable::None;
+    if (f.offline) return Unshowable::NestedTooDeep;
+    return too_large(p, name, f) ? Unshowable::TooLarge : Unshowable::None;
+}
+
 } // namespace
 
 void gather_facts(Program& p) {
@@ -73,10 +85,11 @@ void gather_facts(Program& p) {
     const Listing found = list_directory(p);
 
     for (const auto& [name, f] : found) {
-        if (!too_large(p, name, f)) continue;
+        const Unshowable why = left_out(p, name, f);
+        if (why == Unshowable::None) continue;
         FileEntry* entry = append_entry(p, name, kUnshowableEntry);
         if (!entry) break;
-        c.facts[entry].unshowable = Unshowable::TooLarge;
+        c.facts[entry].unshowable = why;
         if (!f.long_name.empty()) p.long_names.of.emplace(name, f.long_name); // shown so too
     }
 
@@ -147,9 +160,12 @@ uint32_t entry_date(const EntryFacts& f) {
 }
 
 const char* unshowable_reason(Unshowable why) {
+    static const std::string kNestedTooDeep =
+        "nested too deep: packs open " + std::to_string(archive_limit::kDepth) + " levels deep";
     switch (why) {
         case Unshowable::TooLarge: return "over the 8 MiB the view shows";
         case Unshowable::Unreadable: return "cannot be read";
+        case Unshowable::NestedTooDeep: return kNestedTooDeep.c_str();
         default: return "";
     }
 }

@@ -11,8 +11,9 @@
 struct Program;
 
 // The facts of a list built anew: every entry's search result, the files the list leaves out
-// because the extended view cannot show them added as dim entries (over the size bound), and
-// each entry's place in the list as built. The description fill starts over.
+// because the extended view cannot show them added as dim entries (over the size bound, or an
+// archive nested too deep to open), and each entry's place in the list as built. The
+// description fill starts over.
 void gather_facts(Program& p);
 
 // The facts of an entry (an empty record for one the list did not build).

@@ -16,7 +16,7 @@
 // An entry the extended view lists but cannot show: drawn dim, Enter says why.
 constexpr EntryKind kUnshowableEntry = 3;
 
-enum class Unshowable : uint8_t { None, TooLarge, Unreadable };
+enum class Unshowable : uint8_t { None, TooLarge, Unreadable, NestedTooDeep };
 
 // The orders F2 cycles through: the list's own (drives, "..", directories, then files, each by
 // DOS name), then by whole name, title, author, group, date and size; directories before

@@ -166,8 +166,11 @@ void ArchiveShelf::list(const ArchivePlace& place, std::vector<Listed>& out) {
                                  index.files[child].mtime, e.dos, e.host});
         } else {
             const ArchiveFile& f = index.files[child];
+            std::string_view raw = f.raw;
+            const bool too_deep = index.depth >= archive_limit::kDepth &&
+                                  is_archive_name(raw.substr(raw.find_last_of("/\\") + 1));
             out.push_back(Listed{static_cast<uint8_t>(dos_attr::kArchive | hidden),
-                                 dos_file_size(f.size), f.mtime, e.dos, e.host, f.size});
+                                 dos_file_size(f.size), f.mtime, e.dos, e.host, f.size, too_deep});
         }
     }
 }

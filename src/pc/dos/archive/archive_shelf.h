@@ -54,6 +54,7 @@ class ArchiveShelf {
         std::string dos;
         std::string name;       // as the archive holds it (UTF-8)
         uint64_t full_size = 0; // uncompressed, without the 2 GiB cap
+        bool too_deep = false;  // an archive's name, nested past archive_limit::kDepth
     };
     // The entries of a directory of an archive, in the order of their names.
     void list(const ArchivePlace& place, std::vector<Listed>& out);

@@ -1,6 +1,7 @@
 #include "pc/dos/archive/archive_source.h"
 
 #include "pc/dos/dos_errors.h"
+#include "pc/dos/dos_long_names.h"
 
 #include <algorithm>
 
@@ -104,7 +105,8 @@ class ArchiveDirSource : public DosSource {
                                          .size = l.size,
                                          .name = std::move(l.dos),
                                          .long_name = std::move(l.name),
-                                         .full_size = l.full_size},
+                                         .full_size = l.full_size,
+                                         .long_attr = l.too_deep ? long_find::kOffline : 0u},
                         l.mtime);
         return dos_error::kNone;
     }
