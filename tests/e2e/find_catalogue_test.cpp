@@ -285,8 +285,10 @@ TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
     // Waits for the first commits, searching as they come.
     bool answered = false;
     for (int tries = 0; tries < 3000 && !answered; ++tries) {
+        // Only a search that started before --add made the file may find no catalogue.
+        const bool there = fs::exists(catalogue);
         CommandResult r = find({"author:maker", "title:3"});
-        ASSERT_TRUE(r.status == 0 || r.status == 1 || !fs::exists(catalogue)) << r.err;
+        ASSERT_TRUE(r.status == 0 || r.status == 1 || !there) << r.err;
         answered = r.status == 0;
         if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
