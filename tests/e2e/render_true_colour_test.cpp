@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,15 @@ TEST(RenderTrueColour, MoreThan16ColoursAreAnRgbImageOfThemAll) {
         EXPECT_EQ(one[static_cast<size_t>(12 * w + i * 9 + 4)], fg); // the lower half
         EXPECT_EQ(one[static_cast<size_t>(2 * w + i * 9 + 4)], bg);
     }
+    // The exports drawn from the cells show the 16 colours the viewer fits them into.
+    const CommandResult text = render(tree, {"--extended", "--to", "utf8", "MANY.ANS", "-o", "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::set<std::string> foregrounds;
+    for (size_t at = text.out.find("38;2;"); at != std::string::npos;
+         at = text.out.find("38;2;", at + 1))
+        foregrounds.insert(text.out.substr(at, text.out.find('m', at) - at));
+    EXPECT_GT(foregrounds.size(), 8u);
+    EXPECT_LE(foregrounds.size(), 16u);
     for (int y = 0; y < h2; ++y)
         for (int x = 0; x < w2; ++x)
             ASSERT_EQ(two[static_cast<size_t>(y) * w2 + x],

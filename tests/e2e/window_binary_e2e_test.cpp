@@ -651,3 +651,41 @@ TEST_F(WindowBinaryE2e, ExtendedViewPansAWidePictureToItsRightEdge) {
         leave_view_and_end(app, id, extended);
     }
 }
+
+// The collector's screens in the window, pixel for pixel the headless Machine's: F1 over the
+// list, back with Escape, then F2 twice to the title order with row 25 saying so.
+TEST_F(WindowBinaryE2e, ExtendedViewHelpAndOrderInTheWindow) {
+    std::ofstream(dir_.art / "ZEBRA.ANS", std::ios::binary)
+        << "z\x1A" << std::string("SAUCE00Zebra") + std::string(116, '\0');
+    std::ofstream(dir_.art / "APPLE.ANS", std::ios::binary)
+        << "a\x1A" << std::string("SAUCE00Apple") + std::string(116, '\0');
+    const Profile extended = extended_profile();
+    // The Escape after the frame closes the help; the one at 2.3 s ends the run.
+    const Frame help = headless_frame(dir_.art, {{1500 * kMs, Key::F1}, {2300 * kMs, Key::Escape}},
+                                      2000 * kMs, extended);
+    const Frame back = headless_frame(dir_.art, {{1500 * kMs, Key::F1}, {1700 * kMs, Key::Escape}},
+                                      2200 * kMs, extended);
+    const Frame by_title = headless_frame(dir_.art,
+                                          {{1500 * kMs, Key::F1},
+                                           {1700 * kMs, Key::Escape},
+                                           {1900 * kMs, Key::F2},
+                                           {2100 * kMs, Key::F2}},
+                                          2600 * kMs, extended);
+    Lumarock app(dir_, x_.display(), true);
+    const std::string id = launch(app, headless_frame(dir_.art, {}, 1500 * kMs, extended));
+    ASSERT_FALSE(id.empty());
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    x_.xdotool("key --window " + id + " F1");
+    EXPECT_TRUE(wait_for_picture(id, help, 10, shot, w, h))
+        << "no help: " << difference(shot, help, w, h);
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_TRUE(wait_for_picture(id, back, 10, shot, w, h))
+        << "the list is not back: " << difference(shot, back, w, h);
+    x_.xdotool("key --window " + id + " F2");
+    x_.xdotool("key --window " + id + " F2");
+    EXPECT_TRUE(wait_for_picture(id, by_title, 10, shot, w, h))
+        << "not in title order: " << difference(shot, by_title, w, h);
+    x_.xdotool("key --window " + id + " Escape");
+    EXPECT_EQ(app.wait_exit(20), 0) << dir_.log_text();
+}

@@ -399,3 +399,31 @@ TEST_F(CollectorRun, ALongRecordScrollsAndAnyOtherKeyReturns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CollectorRun, TheViewersStatusLineStandsWhereThePanShowsAWidePicture) {
+    std::string rows;
+    for (int r = 0; r < 60; ++r) rows += "R" + std::string(159, static_cast<char>('a' + r % 26));
+    dos.add_file("C:\\ART\\WIDE.ANS", rows + sauce_layout(160));
+    type("w");
+    key(Key::Enter, 1000);
+    fe.press(t, pc_key(Key::Right));
+    t += 6000 * kMs;
+    fe.release(t, pc_key(Key::Right));
+    t += 1000 * kMs;
+    key(Key::Tab, 500);
+    const int shown = mark();
+    run();
+    const Frame& f = screen(shown);
+    ASSERT_EQ(f.crtc[0x13], 160 / 2); // a logical line of 160 cells
+    // The screen's first cell and, 24 lines of 160 cells below it, the status line.
+    const uint32_t first = f.start_address;
+    ASSERT_GT(first % 160, 0u); // panned
+    std::string foot;
+    for (int c = 0; c < 20; ++c)
+        foot += static_cast<char>(f.text[((first + 24 * 160 + c) * 2) % f.text.size()]);
+    EXPECT_EQ(foot.substr(0, 16), " WIDE.ANS  rows ") << foot;
+}
+
+} // namespace

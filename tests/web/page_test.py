@@ -11,6 +11,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 import unittest
@@ -192,14 +193,37 @@ class PageTest(unittest.TestCase):
         self.open_last("PACK.ZIP", shows="INNER.ZIP")
         self.assertIn("ART", self.text())
 
-    def test_extended_view_shows_long_names(self):
+        # Alt+Enter toggles full screen, and the view is then the whole screen's 4:3 picture.
+        alt = 1
+        self.browser.key("rawKeyDown", "AltLeft", "Alt", 18, alt)
+        self.browser.key("rawKeyDown", "Enter", "Enter", 13, alt)
+        self.browser.key("keyUp", "Enter", "Enter", 13, alt)
+        self.browser.key("keyUp", "AltLeft", "Alt", 18, 0)
+        self.browser.wait("document.fullscreenElement && document.fullscreenElement.id === "
+                          "'lumarock-view'", 10, "full screen")
+        self.browser.key("rawKeyDown", "AltLeft", "Alt", 18, alt)
+        self.browser.key("rawKeyDown", "Enter", "Enter", 13, alt)
+        self.browser.key("keyUp", "Enter", "Enter", 13, alt)
+        self.browser.key("keyUp", "AltLeft", "Alt", 18, 0)
+        self.browser.wait("!document.fullscreenElement", 10, "full screen left")
+        # The program took neither key as its own: the list is still the pack's.
+        self.assertIn("INNER.ZIP", self.text())
+
+    def test_extended_view_shows_long_names_and_a_tar_gz(self):
         self.browser.open(pathlib.Path(PAGE).resolve().as_uri() + "?extended")
         self.browser.wait("lumarock.extended && lumarock.running", 20)
         pack = self.dir / "Long folder name"
         pack.mkdir()
         (pack / "A picture with a long name.ans").write_bytes(b"\x1b[1;32mhello\r\n")
-        self.drop(pack)
+        tgz = self.dir / "pack.tar.gz"
+        with tarfile.open(tgz, "w:gz") as t:
+            member = tarfile.TarInfo("art/tar member.ans")
+            member.size = 5
+            t.addfile(member, io.BytesIO(b"hello"))
+        self.drop(pack, tgz)
         self.listing("Long folder")
+        self.listing("pack.tar.gz")
+        self.open_last("pack.tar.gz", shows="art")
 
     def test_bad_input_gives_a_message_and_the_page_stays_responsive(self):
         big = self.dir / "huge.ans"

@@ -44,16 +44,16 @@ bool more_than_16(const std::vector<uint32_t>& visible) {
     return false;
 }
 
-// The picture's own colours, or its fit into 16 as the view makes it.
-void keep_or_fit_colours(Program& p, PreparedPicture& out) {
-    if (!more_than_16(picture_cell_colours(p, true))) {
-        fit_picture_colours(p);
-        return;
+// The picture's colours fitted into 16 as the view fits them (which the exports draw), and
+// where it has more than 16 its own colours beside them (which its image draws).
+void keep_and_fit_colours(Program& p, PreparedPicture& out) {
+    if (more_than_16(picture_cell_colours(p, true))) {
+        out.exact_colours = picture_cell_colours(p, false);
+        // A cell nothing was written to shows black, as the screen beyond the picture does.
+        for (uint32_t& c : out.exact_colours)
+            if (c == kUnwrittenColour) c = 0;
     }
-    out.exact_colours = picture_cell_colours(p, false);
-    // A cell nothing was written to shows black, as the screen beyond the picture does.
-    for (uint32_t& c : out.exact_colours)
-        if (c == kUnwrittenColour) c = 0;
+    fit_picture_colours(p);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extend
     p.profile.fit_colours = false;
     interpret_bytes(p, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     s.m.console.transcript = nullptr;
-    if (extended) keep_or_fit_colours(p, out);
+    if (extended) keep_and_fit_colours(p, out);
 
     out.extended = extended;
     out.layout = p.layout;

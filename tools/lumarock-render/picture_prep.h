@@ -20,14 +20,15 @@ struct PreparedPicture {
     bool extended = false;
     PictureLayout layout; // what applied: width, iCE, font, letter spacing
     // A picture of more than 16 colours in the extended view: each cell's foreground and
-    // background (0xRRGGBB) as it names them, drawn so instead of fitted into 16; else empty.
+    // background (0xRRGGBB) as it names them, which its image draws instead of the 16 the
+    // attributes and the layout's palette are fitted to (as the viewer shows them); else empty.
     std::vector<uint32_t> exact_colours;
 };
 
 // Interprets the bytes (at most the bound's) as the viewer does right after start-up; a text
 // file (by the name it was given) is laid out in its lines in the extended view. There a
-// picture's 24-bit colours are fitted into 16 as the view fits them where it has at most 16
-// (so the same image), and kept as they are where it has more.
+// picture's 24-bit colours are fitted into 16 as the view fits them, and where it has more than
+// 16 also kept as they are.
 void prepare_picture(const std::string& bytes, PreparedPicture& out, bool extended,
                      bool text_file = false);
 

@@ -1,6 +1,7 @@
 // The page's entry points, called from lumarock_page.js: the files dropped on the page are handed
 // in one by one, then the program runs on a Machine over them until it ends (the wait in between
 // returns to the browser), while the page hands in its keys.
+#include "host/render/screen_fit.h"
 #include "host/web/web_frontend.h"
 #include "host/web/web_keys.h"
 #include "pc/dos/memory/dropped_files.h"
@@ -97,6 +98,19 @@ EMSCRIPTEN_KEEPALIVE int web_key(int down, const char* code, uint32_t mods) {
     if (!web_pc_key(code, mods, key)) return 0;
     p.frontend->input(down ? key_press(key) : key_release(key));
     return 1;
+}
+
+// The screen's 4:3 fit in a view of width × height pixels, as the window fits it: the whole
+// factor, then where it shows and how large (five numbers).
+EMSCRIPTEN_KEEPALIVE const int* web_fit(int width, int height) {
+    static int fit[5];
+    const ScreenFit f = screen_fit(width, height);
+    fit[0] = f.factor;
+    fit[1] = f.x;
+    fit[2] = f.y;
+    fit[3] = f.width;
+    fit[4] = f.height;
+    return fit;
 }
 
 // A name in code page 437 (as DOS archivers wrote them in ZIP packs) in UTF-8.

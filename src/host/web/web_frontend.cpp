@@ -11,9 +11,11 @@
 
 #include <algorithm>
 
-// The page (lumarock_page.js) puts the pixels on its canvas.
-EM_JS(void, page_show, (const uint8_t* rgba, int width, int height),
-      { Module.lumarockShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The page (lumarock_page.js) puts the pixels on its canvas; started is when the drawing began
+// (emscripten_get_now), so that the page counts the whole time a frame took to show.
+EM_JS(void, page_show, (const uint8_t* rgba, int width, int height, double started), {
+    Module.lumarockShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, started);
+});
 
 // Resolves after the given milliseconds, or earlier when the page takes a key.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.lumarockWait(ms); });
@@ -31,6 +33,7 @@ void WebFrontend::present(Machine&, const Frame& f) {
 void WebFrontend::show() {
     if (drawn_) return;
     drawn_ = true;
+    const double started = emscripten_get_now();
     ScreenReadout r;
     screen_readout(*frame_, r);
     const int width = r.pixel_width();
@@ -45,7 +48,7 @@ void WebFrontend::show() {
         rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
         rgba_[i * 4 + 3] = 0xFF;
     }
-    page_show(rgba_.data(), width, kScreenHeight);
+    page_show(rgba_.data(), width, kScreenHeight, started);
 }
 
 std::string WebFrontend::text() const {

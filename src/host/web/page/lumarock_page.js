@@ -2,7 +2,7 @@
 // or chosen (handed to the program's drive C:), the keys, the waits between the program's
 // frames, and the start and end of a run. Runs before the program's module (emscripten's
 // --pre-js): everything it needs from the browser is here, and it asks nothing of the network.
-/* global Module, HEAPU8 */
+/* global Module, HEAPU8, HEAP32 */
 'use strict';
 
 // The bounds of the packs unpacked here: those of the program's own archive reader.
@@ -17,7 +17,10 @@ var lumarockLimits = {
 
 var lumarockPage = (function () {
   var page = {
-    stats: {wakeups: 0, shown: 0, showMs: 0, lastShowMs: 0, firstShownAt: 0},
+    // What the page did: waits ended, frames shown and the time each took, from the program's
+    // drawing to the view (for the benchmarks).
+    stats: {wakeups: 0, shown: 0, showMs: 0, lastShowMs: 0, firstShownAt: 0, showTimes: [],
+            drawTimes: []},
     running: false,
     ended: false,
     exitCode: null,
@@ -38,22 +41,11 @@ var lumarockPage = (function () {
     if (note) note.textContent = page.messages.slice(-6).join('\n');
   }
 
-  // The 4:3 fit of the 720 × 400 screen in the view (as the window fits it): a whole factor
-  // where one comes within 3 % of the largest picture, else the next whole factor up, reduced.
+  // The 4:3 fit of the screen in the view, as the window fits it (screen_fit).
   function fit(width, height) {
-    var f = {factor: 1, x: 0, y: 0, width: 720, height: 540};
-    if (width <= 0 || height <= 0) return f;
-    var w = width, h = Math.floor(width * 3 / 4);
-    if (h > height) { h = height; w = Math.min(width, Math.floor(height * 4 / 3)); }
-    var whole = Math.min(Math.floor(width / 720), Math.floor(height / 540));
-    if (whole >= 1 && (w - 720 * whole) * 1000 <= w * 30) {
-      f.factor = whole; w = 720 * whole; h = 540 * whole;
-    } else {
-      f.factor = Math.floor((w + 719) / 720);
-    }
-    f.width = w; f.height = h;
-    f.x = Math.floor((width - w) / 2); f.y = Math.floor((height - h) / 2);
-    return f;
+    var at = Module._web_fit(width, height) >> 2;
+    return {factor: HEAP32[at], x: HEAP32[at + 1], y: HEAP32[at + 2], width: HEAP32[at + 3],
+            height: HEAP32[at + 4]};
   }
 
   function layout() {
@@ -67,9 +59,10 @@ var lumarockPage = (function () {
   // The screen drawn on the view: spread to 4:3 and across at the whole factor, sharp; where the
   // fit is smaller, that picture reduced smoothly.
   function draw() {
-    var f = fit(view.width, view.height);
     viewCtx.fillStyle = '#000';
     viewCtx.fillRect(0, 0, view.width, view.height);
+    if (!page.ready) return;
+    var f = fit(view.width, view.height);
     var sw = 720 * f.factor, sh = 540 * f.factor;
     if (sw === f.width && sh === f.height) {
       viewCtx.imageSmoothingEnabled = false;
@@ -85,8 +78,8 @@ var lumarockPage = (function () {
   }
 
   // The program's frame: its pixels on the screen canvas, then on the view.
-  Module.lumarockShow = function (rgba, width, height) {
-    var start = performance.now();
+  Module.lumarockShow = function (rgba, width, height, started) {
+    var now = performance.now(), start = started || now;
     if (screen.width !== width || screen.height !== height || !imageData) {
       screen.width = width; screen.height = height;
       imageData = screenCtx.createImageData(width, height);
@@ -98,6 +91,10 @@ var lumarockPage = (function () {
     page.stats.shown++;
     page.stats.showMs += ms;
     page.stats.lastShowMs = ms;
+    if (page.stats.showTimes.length < 100000) {
+      page.stats.showTimes.push(ms);
+      page.stats.drawTimes.push(started ? now - started : 0); // the program's part: the pixels
+    }
     if (!page.stats.firstShownAt) page.stats.firstShownAt = performance.now();
   };
 
@@ -477,7 +474,11 @@ var lumarockPage = (function () {
     document.body.appendChild(folderPicker);
     page.extended = new URLSearchParams(location.search).has('extended');
     extendedBox.checked = page.extended;
-    extendedBox.addEventListener('change', function () { page.extended = extendedBox.checked; });
+    // The switch applies at once: a run under way starts again in the other view.
+    extendedBox.addEventListener('change', function () {
+      page.extended = extendedBox.checked;
+      if (page.running) stopRun().then(start);
+    });
     document.getElementById('lumarock-files').addEventListener('click', function () { picker.click(); });
     document.getElementById('lumarock-folder').addEventListener('click', function () { folderPicker.click(); });
     picker.addEventListener('change', function () { take(filesOfPicker(picker)); });
@@ -497,6 +498,7 @@ var lumarockPage = (function () {
 
   Module.onRuntimeInitialized = function () {
     page.ready = true;
+    page.stats.readyAt = performance.now();
     start();
   };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', build);
