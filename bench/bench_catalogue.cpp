@@ -178,9 +178,14 @@ bool make_large_catalogue(const fs::path& path) {
 
 } // namespace
 
-int main() {
+// With a directory named, the tree and the catalogues are made there and kept, to be looked at.
+int main(int argc, char** argv) {
     std::string tmpl = (fs::temp_directory_path() / "lumarock-bench-catalogue-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 1;
+    const bool keep = argc > 1;
+    if (keep)
+        tmpl = argv[1];
+    else if (!mkdtemp(tmpl.data()))
+        return 1;
     const fs::path dir = tmpl, tree = dir / "art", cat = dir / "tree.sqlite",
                    large = dir / "large.sqlite";
     int status = 0;
@@ -211,16 +216,11 @@ int main() {
                 std::chrono::duration<double>(Clock::now() - t0).count(),
                 static_cast<double>(catalogue_bytes(large)) / pictures);
     // Each query run five times (the file in the page cache, as after any first search); the
-    // median of each, and the slowest of those.
-    const std::vector<std::vector<std::string>> queries = {
-        {"author:storm1234"},
-        {"neon", "ghost", "year:1996"},
-        {"title:\"razor pixel 77\""},
-        {"crew", "author:omega42", "format:ans"},
-        {"group:lotus", "year:1995-1997", "author:venom7"},
-    };
-    double worst = 0;
-    for (const auto& q : queries) {
+    // median of each, and the slowest of those. The selective queries name an author, a title or
+    // a pack's words with a field beside them (hundreds of matches or fewer); the broad one has
+    // two common words (each in a tenth of the titles and of the packs' DIZ text: some 100 000
+    // candidates), reported beside them.
+    auto median_run = [&](const std::vector<std::string>& q) {
         std::vector<double> times;
         for (int i = 0; i < 5; ++i) {
             std::vector<std::string> args = {"--catalogue", large.string()};
@@ -228,19 +228,30 @@ int main() {
             times.push_back(run_tool(args));
         }
         std::sort(times.begin(), times.end());
-        if (times.front() < 0) {
-            std::printf("query failed: %s\n", q.front().c_str());
-            status = 1;
-        }
         std::string text;
         for (const std::string& w : q) text += (text.empty() ? "" : " ") + w;
+        if (times.front() < 0) {
+            std::printf("query failed: %s\n", text.c_str());
+            status = 1;
+        }
         std::printf("  %-50s %.1f ms\n", text.c_str(), times[2] * 1000);
-        worst = std::max(worst, times[2]);
-    }
+        return times[2];
+    };
+    const std::vector<std::vector<std::string>> selective = {
+        {"author:storm1234"},
+        {"title:\"razor pixel 77\""},
+        {"crew", "author:omega42", "format:ans"},
+        {"group:lotus", "year:1995-1997", "author:venom7"},
+        {"dark", "author:acid17"},
+    };
+    double worst = 0;
+    for (const auto& q : selective) worst = std::max(worst, median_run(q));
     std::printf("query of 1000000 pictures, the whole run of lumarock-find: %.1f ms\n",
                 worst * 1000);
+    std::printf("broad query of 1000000 pictures (100 000 candidates): %.1f ms\n",
+                median_run({"neon", "ghost", "year:1996"}) * 1000);
 
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (!keep) fs::remove_all(dir, ec);
     return status;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -248,6 +249,13 @@ TEST_F(FindCatalogue, ASecondAddReadsOnlyWhatChanged) {
     EXPECT_EQ(found({"fantastic"}), std::set<std::string>{});
     EXPECT_EQ(found({"new"}), std::set<std::string>{"art/NEW.ZIP/NEW.ANS"});
 
+    // A pack gone since the last --add is still found, with the reason.
+    fs::remove(tree.at("art/NEW.ZIP"));
+    CommandResult gone = find({"new"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_NE(gone.out.find("NEW.ANS\t\t\t\t\tgone since it was catalogued\n"), std::string::npos)
+        << gone.out;
+
     // --forget takes a directory's pictures out.
     ASSERT_EQ(find({"--forget", tree.at("art/1997").string()}).status, 0);
     EXPECT_EQ(found({"author:jazz"}), std::set<std::string>{});
@@ -255,7 +263,8 @@ TEST_F(FindCatalogue, ASecondAddReadsOnlyWhatChanged) {
 }
 
 // Many packs, read by one worker so that the run lasts: a search answers while --add writes,
-// SIGKILL leaves the catalogue as its last commit left it, and the next --add completes it.
+// SIGKILL or SIGTERM leave the catalogue as its last commit left it, and the next --add
+// completes it.
 TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
     constexpr int kPacks = 400, kPictures = 40;
     for (int p = 0; p < kPacks; ++p) {
@@ -267,51 +276,63 @@ TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
         tree.write("many/PACK" + std::to_string(p) + ".ZIP",
                    make_archive(ArchiveKind::Zip, members));
     }
-    const std::vector<std::string> argv = {kFind, "--catalogue", catalogue.string(),      "--jobs",
-                                           "1",   "--add",       tree.at("many").string()};
-    pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(kFind.c_str(), args.data());
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    // Waits for the first commits, searching as they come.
-    bool answered = false;
-    for (int tries = 0; tries < 3000 && !answered; ++tries) {
-        // Before the --add has made the file there is no catalogue; after, an answer: only a
-        // search that started before the file was there may find none.
-        const bool there = fs::exists(catalogue);
-        CommandResult r = find({"author:maker", "title:3"});
-        ASSERT_TRUE(r.status == 0 || r.status == 1 ||
-                    (!there && r.err.find("there is no catalogue") != std::string::npos))
-            << r.err;
-        answered = r.status == 0;
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(answered);
+    for (const int sig : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(catalogue.string() + suffix);
+        const std::vector<std::string> argv = {
+            kFind, "--catalogue", catalogue.string(),      "--jobs",
+            "1",   "--add",       tree.at("many").string()};
+        pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(kFind.c_str(), args.data());
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // Waits for the first commits, searching as they come.
+        bool answered = false;
+        for (int tries = 0; tries < 3000 && !answered; ++tries) {
+            // Before the --add has made the file there is no catalogue; after, an answer: only
+            // a search that started before the file was there may find none.
+            const bool there = fs::exists(catalogue);
+            CommandResult r = find({"author:maker", "title:3"});
+            ASSERT_TRUE(r.status == 0 || r.status == 1 ||
+                        (!there && r.err.find("there is no catalogue") != std::string::npos))
+                << r.err;
+            answered = r.status == 0;
+            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(answered);
+        // SIGTERM ends it between two packs with the signal's status (or it had finished).
+        if (sig == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) &&
+                        (WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 0))
+                << status;
+        }
 
-    CommandResult stats = find({"--stats", "--json"});
-    ASSERT_EQ(stats.status, 0) << stats.err;
-    const std::size_t at = stats.out.find("\"pictures\":");
-    ASSERT_NE(at, std::string::npos);
-    const long kept = std::stol(stats.out.substr(at + 11));
-    EXPECT_EQ(kept % kPictures, 0) << "a pack kept in part: " << stats.out;
+        CommandResult stats = find({"--stats", "--json"});
+        ASSERT_EQ(stats.status, 0) << stats.err;
+        const std::size_t at = stats.out.find("\"pictures\":");
+        ASSERT_NE(at, std::string::npos);
+        const long kept = std::stol(stats.out.substr(at + 11));
+        EXPECT_EQ(kept % kPictures, 0) << "a pack kept in part: " << stats.out;
 
-    CommandResult rest = find({"--add", tree.at("many").string()}, 120);
-    ASSERT_EQ(rest.status, 0) << rest.err;
-    stats = find({"--stats", "--json"});
-    EXPECT_NE(stats.out.find("\"pictures\":" + std::to_string(kPacks * kPictures)),
-              std::string::npos)
-        << stats.out;
+        CommandResult rest = find({"--add", tree.at("many").string()}, 120);
+        ASSERT_EQ(rest.status, 0) << rest.err;
+        stats = find({"--stats", "--json"});
+        EXPECT_NE(stats.out.find("\"pictures\":" + std::to_string(kPacks * kPictures)),
+                  std::string::npos)
+            << stats.out;
+    }
 }
 
 TEST_F(FindCatalogue, AFileThatIsNoCatalogueIsNamedAndKept) {
@@ -397,15 +418,16 @@ TEST_F(FindCatalogue, AFullDiskKeepsTheLastCommit) {
         tree.write("big/B" + std::to_string(p) + ".ZIP", make_archive(ArchiveKind::Zip, members));
     }
     const std::string disk = tree.dir("disk").string(), cat = disk + "/catalogue.sqlite";
-    const std::string script = "mount -t tmpfs -o size=512k tmpfs " + disk + " || exit 77; " +
-                               kFind + " --catalogue " + cat + " --add " + tree.at("art").string() +
-                               " || exit 78; " + kFind + " --catalogue " + cat + " --add " +
-                               tree.at("big").string() + "; echo \"add=$?\"; " + kFind +
-                               " --catalogue " + cat + " author:jazz; echo \"search=$?\"";
+    const std::string script = "echo inside; mount -t tmpfs -o size=512k tmpfs " + disk +
+                               " || exit 77; " + kFind + " --catalogue " + cat + " --add " +
+                               tree.at("art").string() + " || exit 78; " + kFind + " --catalogue " +
+                               cat + " --add " + tree.at("big").string() + "; echo \"add=$?\"; " +
+                               kFind + " --catalogue " + cat + " author:jazz; echo \"search=$?\"";
     Command c({"unshare", "-m", "sh", "-c", script});
     c.seconds = 120;
     CommandResult r = run_command(c);
-    if (r.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
+    if (r.status == 77 || r.out.rfind("inside", 0) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("add=1"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;

@@ -301,37 +301,44 @@ TEST(PixelsE2e, KittyWithoutAWholeFactorShowsTheListAsTheWindowDrawsIt) {
     std::vector<uint32_t> list(kScreenWidth * kScreenHeight);
     render_frame(headless_list_frame(art.path), font, list.data());
 
-    // The terminal's size in cells and pixels as the program finds it, then the program.
+    // The program, with the terminal's size in cells and pixels as it finds it written beside it
+    // every half second (from the background, through /dev/tty: kitty may settle its size after
+    // the start).
     const fs::path size_file = home.path / "size";
     KittyLaunch k;
     k.title = "LumarockUnwhole";
     k.options = {"initial_window_width=721", "initial_window_height=451"};
     k.drop = {"LUMAROCK_PIXELS="};
     k.command = {"sh", "-c",
-                 "python3 -c 'import fcntl,struct,termios; print(*struct.unpack(\"4H\", "
-                 "fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))))' > '" +
-                     size_file.string() + "'; cd '" + art.path.string() + "' && '" +
-                     built_binary("lumarock-tty") + "'; exec sleep 60"};
+                 "while :; do python3 -c 'import fcntl,struct,termios; print(*struct.unpack("
+                 "\"4H\", fcntl.ioctl(open(\"/dev/tty\"), termios.TIOCGWINSZ, bytes(8))))' > '" +
+                     size_file.string() + ".new' && mv '" + size_file.string() + ".new' '" +
+                     size_file.string() + "'; sleep 0.5; done & cd '" + art.path.string() +
+                     "' && '" + built_binary("lumarock-tty") + "'; exec sleep 60"};
     KittyProcess kitty(x, home.path, k);
-    int rows = 0, cols = 0, width = 0, height = 0;
-    for (const auto t0 = WallClock::now(); height == 0 && seconds_since(t0) < 20; sleep_ms(100)) {
-        std::ifstream in(size_file);
-        if (!(in >> rows >> cols >> width >> height)) height = 0;
-    }
-    ASSERT_GT(height, 0) << "the terminal's size was not told";
-    const PixelFit fit = pixel_fit({cols, rows, width / cols, height / rows});
-    ASSERT_TRUE(fit.screen.reduced())
-        << cols << "x" << rows << " cells of " << width / cols << "x" << height / rows;
-    std::vector<uint32_t> want;
-    scale_screen(list.data(), kScreenWidth, fit.screen, want);
-
     std::string id;
     for (const auto t0 = WallClock::now(); id.empty() && seconds_since(t0) < 20; sleep_ms(100))
         if (const pid_t pid = kitty.pid(); pid > 0) id = x.find_window_of(pid, "", k.title);
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
-    // The share of the fit's pixels that the screenshot holds as drawn, at the fit's place.
+
+    // The share of the fit's pixels that the screenshot holds as drawn, at the fit's place, for
+    // the size the terminal has now.
     double best = 0;
+    int rows = 0, cols = 0, width = 0, height = 0;
+    PixelFit fit;
+    std::vector<uint32_t> want;
     for (const auto t0 = WallClock::now(); best < 1 && seconds_since(t0) < 30; sleep_ms(200)) {
+        int now[4] = {0, 0, 0, 0};
+        std::ifstream in(size_file);
+        if (!(in >> now[0] >> now[1] >> now[2] >> now[3]) || now[0] <= 0 || now[1] <= 0) continue;
+        if (now[0] != rows || now[1] != cols || now[2] != width || now[3] != height) {
+            rows = now[0];
+            cols = now[1];
+            width = now[2];
+            height = now[3];
+            fit = pixel_fit({cols, rows, width / cols, height / rows});
+            scale_screen(list.data(), kScreenWidth, fit.screen, want);
+        }
         std::vector<uint32_t> shot;
         int w = 0, h = 0;
         if (!x.screenshot(id, shot, w, h) || w < width || h < height) continue;
@@ -344,6 +351,9 @@ TEST(PixelsE2e, KittyWithoutAWholeFactorShowsTheListAsTheWindowDrawsIt) {
                         want[static_cast<size_t>(y) * fit.width + xx];
         best = std::max(best, static_cast<double>(same) / (fit.width * fit.height));
     }
+    ASSERT_GT(height, 0) << "the terminal's size was not told";
+    EXPECT_TRUE(fit.screen.reduced())
+        << cols << "x" << rows << " cells of " << width / cols << "x" << height / rows;
     EXPECT_EQ(best, 1.0) << "of the " << fit.width << "x" << fit.height << " picture at " << fit.x
                          << "," << fit.y << ", this share shows as drawn";
 }

@@ -125,6 +125,18 @@ TEST_F(RenderTool, TextOutputsAsTheirOptionsSay) {
         for (const std::string& s : c.present) EXPECT_NE(r.out.find(s), std::string::npos) << s;
         for (const std::string& s : c.absent) EXPECT_EQ(r.out.find(s), std::string::npos) << s;
     }
+    // A font the extended view knows gives its own characters: E9h is Θ in code page 437, Ú in
+    // code page 850, é in the Amiga's Latin-1.
+    write("E.ANS", "caf\xe9");
+    for (auto [font, text] : {std::pair{"", "caf\u0398\n"}, std::pair{"IBM VGA 850", "caf\u00da\n"},
+                              std::pair{"Amiga Topaz 2", "caf\u00e9\n"}}) {
+        SCOPED_TRACE(font);
+        std::vector<std::string> args = {"--extended", "--to", "text", "E.ANS", "-o", "-"};
+        if (*font) args.insert(args.begin(), {"--font", font});
+        const CommandResult r = run_args(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, text);
+    }
     // With -d each kind of output is named for the picture and its kind.
     for (const char* kind : {"utf8", "text", "html"}) {
         ASSERT_EQ(run_args({"--to", kind, "-d", "out", "A.ANS"}).status, 0);

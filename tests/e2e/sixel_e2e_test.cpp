@@ -1,7 +1,7 @@
 // The screen as sixel images in Debian's xterm started as a VT340 (-ti vt340) on a private X
 // server: it answers the device attributes with sixel and has no kitty graphics, so the list and
-// a picture show as the renderer draws them, at the 4:3 size and place of the fit (to within the
-// percent steps in which sixel states colours); Escape ends with 0.
+// a picture, at its top and scrolled, show as the renderer draws them, at the 4:3 size and place of
+// the fit (to within the percent steps in which sixel states colours); Escape ends with 0.
 #include "e2e/headless_reference.h"
 #include "e2e/pty_run.h"
 #include "e2e/xvfb.h"
@@ -136,21 +136,28 @@ bool near(uint32_t a, uint32_t b) {
     return true;
 }
 
-// Where in the window the expected 720 × 540 pixels show whole: near (3, 3) of its text area,
-// where the fit centres them in the 726 × 546 pixels above the last row (the terminal may
-// place its text area a few pixels off). The fewest pixels that differ at any place into `off`.
+// Whether the expected 720 × 540 pixels show whole at (ox, oy) of the window; the pixels that
+// differ (counted up to `most`).
+size_t differing(const std::vector<uint32_t>& shot, int w, int ox, int oy,
+                 const std::vector<uint32_t>& want, size_t most = SIZE_MAX) {
+    size_t differ = 0;
+    for (int y = 0; y < 540 && differ < most; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            differ += !near(shot[static_cast<size_t>(y + oy) * w + x + ox],
+                            want[static_cast<size_t>(y) * kScreenWidth + x]);
+    return differ;
+}
+
+// Where in the window the expected pixels show whole: near (3, 3) of its text area, where the
+// fit centres them in the 726 × 546 pixels above the last row (the terminal may place its text
+// area a few pixels off), into (ox, oy). The fewest pixels that differ at any place into `off`.
 bool shows(const std::vector<uint32_t>& shot, int w, int h, const std::vector<uint32_t>& want,
-           size_t& off) {
+           size_t& off, int& ox, int& oy) {
     off = SIZE_MAX;
-    for (int oy = 0; oy + 540 <= h && oy <= 12; ++oy)
-        for (int ox = 0; ox + kScreenWidth <= w && ox <= 12; ++ox) {
-            size_t differ = 0;
-            for (int y = 0; y < 540 && differ < off; ++y)
-                for (int x = 0; x < kScreenWidth; ++x)
-                    differ += !near(shot[static_cast<size_t>(y + oy) * w + x + ox],
-                                    want[static_cast<size_t>(y) * kScreenWidth + x]);
-            off = std::min(off, differ);
-            if (differ == 0) return true;
+    for (oy = 0; oy + 540 <= h && oy <= 12; ++oy)
+        for (ox = 0; ox + kScreenWidth <= w && ox <= 12; ++ox) {
+            off = std::min(off, differing(shot, w, ox, oy, want, off));
+            if (off == 0) return true;
         }
     return false;
 }
@@ -171,8 +178,14 @@ TEST(SixelE2e, AVt340XtermShowsTheListAndAPictureAsTheRendererDrawsThem) {
     render_frame(headless_list_frame(art.path), font, screen.data());
     const std::vector<uint32_t> list = at_four_to_three(screen);
     std::vector<uint32_t> cells;
-    render_cells(interpreted_cells(art.path / "TALL.ANS").data(), 25, font, cells);
-    const std::vector<uint32_t> picture = at_four_to_three(cells);
+    render_cells(interpreted_cells(art.path / "TALL.ANS").data(), 400, font, cells);
+    // The screen whose top is line `top` of the picture, at 4:3.
+    auto screen_from = [&](int top) {
+        return at_four_to_three(std::vector<uint32_t>(
+            cells.begin() + static_cast<std::ptrdiff_t>(top) * kScreenWidth,
+            cells.begin() + static_cast<std::ptrdiff_t>(top + kScreenHeight) * kScreenWidth));
+    };
+    const std::vector<uint32_t> picture = screen_from(0);
 
     Xterm xterm(x, art.path, home.path);
     std::string id;
@@ -182,9 +195,10 @@ TEST(SixelE2e, AVt340XtermShowsTheListAndAPictureAsTheRendererDrawsThem) {
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
     size_t off = 0;
+    int ox = 0, oy = 0;
     auto wait_for = [&](const std::vector<uint32_t>& want, double seconds) {
         for (const auto t0 = WallClock::now(); seconds_since(t0) < seconds; sleep_ms(100))
-            if (x.screenshot(id, shot, w, h) && shows(shot, w, h, want, off)) return true;
+            if (x.screenshot(id, shot, w, h) && shows(shot, w, h, want, off, ox, oy)) return true;
         return false;
     };
     ASSERT_TRUE(wait_for(list, 30))
@@ -197,7 +211,24 @@ TEST(SixelE2e, AVt340XtermShowsTheListAndAPictureAsTheRendererDrawsThem) {
     tap("End");
     sleep_ms(300);
     tap("Return");
-    EXPECT_TRUE(wait_for(picture, 15)) << "the picture's top is not shown";
+    ASSERT_TRUE(wait_for(picture, 15)) << "the picture's top is not shown";
+    // Down held a moment: wherever the view comes to rest, the screen shows the picture from
+    // that line on, as the renderer draws it.
+    x.xdotool("keydown Down sleep 0.4 keyup Down");
+    const int lines = static_cast<int>(cells.size() / kScreenWidth);
+    int rest = -1;
+    for (const auto t0 = WallClock::now(); rest < 0 && seconds_since(t0) < 15; sleep_ms(200)) {
+        if (!x.screenshot(id, shot, w, h) || w < ox + kScreenWidth || h < oy + 540) continue;
+        for (int top = 1; top + kScreenHeight <= lines && rest < 0; ++top) {
+            // The first line decides which tops are worth a whole look.
+            bool first = true;
+            for (int px = 0; px < kScreenWidth && first; ++px)
+                first = near(shot[static_cast<size_t>(oy) * w + ox + px],
+                             cells[static_cast<size_t>(top) * kScreenWidth + px]);
+            if (first && differing(shot, w, ox, oy, screen_from(top), 1) == 0) rest = top;
+        }
+    }
+    EXPECT_GT(rest, 0) << "the scrolled picture is not shown as the renderer draws it";
     tap("Escape");
     sleep_ms(300);
     tap("Escape");

@@ -112,6 +112,12 @@ class Chromium:
         for kind in ("dragEnter", "dragOver", "drop"):
             self.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
 
+    def pick(self, selector, paths):
+        """Files chosen in the page's file input, as the file picker gives them."""
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.call("DOM.setFileInputFiles", nodeId=node, files=[str(p) for p in paths])
+
     def requests(self):
         """The addresses of every request the page made."""
         self.evaluate("1")  # take in the events so far

@@ -1,5 +1,5 @@
-"""The page in headless Chromium, driven through its DevTools protocol as a user drives it: files
-and a ZIP pack dropped on it are listed, a picture opens and shows the render tool's pixels, a
+"""The page in headless Chromium, driven through its DevTools protocol as a user drives it: files,
+a ZIP and a tar.gz pack dropped on it (or chosen with its picker) are listed, a picture opens and shows the render tool's pixels, a
 held Down glides and a release slows it, Escape ends the program and the page offers to start
 again, Ctrl+C ends it at once; bad input (a file over the bound, hostile packs, 10 000 files, a
 folder the browser will not read) gives a message and the page stays responsive; and the page
@@ -224,6 +224,12 @@ class PageTest(unittest.TestCase):
         self.listing("Long folder")
         self.listing("pack.tar.gz")
         self.open_last("pack.tar.gz", shows="art")
+        # A file chosen with the page's picker joins them: the program starts again over all.
+        chosen = self.dir / "Chosen one.ans"
+        chosen.write_bytes(b"chosen")
+        self.browser.pick("#lumarock-picker", [chosen])
+        self.listing("Chosen one")
+        self.assertIn("Long folder", self.text())
 
     def test_bad_input_gives_a_message_and_the_page_stays_responsive(self):
         big = self.dir / "huge.ans"

@@ -111,7 +111,9 @@ void print_found(FoundPrinter& p, const FoundPicture& f) {
         case FoundStyle::Json: std::cout << json_found(f) << "\n"; return;
         case FoundStyle::Lines:
             std::cout << harmless(f.path) << "\t" << harmless(f.title) << "\t" << harmless(f.author)
-                      << "\t" << harmless(f.group) << "\t" << shown_date(f.date) << "\n";
+                      << "\t" << harmless(f.group) << "\t" << shown_date(f.date);
+            if (!f.problem.empty()) std::cout << "\t" << harmless(f.problem);
+            std::cout << "\n";
             return;
         case FoundStyle::Table: p.held.push_back(f); return;
     }
@@ -132,17 +134,19 @@ void finish_found(FoundPrinter& p) {
     for (const FoundPicture& f : p.held) path = std::max(path, length(f.path));
     const std::size_t room = static_cast<std::size_t>(std::max(p.columns, 40));
     path = std::min(path, room > fixed + 20 ? room - fixed : 20);
+    // A picture that cannot be opened as catalogued is dim, with the reason after its date.
     auto row = [&](const std::string& a, const std::string& b, const std::string& c,
-                   const std::string& d, const std::string& e) {
+                   const std::string& d, const std::string& e, const std::string& problem) {
         std::string line = fitted(a, path, true) + "  " + fitted(b, title, false) + "  " +
-                           fitted(c, author, false) + "  " + fitted(d, group, false) + "  " + e;
+                           fitted(c, author, false) + "  " + fitted(d, group, false) + "  " +
+                           fitted(e, 10, false);
+        if (!problem.empty()) line = "\x1b[2m" + line + "  (" + harmless(problem) + ")\x1b[22m";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         std::cout << line << "\n";
     };
-    row("PATH", "TITLE", "AUTHOR", "GROUP", "DATE");
+    row("PATH", "TITLE", "AUTHOR", "GROUP", "DATE", "");
     for (const FoundPicture& f : p.held)
-        row(f.path, f.title, f.author, f.group,
-            f.problem.empty() ? shown_date(f.date) : "(" + harmless(f.problem) + ")");
+        row(f.path, f.title, f.author, f.group, shown_date(f.date), f.problem);
     p.held.clear();
 }
 

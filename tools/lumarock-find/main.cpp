@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -137,6 +138,24 @@ int parse(int argc, char** argv, Options& o) {
     return -1;
 }
 
+// Whether the host file is still as catalogued: empty when it is, else what became of it. The
+// results come in the order of their paths, so each file is looked at once.
+std::string file_change(const FoundPicture& f) {
+    static std::string last_file, last_change;
+    if (f.file == last_file) return last_change;
+    last_file = f.file;
+    struct stat st {};
+    if (stat(f.file.c_str(), &st) != 0)
+        last_change = "gone since it was catalogued";
+    else if (static_cast<uint64_t>(st.st_size) != f.file_size ||
+             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec !=
+                 f.file_mtime)
+        last_change = "changed since it was catalogued";
+    else
+        last_change.clear();
+    return last_change;
+}
+
 int search(Catalogue& c, const Options& o) {
     std::string text;
     for (const std::string& a : o.args) text += (text.empty() ? "" : " ") + a;
@@ -154,8 +173,10 @@ int search(Catalogue& c, const Options& o) {
     std::size_t found = 0;
     const bool ok = search_catalogue(
         c, q,
-        [&](const FoundPicture& f) {
+        [&](const FoundPicture& found_picture) {
             ++found;
+            FoundPicture f = found_picture;
+            if (f.problem.empty()) f.problem = file_change(f);
             print_found(p, f);
         },
         error);

@@ -192,7 +192,8 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
     if (c.empty) return true;
     std::string sql =
         "SELECT f.path, p.inside, p.format, p.size, p.hash, p.title, p.author, p.grp, p.date, "
-        "p.comments, p.width, p.rows, p.font, p.ice, coalesce(p.problem, f.problem) "
+        "p.comments, p.width, p.rows, p.font, p.ice, coalesce(p.problem, f.problem), f.size, "
+        "f.mtime "
         "FROM pictures p JOIN files f ON f.id = p.file WHERE 1";
     std::vector<std::string> texts;
     auto text = [&](const std::string& t) {
@@ -218,11 +219,15 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
         sql += " AND p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
                text(words) + " UNION ALL SELECT id FROM pictures WHERE pack IN (SELECT rowid " +
                "FROM pack_words WHERE pack_words MATCH " + text(any_word) + "))";
+    // A word on the picture itself is looked for beside the fields' phrases, which keeps the
+    // set that the check builds as small as the fields make it.
     for (const std::string& word : q.words) {
-        const std::string m = text(prefix_phrase(word));
-        sql += " AND (p.pack IN (SELECT rowid FROM pack_words WHERE pack_words MATCH " + m +
-               ") OR p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " + m +
-               "))";
+        const std::string own =
+            fields.empty() ? prefix_phrase(word) : fields + " AND " + prefix_phrase(word);
+        sql += " AND (p.pack IN (SELECT rowid FROM pack_words WHERE pack_words MATCH " +
+               text(prefix_phrase(word)) +
+               ") OR p.id IN (SELECT rowid FROM picture_words WHERE picture_words MATCH " +
+               text(own) + "))";
     }
     // Each field given more than once takes any of its values.
     auto any_of = [&](const std::vector<std::string>& conditions) {
@@ -263,7 +268,10 @@ bool search_catalogue(Catalogue& c, const CatalogueQuery& q,
     }
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         FoundPicture p;
-        p.path = joined(column_text(s, 0), column_text(s, 1));
+        p.file = column_text(s, 0);
+        p.path = joined(p.file, column_text(s, 1));
+        p.file_size = static_cast<uint64_t>(sqlite3_column_int64(s, 15));
+        p.file_mtime = sqlite3_column_int64(s, 16);
         p.format = column_text(s, 2);
         p.size = static_cast<uint64_t>(sqlite3_column_int64(s, 3));
         p.hash = static_cast<uint64_t>(sqlite3_column_int64(s, 4));

@@ -49,6 +49,9 @@ struct KnownFile {
 // A picture found by a search, with where it is.
 struct FoundPicture {
     std::string path; // the host file's path, then the path through its packs
+    std::string file; // the host file's path
+    uint64_t file_size = 0;
+    int64_t file_mtime = 0; // as catalogued, nanoseconds
     std::string format;
     uint64_t size = 0, hash = 0;
     std::string title, author, group, date, comments, font;

@@ -467,7 +467,7 @@ var lumarockPage = (function () {
     again = document.getElementById('lumarock-again');
     extendedBox = document.getElementById('lumarock-extended');
     picker = document.createElement('input');
-    picker.type = 'file'; picker.multiple = true; picker.hidden = true;
+    picker.type = 'file'; picker.multiple = true; picker.hidden = true; picker.id = 'lumarock-picker';
     folderPicker = document.createElement('input');
     folderPicker.type = 'file'; folderPicker.webkitdirectory = true; folderPicker.hidden = true;
     document.body.appendChild(picker);
