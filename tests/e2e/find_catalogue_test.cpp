@@ -298,10 +298,12 @@ TEST_F(FindCatalogue, AnAddKilledMidwayKeepsItsCommitsAndTheNextGoesOn) {
         // Waits for the first commits, searching as they come.
         bool answered = false;
         for (int tries = 0; tries < 3000 && !answered; ++tries) {
+            // Before the --add has made the file there is no catalogue; after, an answer: only
+            // a search that started before the file was there may find none.
+            const bool there = fs::exists(catalogue);
             CommandResult r = find({"author:maker", "title:3"});
-            // Before the --add has made the file there is no catalogue; after, an answer.
             ASSERT_TRUE(r.status == 0 || r.status == 1 ||
-                        r.err.find("there is no catalogue") != std::string::npos)
+                        (!there && r.err.find("there is no catalogue") != std::string::npos))
                 << r.err;
             answered = r.status == 0;
             if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));

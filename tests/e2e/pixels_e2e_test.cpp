@@ -208,19 +208,22 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     ASSERT_FALSE(id.empty()) << "kitty did not open its window";
     std::vector<uint32_t> shot;
     int w = 0, h = 0;
-    // A window that has gone (BadDrawable: kitty may replace the window it made first) is looked
-    // up again.
+    // A screenshot of kitty's window; a window that has gone (BadDrawable: kitty may replace the
+    // window it made first) is looked up again, for the next one.
+    int failed_shots = 0;
+    auto take_shot = [&] {
+        if (x.screenshot(id, shot, w, h)) return true;
+        ++failed_shots;
+        if (const pid_t pid = kitty.pid(); pid > 0)
+            if (std::string again = x.find_window_of(pid, "", Kitty::kTitle); !again.empty())
+                id = again;
+        return false;
+    };
     auto shown = [&](const std::vector<uint64_t>& lines, double seconds) {
         int top = -1;
         for (const auto t0 = WallClock::now(); top < 0 && seconds_since(t0) < seconds;
-             sleep_ms(100)) {
-            if (x.screenshot(id, shot, w, h)) {
-                top = locate(shot, w, h, lines);
-            } else if (const pid_t pid = kitty.pid(); pid > 0) {
-                if (std::string again = x.find_window_of(pid, "", Kitty::kTitle); !again.empty())
-                    id = again;
-            }
-        }
+             sleep_ms(100))
+            if (take_shot()) top = locate(shot, w, h, lines);
         return top;
     };
     const int list_top = shown(list_lines, 30);
@@ -247,18 +250,25 @@ TEST(PixelsE2e, KittyShowsTheListAndTheScrolledPictureAsTheRendererDrawsThem) {
     // nudge follows while it has only been seen at whole rows.
     int top = -1;
     bool between_rows = false;
+    std::map<int, int> seen_at; // where the picture was seen (-1: not as drawn), how often
+    failed_shots = 0;
     for (int attempt = 0; attempt < 4 && !between_rows; ++attempt) {
         hold("Down", attempt == 0 ? 0.4 : 0.15);
         for (const auto t0 = WallClock::now(); !between_rows && seconds_since(t0) < 4;
              sleep_ms(50)) {
-            if (!x.screenshot(id, shot, w, h)) continue;
+            if (!take_shot()) continue;
             const int at = locate(shot, w, h, picture_lines);
+            ++seen_at[at];
             if (at > 0) top = at;
             between_rows = at > 0 && at % 16 != 0;
         }
     }
-    EXPECT_GT(top, 0) << "the scrolled picture is not shown as the renderer draws it";
-    EXPECT_TRUE(between_rows) << "no screenshot showed the view between two rows";
+    std::string seen;
+    for (auto [at, times] : seen_at) seen += " " + std::to_string(at) + "×" + std::to_string(times);
+    EXPECT_GT(top, 0) << "the scrolled picture is not shown as the renderer draws it (seen at"
+                      << seen << "; " << failed_shots << " screenshots failed)";
+    EXPECT_TRUE(between_rows) << "no screenshot showed the view between two rows (seen at" << seen
+                              << ")";
 
     // Back to the list, the bar still on the picture.
     const Frame back = headless_frame(

@@ -101,7 +101,33 @@ class PtyRun {
         return status_;
     }
 
+    // Waits, reading nothing, until done() or the time is up.
+    bool wait_unread(const std::function<bool()>& done, int timeout_ms) {
+        return pump_until(done, timeout_ms, 0);
+    }
+    // Whether the terminal holds all it can of what the program writes (its next write waits).
+    bool output_full() const {
+        const int fd = open_terminal();
+        pollfd p{fd, POLLOUT, 0};
+        const bool full = fd >= 0 && poll(&p, 1, 0) == 0;
+        if (fd >= 0) close(fd);
+        return full;
+    }
+    // The bytes sent to the program that it has not read yet (-1 when that cannot be told).
+    int input_unread() const {
+        const int fd = open_terminal();
+        int n = -1;
+        if (fd >= 0 && ioctl(fd, FIONREAD, &n) != 0) n = -1;
+        if (fd >= 0) close(fd);
+        return n;
+    }
+
   private:
+    // The program's end of the terminal, opened again (not as the test's controlling terminal).
+    int open_terminal() const {
+        const char* name = master_ >= 0 ? ptsname(master_) : nullptr;
+        return name ? open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    }
     bool reaped() {
         int status = 0;
         if (!status_ && child_process_ended(pid_)) {

@@ -76,4 +76,72 @@ TEST(SlowTerminal, EscapeEndsTheProgramSoonOnATerminalReading20KBAsecond) {
     EXPECT_NE(r.pty->seen().find("\x1b[?1049l", before), std::string::npos);
 }
 
+// Whether the terminal's parser is between sequences and characters at the end of the bytes:
+// not inside an escape sequence, a control string (OSC, APC, DCS) or a UTF-8 character.
+bool between_sequences(const std::string& bytes) {
+    enum { Ground, Escape, Csi, String, StringEscape } state = Ground;
+    int continuation = 0;
+    for (unsigned char c : bytes) {
+        switch (state) {
+            case Ground:
+                if (c == 0x1B) {
+                    state = Escape;
+                    continuation = 0;
+                } else if (continuation > 0 && (c & 0xC0) == 0x80) {
+                    --continuation;
+                } else {
+                    continuation = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+                }
+                break;
+            case Escape:
+                state = c == '[' ? Csi : (c == ']' || c == '_' || c == 'P') ? String : Ground;
+                break;
+            case Csi:
+                if (c >= 0x40 && c <= 0x7E) state = Ground;
+                break;
+            case String:
+                if (c == 0x1B) state = StringEscape;
+                if (c == 0x07) state = Ground;
+                break;
+            case StringEscape: state = c == '\\' ? Ground : String; break;
+        }
+    }
+    return state == Ground && continuation == 0;
+}
+
+// The keyboard protocol's flags, pushed once the terminal has answered its query, go out after
+// the frame the terminal has not taken yet: written at once, they landed inside one of its
+// sequences (kitty then lost that frame's image, and the screen stayed on the one before).
+TEST(SlowTerminal, AModeSetUpWhileAFrameIsOnItsWayFollowsTheFrame) {
+    TempTree dir;
+    std::ofstream(dir.path / "ALPHA.ANS") << "alpha\x1a";
+    PtyRun pty(kTty, dir.path, "xterm-kitty", true);
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.read_until_text("ALPHA.ANS", 10000)) << pty.seen().size() << " bytes";
+    ASSERT_NE(pty.seen().find("\x1b[?u"), std::string::npos) << "the protocol was not asked";
+    const std::size_t before = pty.seen().size();
+    // Pixels on a large terminal that no whole factor fits: each frame an image of some 90 KB,
+    // far more than the terminal buffers. Once the first has begun nothing is read until the
+    // terminal holds all it can, the rest of that frame then on its way.
+    pty.resize(300, 90);
+    pty.send("\x1b_Gi=31;OK\x1b\\\x1b[6;16;9t\x1b[?62;c");
+    ASSERT_TRUE(pty.read_until_text("\x1b_Ga=t", 10000)) << "no image after the answer";
+    ASSERT_TRUE(pty.wait_unread([&] { return pty.output_full(); }, 10000))
+        << "the terminal never filled";
+    pty.send("\x1b[?0u"); // the protocol's flags now: none
+    ASSERT_TRUE(pty.wait_unread([&] { return pty.input_unread() == 0; }, 10000))
+        << "the answer was not read";
+    const std::string push = "\x1b[>11u";
+    ASSERT_TRUE(pty.read_until_text(push, 10000)) << "the flags were not pushed";
+    const std::string out = pty.seen().substr(before);
+    const std::size_t at = out.find(push);
+    EXPECT_TRUE(between_sequences(out.substr(0, at)))
+        << "pushed inside a sequence, after "
+        << testing::PrintToString(out.substr(at < 40 ? 0 : at - 40, std::min<std::size_t>(at, 40)));
+    pty.send("\x1b");
+    const std::optional<int> status = pty.wait_exit(10000, -1);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 } // namespace

@@ -13,7 +13,6 @@
 #include <iostream>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -144,15 +143,7 @@ std::string file_change(const FoundPicture& f) {
     static std::string last_file, last_change;
     if (f.file == last_file) return last_change;
     last_file = f.file;
-    struct stat st {};
-    if (stat(f.file.c_str(), &st) != 0)
-        last_change = "gone since it was catalogued";
-    else if (static_cast<uint64_t>(st.st_size) != f.file_size ||
-             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec !=
-                 f.file_mtime)
-        last_change = "changed since it was catalogued";
-    else
-        last_change.clear();
+    last_change = catalogued_file_change(f);
     return last_change;
 }
 

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string_view>
+#include <sys/stat.h>
 
 const char* const kQueryFields = "author: group: title: year: format: font: width: rows: ice:";
 
@@ -377,4 +378,13 @@ bool catalogue_stats(Catalogue& c, CatalogueStats& out, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::string catalogued_file_change(const FoundPicture& f) {
+    struct stat st {};
+    if (stat(f.file.c_str(), &st) != 0) return "gone since it was catalogued";
+    if (static_cast<uint64_t>(st.st_size) != f.file_size ||
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec != f.file_mtime)
+        return "changed since it was catalogued";
+    return "";
 }

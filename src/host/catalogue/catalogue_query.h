@@ -44,3 +44,7 @@ bool catalogue_duplicates(Catalogue& c,
                           std::string& error);
 
 bool catalogue_stats(Catalogue& c, CatalogueStats& out, std::string& error);
+
+// Whether a found picture's host file is still as catalogued: empty when it is, else what
+// became of it ("gone since it was catalogued", "changed since it was catalogued").
+std::string catalogued_file_change(const FoundPicture& f);

@@ -2,8 +2,8 @@
 #include "host/terminal/terminal_frontend.h"
 
 #include "host/render/text_export.h"
-#include "host/terminal/cells/colour_depth.h"
 #include "host/terminal/cells/cell_painter.h"
+#include "host/terminal/cells/colour_depth.h"
 #include "host/terminal/cells/terminal_palette.h"
 #include "host/terminal/pixels/kitty_graphics.h"
 #include "host/terminal/pixels/pixel_painter.h"
@@ -292,7 +292,7 @@ void TerminalFrontend::pump(Machine& m) {
     key_decoder_tick(decoder_, now, events_);
     // The keyboard protocol answered its query: its flags are pushed, and popped on the way out.
     if (decoder_.answers.keyboard && !decoder_.kitty && !keyboard_refused_) {
-        decoder_.kitty = tty_add_step(seq::kKeyboardPush, seq::kKeyboardPop, true);
+        decoder_.kitty = add_step_after_frame(seq::kKeyboardPush, seq::kKeyboardPop, true);
         keyboard_refused_ = !decoder_.kitty;
     }
     // An answer: pixels may take over, the sizes of the cells be told, the first frame go out.
@@ -304,7 +304,7 @@ void TerminalFrontend::pump(Machine& m) {
     // The pointer's reports once the program takes mouse input (the default view never does);
     // every way out stops them with the other steps.
     if (!mouse_asked_ && mouse_driver_in_use(m.mouse))
-        mouse_asked_ = tty_add_step(kMouseReportsOn, kMouseReportsOff);
+        mouse_asked_ = add_step_after_frame(kMouseReportsOn, kMouseReportsOff);
 
     if (!can_show()) key_hold_release(hold_, inputs_);
     key_hold_tick(hold_, now, inputs_);
@@ -312,6 +312,17 @@ void TerminalFrontend::pump(Machine& m) {
     inputs_.clear();
     // The suspend key stops the foreground process group, as the terminal driver would.
     if (stop_asked && tty_can_stop()) suspend(m, SIGTSTP, true);
+}
+
+// A step set up while the program runs: its setup goes out behind the bytes of the frame that
+// the terminal may not have taken yet (written at once, it would land inside one of the frame's
+// sequences, and the terminal would lose that frame's image or cells).
+bool TerminalFrontend::add_step_after_frame(std::string_view setup, std::string_view undo,
+                                            bool confirmed) {
+    if (!tty_add_step_queued(setup, undo, confirmed)) return false;
+    out_.bytes += setup;
+    if (output_flush(out_) == OutputState::Gone) hung_up_ = true;
+    return true;
 }
 
 // The pointer's reports to the mouse driver, at the screen's cell they point at (8 by 8 of the

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TerminalFrontend : public Frontend {
@@ -51,6 +52,8 @@ class TerminalFrontend : public Frontend {
     void taken_again(bool taken);
     void take_events(Machine& m, int64_t now, bool& stop_asked);
     void take_mouse(Machine& m);
+    bool add_step_after_frame(std::string_view setup, std::string_view undo,
+                              bool confirmed = false);
 
     TerminalCaps caps_;
     TitleUse title_use_ = TitleUse::Off;

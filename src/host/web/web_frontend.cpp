@@ -11,11 +11,11 @@
 
 #include <algorithm>
 
-// The page (lumarock_page.js) puts the pixels on its canvas; started is when the drawing began
-// (emscripten_get_now), so that the page counts the whole time a frame took to show.
-EM_JS(void, page_show, (const uint8_t* rgba, int width, int height, double started), {
-    Module.lumarockShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, started);
-});
+// The page (lumarock_page.js) puts the pixels on its canvas straight from the program's memory;
+// started is when the drawing began (emscripten_get_now), so that the page counts the whole time
+// a frame took to show.
+EM_JS(void, page_show, (const uint32_t* rgba, int width, int height, double started),
+      { Module.lumarockShow(rgba, width, height, started); });
 
 // Resolves after the given milliseconds, or earlier when the page takes a key.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.lumarockWait(ms); });
@@ -38,17 +38,13 @@ void WebFrontend::show() {
     screen_readout(*frame_, r);
     const int width = r.pixel_width();
     const std::size_t n = static_cast<std::size_t>(width) * kScreenHeight;
-    pixels_.resize(n);
-    rgba_.resize(n * 4);
+    // The same buffer every frame (the page keeps its ImageData over it while it stays put).
+    if (pixels_.size() != n) pixels_.resize(n);
     render_readout(r, font_, pixels_.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t p = pixels_[i];
-        rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
-        rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-        rgba_[i * 4 + 3] = 0xFF;
-    }
-    page_show(rgba_.data(), width, kScreenHeight, started);
+    // XRGB to the canvas's R, G, B, A bytes, in place: on little-endian wasm, the word ABGR.
+    for (uint32_t& p : pixels_)
+        p = 0xFF000000u | (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    page_show(pixels_.data(), width, kScreenHeight, started);
 }
 
 std::string WebFrontend::text() const {

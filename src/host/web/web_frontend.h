@@ -37,7 +37,6 @@ class WebFrontend : public Frontend {
     VgaFont font_;
     std::unique_ptr<Frame> frame_; // the last frame presented
     bool drawn_ = true;
-    std::vector<uint32_t> pixels_; // XRGB8888 from the renderer
-    std::vector<uint8_t> rgba_;    // the same in the canvas's byte order
+    std::vector<uint32_t> pixels_; // the renderer's XRGB8888, then the canvas's RGBA bytes
     std::deque<KeyInput> inputs_;
 };

@@ -230,7 +230,9 @@ bool tty_active() {
     return g.state == Taken;
 }
 
-bool tty_add_step(std::string_view setup, std::string_view undo, bool confirmed) {
+namespace {
+
+bool add_step(std::string_view setup, std::string_view undo, bool confirmed, bool write_now) {
     // A sequence is kept whole or not at all: one cut short would leave the terminal inside it.
     if (setup.size() > kStepBytes || undo.size() > kStepBytes) return false;
     SignalsBlocked blocked;
@@ -240,11 +242,21 @@ bool tty_add_step(std::string_view setup, std::string_view undo, bool confirmed)
         copy_bytes(s.undo, s.undo_length, undo);
         s.confirmed = confirmed;
         s.used = true;
-        if (g.state == Taken)
+        if (write_now && g.state == Taken)
             tty_output_write_until(s.setup, s.setup_length, tty_deadline_in(kTakeWaitMs));
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool tty_add_step(std::string_view setup, std::string_view undo, bool confirmed) {
+    return add_step(setup, undo, confirmed, true);
+}
+
+bool tty_add_step_queued(std::string_view setup, std::string_view undo, bool confirmed) {
+    return add_step(setup, undo, confirmed, false);
 }
 
 bool tty_suspend(int sig, bool whole_group) {

@@ -35,6 +35,11 @@ constexpr std::size_t kTtyStepBytes = 96;
 // and dropped, so that no input it encoded under the step reaches the shell.
 [[nodiscard]] bool tty_add_step(std::string_view setup, std::string_view undo,
                                 bool confirmed = false);
+// The same for a step set up while the program runs, when a frame may still be on its way: the
+// setup bytes are not written here (they could land inside one of the frame's sequences) but
+// sent by the caller after what it has queued; the undo is kept as above.
+[[nodiscard]] bool tty_add_step_queued(std::string_view setup, std::string_view undo,
+                                       bool confirmed = false);
 
 // Gives the terminal back and stops the process as the signal does (with its process group for
 // the suspend key: tty_stop_process); when the process is continued in the foreground, takes

@@ -32,6 +32,7 @@ var lumarockPage = (function () {
   };
   var screen, screenCtx, view, viewCtx, sharp, sharpCtx, panel, note, again, picker, folderPicker;
   var extendedBox, imageData = null;
+  var placed = null; // the screen's place on the view (fit), until the next layout
   var waiting = null; // the pending wait of the program: {resolve, timer}
   var held = {};      // codes of the keys held down, released when the page loses the focus
 
@@ -53,16 +54,19 @@ var lumarockPage = (function () {
     var w = Math.max(1, Math.round(view.clientWidth * ratio));
     var h = Math.max(1, Math.round(view.clientHeight * ratio));
     if (view.width !== w || view.height !== h) { view.width = w; view.height = h; }
+    viewCtx.fillStyle = '#000';
+    viewCtx.fillRect(0, 0, view.width, view.height);
+    placed = null;
     draw();
   }
 
   // The screen drawn on the view: spread to 4:3 and across at the whole factor, sharp; where the
-  // fit is smaller, that picture reduced smoothly.
+  // fit is smaller, that picture reduced smoothly. The screen is opaque and covers its place, so
+  // a frame draws that place alone: the border stays as layout() left it.
   function draw() {
-    viewCtx.fillStyle = '#000';
-    viewCtx.fillRect(0, 0, view.width, view.height);
     if (!page.ready) return;
-    var f = fit(view.width, view.height);
+    if (!placed) placed = fit(view.width, view.height);
+    var f = placed;
     var sw = 720 * f.factor, sh = 540 * f.factor;
     if (sw === f.width && sh === f.height) {
       viewCtx.imageSmoothingEnabled = false;
@@ -77,14 +81,22 @@ var lumarockPage = (function () {
     viewCtx.drawImage(sharp, f.x, f.y, f.width, f.height);
   }
 
-  // The program's frame: its pixels on the screen canvas, then on the view.
-  Module.lumarockShow = function (rgba, width, height, started) {
+  // The program's frame: its pixels on the screen canvas, then on the view. The pixels are read
+  // where the program keeps them, through one ImageData over its memory, made again only when
+  // the frame's place or size changes or the memory grew (which gives it a new buffer).
+  var imageBuffer = null, imageAt = 0;
+  Module.lumarockShow = function (at, width, height, started) {
     var now = performance.now(), start = started || now;
-    if (screen.width !== width || screen.height !== height || !imageData) {
+    if (screen.width !== width || screen.height !== height) {
       screen.width = width; screen.height = height;
-      imageData = screenCtx.createImageData(width, height);
+      imageData = null;
     }
-    imageData.data.set(rgba);
+    if (!imageData || imageBuffer !== HEAPU8.buffer || imageAt !== at) {
+      imageData = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4),
+                                width, height);
+      imageBuffer = HEAPU8.buffer;
+      imageAt = at;
+    }
     screenCtx.putImageData(imageData, 0, 0);
     draw();
     var ms = performance.now() - start;
