@@ -322,7 +322,7 @@ TYPED_TEST(DosContract, LongNamePatternsAttributesAndHandles) {
     DosBackend& dos = this->disk.start("LONG");
     using Longs = std::vector<std::string>;
     struct Case {
-        const char* spec;
+        const char* pattern;
         uint8_t allowed, required;
         Longs found;
     };
@@ -345,8 +345,8 @@ TYPED_TEST(DosContract, LongNamePatternsAttributesAndHandles) {
         {"*.xyz", 0x3F, 0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(long_names(long_search(dos, c.spec, c.allowed, c.required)), c.found);
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(long_names(long_search(dos, c.pattern, c.allowed, c.required)), c.found);
     }
 
     FindData f;

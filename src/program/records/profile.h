@@ -1,5 +1,5 @@
-// The view's profile: the bounds and rules that the program's parts read instead of constants, and the
-// layout that applied to the picture shown last. The default values are the program as it was
+// The view's profile: the bounds and rules that the program's parts read instead of constants, and
+// the layout that applied to the picture shown last. The default values are the program as it was
 // made for DOS; the extended view lifts the size limits, lists text files and the drawing
 // programs' formats, returns to column 0 on a line feed, and honours the picture's SAUCE width,
 // iCE colours, font and spacing.
