@@ -4,6 +4,7 @@
 // the fit (to within the percent steps in which sixel states colours); Escape ends with 0.
 #include "e2e/headless_reference.h"
 #include "e2e/pty_run.h"
+#include "e2e/xterm_process.h"
 #include "e2e/xvfb.h"
 #include "support/binaries.h"
 #include "support/child_processes.h"
@@ -38,72 +39,15 @@ constexpr const char* kTitle = "lumarock-sixel-e2e";
 // It runs lumarock-tty in `dir` and writes its exit code to a file; bounded by timeout.
 class Xterm {
   public:
-    Xterm(const Xvfb& x, const fs::path& dir, const fs::path& home) : exit_file_(home / "exit") {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) && std::strncmp(*e, "TMUX", 4) &&
-                std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "LUMAROCK_", 9) &&
-                std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "COLORTERM=", 10))
-                env.push_back(*e);
-        env.push_back("DISPLAY=" + x.display());
-        env.push_back("HOME=" + home.string());
-        std::vector<std::string> args = {"timeout",
-                                         "-k",
-                                         "5",
-                                         "120",
-                                         "xterm",
-                                         "-ti",
-                                         "vt340",
-                                         "-fn",
-                                         "fixed",
-                                         "-geometry",
-                                         "121x43",
-                                         "-b",
-                                         "0",
-                                         "+sb",
-                                         "-title",
-                                         kTitle,
-                                         "-xrm",
-                                         "XTerm*allowTitleOps: false",
-                                         "-e",
-                                         "sh",
-                                         "-c",
-                                         "cd '" + dir.string() + "' && '" +
-                                             built_binary("lumarock-tty") + "'; echo $? > '" +
-                                             exit_file_.string() + "'; exec sleep 60"};
-        std::vector<char*> envp, argv;
-        for (std::string& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string log = (home / "xterm.log").string();
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            child_process_setup(parent);
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int null = ::open("/dev/null", O_RDONLY);
-            if (fd < 0 || null < 0) _exit(126);
-            dup2(null, 0);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            execvpe("timeout", argv.data(), envp.data());
-            _exit(127);
-        }
-        child_process_adopt(pid_);
-    }
-    ~Xterm() { child_process_end(pid_, SIGTERM, 5000); }
-    Xterm(const Xterm&) = delete;
-    Xterm& operator=(const Xterm&) = delete;
+    Xterm(const Xvfb& x, const fs::path& dir, const fs::path& home)
+        : exit_file_(home / "exit"),
+          process_(x, home, kTitle,
+                   "cd '" + dir.string() + "' && '" + built_binary("lumarock-tty") +
+                       "'; echo $? > '" + exit_file_.string() + "'; exec sleep 60",
+                   {}, {"-ti", "vt340", "-fn", "fixed", "-geometry", "121x43", "-b", "0", "+sb"}) {}
 
-    // xterm's own pid (the child of the timeout), 0 until it has started.
-    pid_t pid() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
-                         "/children");
-        pid_t child = 0;
-        in >> child;
-        return child;
-    }
+    // xterm's own pid, 0 until it has started.
+    pid_t pid() const { return process_.xterm_pid(); }
     // lumarock-tty's exit code once it has ended, -1 before.
     int exit_code() const {
         std::ifstream in(exit_file_);
@@ -114,7 +58,7 @@ class Xterm {
 
   private:
     fs::path exit_file_;
-    pid_t pid_ = -1;
+    XtermProcess process_;
 };
 
 // The renderer's 720 × 400 screen at 720 × 540, its lines spread down as the 4:3 monitor shows

@@ -1,7 +1,7 @@
 // xterm started by a test on a private X server, as Debian installs it (TERM=xterm, eight colours
 // in its terminfo entry, no COLORTERM), with a scalable monospace font at a fixed size, bounded
 // by timeout, in a process group of its own that is ended, with everything it started, when the
-// object goes. Its window is found by its title.
+// object goes. Its window is found by its title. The geometry and font may be given instead.
 #pragma once
 
 #include "e2e/xvfb.h"
@@ -11,16 +11,23 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 class XtermProcess {
   public:
-    // Runs the shell command line in an 80×25 xterm titled `title`, with HOME and the further
-    // variables given.
+    // 80×25 cells of DejaVu Sans Mono at 10 points, no border.
+    static std::vector<std::string> default_options() {
+        return {"-geometry", "80x25+0+0", "-fa", "DejaVu Sans Mono", "-fs", "10", "-b", "0"};
+    }
+
+    // Runs the shell command line in an xterm titled `title` with the options given, with HOME
+    // and the further variables given.
     XtermProcess(const Xvfb& x, const std::filesystem::path& home, const std::string& title,
-                 const std::string& command, const std::vector<std::string>& env_extra = {})
+                 const std::string& command, const std::vector<std::string>& env_extra = {},
+                 const std::vector<std::string>& options = default_options())
         : display_(x.display()), title_(title) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -29,27 +36,11 @@ class XtermProcess {
         env.push_back("DISPLAY=" + x.display());
         env.push_back("HOME=" + home.string());
         env.insert(env.end(), env_extra.begin(), env_extra.end());
-        std::vector<std::string> args = {"timeout",
-                                         "-k",
-                                         "5",
-                                         "120",
-                                         "xterm",
-                                         "-title",
-                                         title,
-                                         "-geometry",
-                                         "80x25+0+0",
-                                         "-fa",
-                                         "DejaVu Sans Mono",
-                                         "-fs",
-                                         "10",
-                                         "-b",
-                                         "0",
-                                         "-xrm",
-                                         "XTerm*allowTitleOps: false",
-                                         "-e",
-                                         "sh",
-                                         "-c",
-                                         command};
+        std::vector<std::string> args = {"timeout", "-k", "5", "120", "xterm", "-title", title};
+        args.insert(args.end(), options.begin(), options.end());
+        for (const char* a : {"-xrm", "XTerm*allowTitleOps: false", "-e", "sh", "-c"})
+            args.push_back(a);
+        args.push_back(command);
         std::vector<char*> envp, argv;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -81,6 +72,15 @@ class XtermProcess {
         c.env = {"DISPLAY=" + display_};
         const CommandResult r = run_command(c);
         return r.out.substr(0, r.out.find('\n'));
+    }
+
+    // xterm's own pid (the child of the timeout), 0 until it has started.
+    pid_t xterm_pid() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/children");
+        pid_t child = 0;
+        in >> child;
+        return child;
     }
 
   private:
